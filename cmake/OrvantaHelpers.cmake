@@ -1,0 +1,108 @@
+# Shared build helpers. Modules, tests, benchmarks and probe ops register
+# themselves by living in a folder with a CMakeLists.txt; nothing central needs
+# editing when one is added.
+
+set(ORVANTA_SRC_DIR ${PROJECT_SOURCE_DIR}/src)
+
+function(_orvanta_warnings target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  endif()
+endfunction()
+
+# Adds every folder below `root` that holds a CMakeLists.txt, unless a folder
+# between it and `root` holds one too (that one is responsible for it).
+function(orvanta_add_subdirectories root)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS "${root}/*/CMakeLists.txt")
+  list(SORT lists)
+  foreach(list_file IN LISTS lists)
+    get_filename_component(dir ${list_file} DIRECTORY)
+    set(parent ${dir})
+    set(covered FALSE)
+    while(TRUE)
+      get_filename_component(parent ${parent} DIRECTORY)
+      if(parent STREQUAL root OR NOT parent MATCHES "^${root}")
+        break()
+      endif()
+      if(EXISTS ${parent}/CMakeLists.txt)
+        set(covered TRUE)
+        break()
+      endif()
+    endwhile()
+    if(NOT covered)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# orvanta_library(<name> SOURCES ... [DEPS ...])
+# A static library of the application (PIC), linked into `app`, the probe and
+# tests. Include paths are rooted at src/ ("core/calendar/x.h").
+function(orvanta_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${ORVANTA_SRC_DIR} ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  _orvanta_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY ORVANTA_MODULES ${name})
+endfunction()
+
+# orvanta_qml_files(<files relative to the current folder>...)
+# QML files that join the `Orvanta` QML module of the app library.
+function(orvanta_qml_files)
+  foreach(f IN LISTS ARGN)
+    file(RELATIVE_PATH rel ${ORVANTA_SRC_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    set_property(GLOBAL APPEND PROPERTY ORVANTA_QML_FILES ${rel})
+  endforeach()
+endfunction()
+
+# orvanta_qml_sources(<C++ files with QML_ELEMENT types>...)
+# C++ sources compiled into `app` itself so their QML types are registered in
+# the `Orvanta` module.
+function(orvanta_qml_sources)
+  foreach(f IN LISTS ARGN)
+    file(RELATIVE_PATH rel ${ORVANTA_SRC_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    set_property(GLOBAL APPEND PROPERTY ORVANTA_QML_SOURCES ${rel})
+  endforeach()
+endfunction()
+
+# orvanta_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...])
+function(orvanta_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${ORVANTA_SRC_DIR} ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    ORVANTA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    ORVANTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ORVANTA_PROBE_PATH="$<TARGET_FILE:orvanta-probe>")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  _orvanta_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}")
+endfunction()
+
+# orvanta_node_test(<name> <script relative to tools/oracles> [args...])
+# A live comparison against an npm reference; registered only when Node and
+# the oracle packages are present.
+function(orvanta_node_test name script)
+  find_program(NODE_PROGRAM node)
+  if(NODE_PROGRAM AND EXISTS ${PROJECT_SOURCE_DIR}/tools/oracles/node_modules)
+    add_test(NAME ${name}
+      COMMAND ${NODE_PROGRAM} ${PROJECT_SOURCE_DIR}/tools/oracles/${script} $<TARGET_FILE:orvanta-probe> ${ARGN}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tools/oracles)
+    set_tests_properties(${name} PROPERTIES LABELS oracle TIMEOUT 600)
+  endif()
+endfunction()
+
+# orvanta_benchmark(<name> SOURCES ... [LIBS ...])
+function(orvanta_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${ORVANTA_SRC_DIR} ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    ORVANTA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    ORVANTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace orvanta::probe {
+
+using Json = nlohmann::ordered_json;
+
+// An op reads the whole request object and returns the result; it throws
+// ProbeError (or any std::exception) for a request it cannot answer.
+using ProbeOp = std::function<Json(const Json& request)>;
+
+struct ProbeError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::map<std::string, ProbeOp>& probeOps();
+
+// Registers ops from a static object in an ops/*.cpp file:
+//   static const orvanta::probe::ProbeRegistrar reg("scrub", &scrubOp);
+struct ProbeRegistrar {
+  ProbeRegistrar(const std::string& name, ProbeOp op);
+};
+
+// Field helpers that throw ProbeError with a clear message.
+const Json& requireField(const Json& request, const char* name);
+
+}  // namespace orvanta::probe
