@@ -10,28 +10,18 @@ function(_orvanta_warnings target)
   endif()
 endfunction()
 
-# Adds every folder below `root` that holds a CMakeLists.txt, unless a folder
-# between it and `root` holds one too (that one is responsible for it).
+# Adds every folder below `root` that holds a CMakeLists.txt. Each such folder
+# is a leaf (a module, a test folder, a benchmark); nested folders are found
+# here too, so a CMakeLists.txt never adds its own children.
 function(orvanta_add_subdirectories root)
   file(GLOB_RECURSE lists CONFIGURE_DEPENDS "${root}/*/CMakeLists.txt")
   list(SORT lists)
   foreach(list_file IN LISTS lists)
     get_filename_component(dir ${list_file} DIRECTORY)
-    set(parent ${dir})
-    set(covered FALSE)
-    while(TRUE)
-      get_filename_component(parent ${parent} DIRECTORY)
-      if(parent STREQUAL root OR NOT parent MATCHES "^${root}")
-        break()
-      endif()
-      if(EXISTS ${parent}/CMakeLists.txt)
-        set(covered TRUE)
-        break()
-      endif()
-    endwhile()
-    if(NOT covered)
-      add_subdirectory(${dir})
+    if(dir MATCHES "/node_modules/")
+      continue()
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
 
