@@ -33,10 +33,10 @@ class EncodableMap {
   const EncodableValue* find(const EncodableValue& key) const;
 
   const std::vector<Entry>& entries() const { return entries_; }
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
+  std::size_t size() const;
+  bool empty() const;
+  std::vector<Entry>::const_iterator begin() const;
+  std::vector<Entry>::const_iterator end() const;
 
   // Internal: appends without the duplicate check (the decoder keeps what the
   // peer sent, duplicates included).
@@ -109,5 +109,11 @@ class EncodableValue {
  private:
   Variant v_;
 };
+
+// Defined once EncodableValue is complete (some standard libraries need it).
+inline std::size_t EncodableMap::size() const { return entries_.size(); }
+inline bool EncodableMap::empty() const { return entries_.empty(); }
+inline std::vector<EncodableMap::Entry>::const_iterator EncodableMap::begin() const { return entries_.begin(); }
+inline std::vector<EncodableMap::Entry>::const_iterator EncodableMap::end() const { return entries_.end(); }
 
 }  // namespace orvanta::channels
