@@ -21,8 +21,12 @@ bool runUntil(F done) {
   return done();
 }
 
-TEST(QtTimerServiceTest, SingleShotsFireOnceAndCancelledOnesNever) {
-  orvanta::testing::qtApp();
+class QtTimerServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { orvanta::testing::qtApp(); }
+};
+
+TEST_F(QtTimerServiceTest, SingleShotsFireOnceAndCancelledOnesNever) {
   QtTimerService timers;
   int fired = 0, cancelledFired = 0;
   bool sentinel = false;
@@ -36,7 +40,7 @@ TEST(QtTimerServiceTest, SingleShotsFireOnceAndCancelledOnesNever) {
   EXPECT_FALSE(once.isActive());
 }
 
-TEST(QtTimerServiceTest, PeriodicTimersRepeatUntilCancelledFromTheirCallback) {
+TEST_F(QtTimerServiceTest, PeriodicTimersRepeatUntilCancelledFromTheirCallback) {
   QtTimerService timers;
   int ticks = 0;
   TimerHandle tick;
@@ -50,7 +54,7 @@ TEST(QtTimerServiceTest, PeriodicTimersRepeatUntilCancelledFromTheirCallback) {
   EXPECT_EQ(ticks, 3);
 }
 
-TEST(QtTimerServiceTest, DroppingTheHandleInsideTheCallbackIsSafe) {
+TEST_F(QtTimerServiceTest, DroppingTheHandleInsideTheCallbackIsSafe) {
   QtTimerService timers;
   auto handle = std::make_unique<TimerHandle>();
   bool fired = false;
