@@ -1,0 +1,80 @@
+#include "app/router/router.h"
+
+namespace orvanta {
+
+QVariantMap toVariant(const RouteMatch& match) {
+  QVariantMap routeArguments;
+  for (auto it = match.routeArguments.cbegin(); it != match.routeArguments.cend(); ++it) {
+    routeArguments.insert(it.key(), it.value());
+  }
+  return QVariantMap{{QStringLiteral("page"), match.page},
+                     {QStringLiteral("name"), match.name},
+                     {QStringLiteral("pattern"), match.fullPattern},
+                     {QStringLiteral("arguments"), match.arguments},
+                     {QStringLiteral("routeArguments"), routeArguments},
+                     {QStringLiteral("key"), match.pageKey},
+                     {QStringLiteral("location"), match.location}};
+}
+
+Router::Router(const QString& initialLocation, QObject* parent) : QObject(parent) {
+  stack_ = resolveLocation(initialLocation).pages;
+}
+
+QVariantList Router::pages() const {
+  QVariantList list;
+  for (const auto& match : stack_) list.append(toVariant(match));
+  return list;
+}
+
+QString Router::currentLocation() const { return stack_.empty() ? QString() : stack_.back().location; }
+
+void Router::navigate(const QString& location) {
+  auto resolution = resolveLocation(location);
+  if (resolution.pages.empty()) return;
+  stack_ = std::move(resolution.pages);
+  emit stackChanged();
+}
+
+void Router::push(const QString& location, const QVariant& extra) {
+  auto resolution = resolveLocation(location, extra);
+  if (resolution.pages.empty()) return;
+  stack_.push_back(std::move(resolution.pages.back()));
+  emit stackChanged();
+}
+
+bool Router::pop() {
+  if (stack_.size() <= 1) return false;
+  stack_.pop_back();
+  emit stackChanged();
+  return true;
+}
+
+void Router::openCrumb(const QVariantList& parents, const QString& path) {
+  QList<Crumb> crumbs;
+  for (const auto& item : parents) {
+    const auto map = item.toMap();
+    crumbs.append({map.value(QStringLiteral("label")).toString(), map.value(QStringLiteral("path")).toString()});
+  }
+  openCrumb(crumbs, path);
+}
+
+void Router::openCrumb(const QList<Crumb>& parents, const QString& path) {
+  QList<StackedRoute> stacked;
+  for (const auto& match : stack_) stacked.append({match.name, match.routeArguments});
+  const auto plan = planCrumbNavigation(stacked, parents, path);
+  const bool changed = plan.pops > 0;
+  for (int i = 0; i < plan.pops && stack_.size() > 1; ++i) stack_.pop_back();
+  switch (plan.then) {
+    case CrumbNavigation::Then::Nothing:
+      if (changed) emit stackChanged();
+      return;
+    case CrumbNavigation::Then::Navigate:
+      navigate(plan.location);
+      return;
+    case CrumbNavigation::Then::Push:
+      push(plan.location);
+      return;
+  }
+}
+
+}  // namespace orvanta

@@ -1,0 +1,72 @@
+// Probe ops of the map tile formats: vector tile decoding, PMTiles archives
+// and polygon triangulation.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "probe_registry.h"
+#include "tilevane/mvt/mvt_decoder.h"
+
+namespace {
+
+using orvanta::probe::Json;
+using orvanta::probe::ProbeError;
+using orvanta::probe::requireField;
+
+std::vector<std::uint8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ProbeError("cannot open " + path);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+Json valueJson(const tilevane::MvtValue& v) {
+  return std::visit(
+      [](const auto& x) -> Json {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          return nullptr;
+        } else {
+          return x;
+        }
+      },
+      v);
+}
+
+Json featureJson(const tilevane::MvtFeature& f) {
+  Json geometry = Json::array();
+  for (const auto& part : f.geometry) {
+    Json points = Json::array();
+    for (std::size_t i = 0; i + 1 < part.size(); i += 2) points.push_back(Json::array({part[i], part[i + 1]}));
+    geometry.push_back(std::move(points));
+  }
+  return Json{{"id", f.id},
+              {"type", static_cast<int>(f.type)},
+              {"tags", f.tags},
+              {"geometry", std::move(geometry)},
+              {"ringAreas", f.ringAreas},
+              {"bbox", Json::array({f.minX, f.minY, f.maxX, f.maxY})}};
+}
+
+Json mvtDecode(const Json& request) {
+  const auto bytes = readFile(requireField(request, "path").get<std::string>());
+  const tilevane::MvtTile tile = tilevane::decodeMvt(bytes);
+  Json layers = Json::array();
+  for (const auto& layer : tile.layers) {
+    Json values = Json::array();
+    for (const auto& v : layer.values) values.push_back(valueJson(v));
+    Json features = Json::array();
+    for (const auto& f : layer.features) features.push_back(featureJson(f));
+    layers.push_back(Json{{"name", layer.name},
+                          {"version", layer.version},
+                          {"extent", layer.extent},
+                          {"keys", layer.keys},
+                          {"values", std::move(values)},
+                          {"features", std::move(features)}});
+  }
+  return Json{{"layers", std::move(layers)}};
+}
+
+const orvanta::probe::ProbeRegistrar mvtDecodeOp("mvt.decode", &mvtDecode);
+
+}  // namespace
