@@ -15,7 +15,6 @@ constexpr int kFixedAsrMinutes = 170;
 constexpr double kMicrosPerHour = 3'600'000'000.0;
 
 double sinDeg(double d) { return std::sin(d * kDegree); }
-double cosDeg(double d) { return std::cos(d * kDegree); }
 double reduceAngle(double a) { return a - 360.0 * std::floor(a / 360.0); }
 double reduceHour(double h) { return h - 24.0 * std::floor(h / 24.0); }
 
@@ -30,67 +29,172 @@ double julianDay(int year, int month, int day) {
 }
 
 struct SunPosition {
-  double declination;  // radians
+  double sinDeclination;
+  double cosDeclination;
   double equationOfTime;  // hours
 };
 
-SunPosition sunPosition(double jd) {
-  const double d = jd - 2451545.0;
-  const double g = reduceAngle(357.529 + 0.98560028 * d);
-  const double q = reduceAngle(280.459 + 0.98564736 * d);
-  const double l = reduceAngle(q + 1.915 * sinDeg(g) + 0.020 * sinDeg(2 * g));
-  const double e = 23.439 - 0.00000036 * d;
-  const double ra = reduceHour(std::atan2(cosDeg(e) * sinDeg(l), cosDeg(l)) / kDegree / 15.0);
-  return {std::asin(sinDeg(e) * sinDeg(l)), q / 15.0 - ra};
+struct SinCos {
+  double sin;
+  double cos;
+};
+
+SinCos sinCos(double radians) { return {std::sin(radians), std::cos(radians)}; }
+
+// sin and cos of (base + delta) for a small delta, by the angle-sum rule and
+// series that are exact to double precision for |delta| <= 0.05 rad.
+inline SinCos rotate(SinCos base, double delta) {
+  if (std::abs(delta) > 0.05) {
+    const SinCos d = sinCos(delta);
+    return {base.sin * d.cos + base.cos * d.sin, base.cos * d.cos - base.sin * d.sin};
+  }
+  constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040, s9 = 1.0 / 362880;
+  constexpr double c2 = -1.0 / 2, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320, c10 = -1.0 / 3628800;
+  const double x2 = delta * delta;
+  const double sinD = delta * (1.0 + x2 * (s3 + x2 * (s5 + x2 * (s7 + x2 * s9))));
+  const double cosD = 1.0 + x2 * (c2 + x2 * (c4 + x2 * (c6 + x2 * (c8 + x2 * c10))));
+  return {base.sin * cosD + base.cos * sinD, base.cos * cosD - base.sin * sinD};
 }
+
+// The solar model's angles for day number d (days from J2000.0).
+struct SolarAngles {
+  double g;  // mean anomaly, degrees in [0, 360)
+  double q;  // mean longitude, degrees in [0, 360)
+  double l;  // ecliptic longitude, degrees in [0, 360)
+  double e;  // obliquity, degrees
+};
+
+inline SolarAngles solarAngles(double d, SinCos g) {
+  SolarAngles a{};
+  a.g = reduceAngle(357.529 + 0.98560028 * d);
+  a.q = reduceAngle(280.459 + 0.98564736 * d);
+  a.l = reduceAngle(a.q + 1.915 * g.sin + 0.020 * (2.0 * g.sin * g.cos));
+  a.e = 23.439 - 0.00000036 * d;
+  return a;
+}
+
+// Signed difference a - b of two angles in [0, 360), in radians.
+double angleDelta(double a, double b) {
+  double d = a - b;
+  if (d > 180.0) d -= 360.0;
+  if (d < -180.0) d += 360.0;
+  return d * kDegree;
+}
+
+// Sun positions within one day. The model's angles move by at most a couple
+// of degrees in a day, so their sines and cosines are taken once at the
+// day's start and carried to each hour by the angle-sum rule: the same model
+// at a fraction of the library calls (a day needs two dozen positions).
+class SunModel {
+ public:
+  explicit SunModel(double jd) : jd_(jd) {
+    const double d = jd - 2451545.0;
+    const double g = reduceAngle(357.529 + 0.98560028 * d);
+    sinG_ = sinCos(g * kDegree);
+    base_ = solarAngles(d, sinG_);
+    sinL_ = sinCos(base_.l * kDegree);
+    sinE_ = sinCos(base_.e * kDegree);
+  }
+
+  SunPosition at(double jd) const {
+    const double d = jd - 2451545.0;
+    const double g = reduceAngle(357.529 + 0.98560028 * d);
+    const SinCos sg = rotate(sinG_, angleDelta(g, base_.g));
+    const SolarAngles a = solarAngles(d, sg);
+    const SinCos sl = rotate(sinL_, angleDelta(a.l, base_.l));
+    const SinCos se = rotate(sinE_, (a.e - base_.e) * kDegree);
+    const double ra = reduceHour(std::atan2(se.cos * sl.sin, sl.cos) / kDegree / 15.0);
+    const double sinDeclination = se.sin * sl.sin;
+    return {sinDeclination, std::sqrt(1.0 - sinDeclination * sinDeclination), a.q / 15.0 - ra};
+  }
+
+  double jd() const { return jd_; }
+
+ private:
+  double jd_;
+  SolarAngles base_{};
+  SinCos sinG_{}, sinL_{}, sinE_{};
+};
 
 // One day at one place: every function takes an hour estimate and refines it.
 class DaySolver {
  public:
-  DaySolver(double jd, double latitude) : jd_(jd), latitude_(latitude) {}
+  DaySolver(double jd, double latitude)
+      : sun_(jd), latitude_(latitude), sinLat_(std::sin(latitude * kDegree)), cosLat_(std::cos(latitude * kDegree)) {}
 
-  double midDay(double t) const { return reduceHour(12.0 - sunPosition(jd_ + t / 24.0).equationOfTime); }
+  double midDay(double t) const { return reduceHour(12.0 - positionAt(t).equationOfTime); }
 
-  // The hour at which the sun is `angle` degrees below the horizon; NaN when
-  // it never gets there that day.
-  double sunAngleTime(double angle, double t, bool morning) const {
+  // The hour at which the sun is `angle` degrees below the horizon (given as
+  // its sine); NaN when it never gets there that day.
+  double sunAngleTime(double sinAngle, double t, bool morning) const {
     if (std::isnan(t)) t = morning ? 6.0 : 18.0;
-    const SunPosition sun = sunPosition(jd_ + t / 24.0);
-    const double phi = latitude_ * kDegree;
-    const double x = (-sinDeg(angle) - std::sin(sun.declination) * std::sin(phi)) /
-                     (std::cos(sun.declination) * std::cos(phi));
+    return angleTimeAt(sinAngle, positionAt(t), morning);
+  }
+
+  // Asr: the sun's altitude at which a shadow is its noon length plus two
+  // sevenths of the object's height.
+  double asrTime(double t) const {
+    if (std::isnan(t)) t = 15.0;
+    const SunPosition sun = positionAt(t);
+    const double declination = std::asin(sun.sinDeclination) / kDegree;
+    const double k = kTwoSevenths + std::tan(std::abs(latitude_ - declination) * kDegree);
+    // sin(-atan(1/k)) without the round trip through the angle.
+    const double sinAngle = -1.0 / std::sqrt(1.0 + k * k);
+    return angleTimeAt(sinAngle, sun, false);
+  }
+
+ private:
+  // The first pass asks for sunset, maghrib and isha at the same hour.
+  SunPosition positionAt(double t) const {
+    if (t != lastHour_) {
+      lastHour_ = t;
+      lastPosition_ = sun_.at(sun_.jd() + t / 24.0);
+    }
+    return lastPosition_;
+  }
+
+  double angleTimeAt(double sinAngle, const SunPosition& sun, bool morning) const {
+    const double x = (-sinAngle - sun.sinDeclination * sinLat_) / (sun.cosDeclination * cosLat_);
     if (!(x >= -1.0 && x <= 1.0)) return kNaN;
     const double h = std::acos(x) / kDegree / 15.0;
     const double noon = reduceHour(12.0 - sun.equationOfTime);
     return morning ? noon - h : noon + h;
   }
 
-  double asrTime(double t) const {
-    if (std::isnan(t)) t = 15.0;
-    const double declination = sunPosition(jd_ + t / 24.0).declination / kDegree;
-    const double a = std::abs(latitude_ - declination);
-    const double angle = -std::atan(1.0 / (kTwoSevenths + std::tan(a * kDegree))) / kDegree;
-    return sunAngleTime(angle, t, false);
-  }
-
- private:
-  double jd_;
+  SunModel sun_;
   double latitude_;
+  double sinLat_;
+  double cosLat_;
+  mutable double lastHour_ = kNaN;
+  mutable SunPosition lastPosition_{};
 };
 
 struct Hours {
   double fajr = 5, sunrise = 6, dhuhr = 12, asr = 13, sunset = 18, maghrib = 18, isha = 18, midnight = kNaN;
 };
 
-Hours refine(const DaySolver& solver, const PrayerMethod& method, const Hours& in) {
+// Sines of a method's angles, taken once per day.
+struct MethodSines {
+  explicit MethodSines(const PrayerMethod& method)
+      : fajr(sinDeg(method.fajrAngle)),
+        maghrib(method.maghribAngle ? sinDeg(*method.maghribAngle) : horizon),
+        isha(method.ishaAngle ? sinDeg(*method.ishaAngle) : kNaN) {}
+  double horizon = sinDeg(kHorizon);
+  double fajr;
+  double maghrib;
+  double isha;
+};
+
+Hours refine(const DaySolver& solver, const PrayerMethod& method, const MethodSines& sines, const Hours& in) {
   Hours out = in;
-  out.fajr = solver.sunAngleTime(method.fajrAngle, in.fajr, true);
-  out.sunrise = solver.sunAngleTime(kHorizon, in.sunrise, true);
+  out.fajr = solver.sunAngleTime(sines.fajr, in.fajr, true);
+  out.sunrise = solver.sunAngleTime(sines.horizon, in.sunrise, true);
   out.dhuhr = solver.midDay(in.dhuhr);
   out.asr = solver.asrTime(in.asr);
-  out.sunset = solver.sunAngleTime(kHorizon, in.sunset, false);
-  out.maghrib = solver.sunAngleTime(method.maghribAngle.value_or(kHorizon), in.maghrib, false);
-  if (method.ishaAngle) out.isha = solver.sunAngleTime(*method.ishaAngle, in.isha, false);
+  out.sunset = solver.sunAngleTime(sines.horizon, in.sunset, false);
+  // Without an angle of its own maghrib runs exactly as sunset does.
+  out.maghrib = method.maghribAngle ? solver.sunAngleTime(sines.maghrib, in.maghrib, false) : out.sunset;
+  if (method.ishaAngle) out.isha = solver.sunAngleTime(sines.isha, in.isha, false);
   return out;
 }
 
@@ -118,8 +222,9 @@ PrayerTimesDay PrayerTimesEngine::compute(int year, int month, int day, double l
                                           const PrayerAdjustments& adjustments, int shiftMinutes,
                                           bool isRamadan) {
   const DaySolver solver(julianDay(year, month, day) - longitude / 360.0, latitude);
+  const MethodSines sines(method);
   Hours h;
-  for (int pass = 0; pass < 3; ++pass) h = refine(solver, method, h);
+  for (int pass = 0; pass < 3; ++pass) h = refine(solver, method, sines, h);
 
   correctHighLatitudes(method, h);
 

@@ -7,6 +7,7 @@
 
 #include "probe_registry.h"
 #include "tilevane/mvt/mvt_decoder.h"
+#include "tilevane/render/earcut/earcut.h"
 
 namespace {
 
@@ -67,6 +68,27 @@ Json mvtDecode(const Json& request) {
   return Json{{"layers", std::move(layers)}};
 }
 
+// Vertices may carry more than two numbers each; only x and y are used.
+Json earcutOp(const Json& request) {
+  const auto vertices = requireField(request, "vertices").get<std::vector<double>>();
+  const std::vector<std::uint32_t> holes =
+      request.contains("holes") && !request["holes"].is_null() ? request["holes"].get<std::vector<std::uint32_t>>()
+                                                               : std::vector<std::uint32_t>{};
+  const std::size_t dimensions =
+      request.contains("dimensions") && !request["dimensions"].is_null() ? request["dimensions"].get<std::size_t>() : 2;
+  if (dimensions < 2) throw ProbeError("dimensions must be at least 2");
+  std::vector<double> xy;
+  xy.reserve(vertices.size() / dimensions * 2);
+  for (std::size_t i = 0; i + dimensions <= vertices.size(); i += dimensions) {
+    xy.push_back(vertices[i]);
+    xy.push_back(vertices[i + 1]);
+  }
+  std::vector<std::uint32_t> triangles;
+  tilevane::earcut(xy, holes, triangles);
+  return Json{{"triangles", triangles}};
+}
+
 const orvanta::probe::ProbeRegistrar mvtDecodeOp("mvt.decode", &mvtDecode);
+const orvanta::probe::ProbeRegistrar earcutRegistrar("earcut", &earcutOp);
 
 }  // namespace
