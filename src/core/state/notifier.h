@@ -66,7 +66,10 @@ class NotifierCore : public NotifierBase {
   using State = S;
 
   // The current state (rebuilt first when stale); rethrows a build failure.
-  const S& state() const { return element_->value(); }
+  const S& state() const {
+    if (!aliveToken()) throw std::logic_error("a notifier was used after its provider was disposed");
+    return element_->value();
+  }
 
   // Replaces the state; listeners and watchers hear of it when it differs.
   void setState(S next) {
@@ -131,7 +134,7 @@ class NotifierElementBase : public Base {
       : Base(c, p), factory_(std::move(factory)) {}
 
   N& notifier() {
-    if (!notifier_) notifier_ = factory_();
+    if (!notifier_) notifier_ = std::shared_ptr<N>(factory_());
     return *notifier_;
   }
 
@@ -145,7 +148,8 @@ class NotifierElementBase : public Base {
   }
 
   Factory factory_;
-  std::unique_ptr<N> notifier_;
+  // Shared so that a pending build task can keep its object alive.
+  std::shared_ptr<N> notifier_;
 };
 
 }  // namespace detail
@@ -231,9 +235,10 @@ class AsyncNotifierProvider : public ProviderBase {
     using detail::NotifierElementBase<N, detail::AsyncElement<typename N::ValueType>>::NotifierElementBase;
 
    protected:
-    QCoro::Task<typename N::ValueType> startTask(Ref ref) override {
+    QCoro::Task<typename N::ValueType> startTask(Ref ref, std::shared_ptr<const void>& owner) override {
       N& notifier = this->notifier();
       notifier.bindElement(this, ref);
+      owner = this->notifier_;
       return notifier.build(std::move(ref));
     }
   };

@@ -82,7 +82,10 @@ class AsyncElement : public ValueElement<AsyncValue<T>> {
   using ValueElement<AsyncValue<T>>::ValueElement;
 
  protected:
-  virtual QCoro::Task<T> startTask(Ref ref) = 0;
+  // Starts the build's task. `owner` must be set to whatever the task's
+  // coroutine lives in (a lambda's closure, a notifier object): it is kept
+  // alive until the task ends, even if the element goes away first.
+  virtual QCoro::Task<T> startTask(Ref ref, std::shared_ptr<const void>& owner) = 0;
 
   void performBuild(Ref ref) override {
     this->beginBuild();
@@ -91,7 +94,9 @@ class AsyncElement : public ValueElement<AsyncValue<T>> {
     this->setBuilt(loading);
     std::weak_ptr<BuildState> build = ref.buildState();
     try {
-      drive(startTask(ref), build);
+      std::shared_ptr<const void> owner;
+      auto task = startTask(ref, owner);
+      drive(std::move(task), build, std::move(owner));
     } catch (...) {
       this->setBuilt(AsyncValue<T>::error(std::current_exception()).withPrevious(loading));
     }
@@ -101,13 +106,15 @@ class AsyncElement : public ValueElement<AsyncValue<T>> {
   // Awaits the task and stores its outcome. Holds no pointer that can
   // dangle: the element is reached through the build, which is cleared when
   // the build is superseded or the element disposed.
-  static QCoro::Task<> drive(QCoro::Task<T> task, std::weak_ptr<BuildState> build) {
+  static QCoro::Task<> drive(QCoro::Task<T> task, std::weak_ptr<BuildState> build,
+                             std::shared_ptr<const void> owner) {
     AsyncValue<T> outcome;
     try {
       outcome = AsyncValue<T>::data(co_await std::move(task));
     } catch (...) {
       outcome = AsyncValue<T>::error(std::current_exception());
     }
+    owner.reset();
     auto state = build.lock();
     if (!state || !state->element) co_return;
     auto* element = static_cast<AsyncElement*>(state->element);
@@ -143,13 +150,18 @@ class FutureProvider : public ProviderBase {
   class Elem : public detail::AsyncElement<T> {
    public:
     Elem(ProviderContainer& c, const ProviderBase& p, Creator create)
-        : detail::AsyncElement<T>(c, p), create_(std::move(create)) {}
+        : detail::AsyncElement<T>(c, p), create_(std::make_shared<const Creator>(std::move(create))) {}
 
    protected:
-    QCoro::Task<T> startTask(Ref ref) override { return create_(std::move(ref)); }
+    QCoro::Task<T> startTask(Ref ref, std::shared_ptr<const void>& owner) override {
+      // A coroutine lambda's captures live in its closure, which must
+      // outlive the task.
+      owner = create_;
+      return (*create_)(std::move(ref));
+    }
 
    private:
-    Creator create_;
+    std::shared_ptr<const Creator> create_;
   };
 
  protected:
