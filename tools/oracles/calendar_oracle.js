@@ -1,109 +1,151 @@
 #!/usr/bin/env node
-// Live comparison of the calendar core (through one orvanta-probe process)
+// Live comparison of the calendar core, through one orvanta-probe process,
 // with independent references:
-//   solar      jalaali-js: the solar years 1..3177: month ends and a day
-//              inside every month both ways, leap years, month lengths
-//   tabular    Intl's islamic-civil calendar: a dense sample of lunar years
-//              1..9664 where the converter extrapolates tabularly
-//   recurrence rrule: the rule shapes whose meaning agrees with RFC 5545
+//   solar       jalaali-js over the solar years 1..3177: both ends of every
+//               month and a day inside it, both ways; leap years; month
+//               lengths
+//   tabular     Intl's islamic-civil calendar: a dense sample of lunar years
+//               1..9664 where the converter extrapolates the tabular calendar
+//   recurrence  rrule for the Gregorian rule shapes whose meaning agrees with
+//               RFC 5545 (daily with interval, monthly on a day with skipped
+//               months, yearly, count and until)
 // Usage: node calendar_oracle.js <probe> [solar|tabular|recurrence ...]
 'use strict';
-const { spawn } = require('child_process');
-const readline = require('readline');
+const { Probe, Report, pad, isoOfUtc, utcDay, addDays, same, seeded } = require('./calendar_oracle_util.js');
+const { tabularOf, tabularMonthStart, rruleDays } = require('./calendar_oracle_refs.js');
 
-class Probe {
-  constructor(path) {
-    this.child = spawn(path, [], { stdio: ['pipe', 'pipe', 'inherit'] });
-    this.lines = [];
-    this.waiting = null;
-    readline.createInterface({ input: this.child.stdout }).on('line', (line) => {
-      this.lines.push(line);
-      if (this.waiting && this.lines.length >= this.waiting.count) this.waiting.resolve();
-    });
-  }
-  // Sends the requests in chunks and resolves with the answers in order.
-  async run(requests, chunk = 50000) {
-    const answers = [];
-    for (let i = 0; i < requests.length; i += chunk) {
-      const part = requests.slice(i, i + chunk);
-      const arrived = new Promise((resolve) => { this.waiting = { count: part.length, resolve }; });
-      this.child.stdin.write(part.map((r) => JSON.stringify(r)).join('\n') + '\n');
-      if (this.lines.length < part.length) await arrived;
-      this.waiting = null;
-      for (const line of this.lines.splice(0, part.length)) answers.push(JSON.parse(line));
+async function compare(probe, report, requests, expected) {
+  const answers = await probe.run(requests);
+  answers.forEach((answer, i) => {
+    const want = expected[i];
+    if (want === 'error') {
+      report.expect(!answer.ok, () => `${JSON.stringify(requests[i])}: expected an error, got ${JSON.stringify(answer)}`);
+    } else {
+      report.expect(answer.ok && same(answer.result, want),
+        () => `${JSON.stringify(requests[i])}: got ${JSON.stringify(answer)} want ${JSON.stringify(want)}`);
     }
-    return answers;
-  }
-  close() { this.child.stdin.end(); }
+  });
 }
-
-class Report {
-  constructor(name) { this.name = name; this.checked = 0; this.failures = []; }
-  expect(ok, what) {
-    this.checked++;
-    if (!ok && this.failures.length < 20) this.failures.push(what);
-    else if (!ok) this.failures.length++;
-  }
-  print() {
-    console.log(`${this.name}: ${this.checked} checks, ${this.failures.length} failures`);
-    for (const f of this.failures.filter(Boolean)) console.log('  ' + f);
-    return this.failures.length === 0;
-  }
-}
-
-const pad = (n, w = 2) => String(n).padStart(w, '0');
-const isoOfUtc = (d) => `${pad(d.getUTCFullYear(), 4)}-${pad(d.getUTCMonth() + 1)}-${pad(d.getUTCDate())}`;
-const utcDay = (y, m, d) => { const t = new Date(Date.UTC(2000, m - 1, d)); t.setUTCFullYear(y, m - 1, d); return t; };
-const addDays = (date, n) => new Date(date.getTime() + n * 86400000);
-const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
-
-module.exports = { Probe, Report, pad, isoOfUtc, utcDay, addDays, same };
 
 async function solar(probe) {
   const jalaali = require('jalaali-js');
   const report = new Report('solar hijri vs jalaali-js');
   const requests = [];
   const expected = [];
+  const ask = (request, want) => { requests.push(request); expected.push(want); };
   for (let jy = 1; jy <= 3177; jy++) {
     for (let jm = 1; jm <= 12; jm++) {
       const length = jalaali.jalaaliMonthLength(jy, jm);
-      requests.push({ op: 'calendar.monthLength', system: 'persian', year: jy, month: jm });
-      expected.push({ days: length, estimated: false });
-      // Both ends of every month, and one day inside it picked by a fixed
-      // stride, in both directions. The C++ tests walk every day against a
-      // year table generated from the same reference.
+      ask({ op: 'calendar.monthLength', system: 'persian', year: jy, month: jm }, { days: length, estimated: false });
       for (const jd of new Set([1, 2 + ((jy * 7 + jm * 5) % (length - 2)), length])) {
         const g = jalaali.toGregorian(jy, jm, jd);
         const iso = `${pad(g.gy, 4)}-${pad(g.gm)}-${pad(g.gd)}`;
         const back = jalaali.toJalaali(g.gy, g.gm, g.gd);
-        requests.push({ op: 'calendar.fromIso', system: 'persian', iso });
-        expected.push({ year: back.jy, month: back.jm, day: back.jd, estimated: false });
-        requests.push({ op: 'calendar.toIso', system: 'persian', year: jy, month: jm, day: jd });
-        expected.push({ iso, estimated: false });
+        ask({ op: 'calendar.fromIso', system: 'persian', iso }, { year: back.jy, month: back.jm, day: back.jd, estimated: false });
+        ask({ op: 'calendar.toIso', system: 'persian', year: jy, month: jm, day: jd }, { iso, estimated: false });
       }
     }
-    // The day after the last month: invalid in common years, valid in leap years.
-    requests.push({ op: 'calendar.toIso', system: 'persian', year: jy, month: 12, day: 30 });
-    expected.push(jalaali.isLeapJalaaliYear(jy) ? 'ok' : 'error');
+    // Day 30 of the last month exists only in leap years.
+    const leap = jalaali.isLeapJalaaliYear(jy);
+    const g = jalaali.toGregorian(jy, 12, 29);
+    const next = isoOfUtc(addDays(utcDay(g.gy, g.gm, g.gd), 1));
+    ask({ op: 'calendar.toIso', system: 'persian', year: jy, month: 12, day: 30 }, leap ? { iso: next, estimated: false } : 'error');
   }
-  const answers = await probe.run(requests);
-  answers.forEach((answer, i) => {
-    const want = expected[i];
-    if (want === 'ok' || want === 'error') {
-      report.expect(answer.ok === (want === 'ok'), `${JSON.stringify(requests[i])}: ${JSON.stringify(answer)}`);
-    } else {
-      report.expect(answer.ok && same(answer.result, want),
-        `${JSON.stringify(requests[i])}: got ${JSON.stringify(answer)} want ${JSON.stringify(want)}`);
-    }
-  });
+  await compare(probe, report, requests, expected);
   return report.print();
 }
 
+// Before the official table the converter moves the tabular calendar onto
+// the first official start (1440/1 began one day before its tabular start);
+// from 1447/1 on, where the last official start equals the tabular one, it
+// is the tabular calendar itself. Either way the day is estimated.
+const FIRST_OFFICIAL = utcDay(2018, 9, 11);
+const FIRST_EXTRAPOLATED_AFTER = utcDay(2025, 7, 27);  // 1447/2/1
+
+async function tabular(probe) {
+  const report = new Report('lunar hijri outside the table vs Intl islamic-civil');
+  const requests = [];
+  const expected = [];
+  const ask = (request, want) => { requests.push(request); expected.push(want); };
+  const first = utcDay(622, 7, 18);
+  const last = utcDay(9998, 9, 13 + 29);  // the last day of 9664/12
+  const stride = 89;  // prime: walks through every day position of months and cycles
+  for (let day = first; day <= last; day = addDays(day, stride)) {
+    let reference;
+    if (day < FIRST_OFFICIAL) reference = tabularOf(addDays(day, 1));
+    else if (day >= FIRST_EXTRAPOLATED_AFTER) reference = tabularOf(day);
+    else continue;
+    const iso = isoOfUtc(day);
+    ask({ op: 'calendar.fromIso', system: 'hijri', iso }, { ...reference, estimated: true });
+    ask({ op: 'calendar.toIso', system: 'hijri', ...reference }, { iso, estimated: true });
+  }
+  // Lengths of every month of a few years at both ends and after the table.
+  for (const year of [1, 2, 3, 1448, 1449, 1450, 5000, 9662, 9663, 9664]) {
+    for (let month = 1; month <= 12; month++) {
+      const start = tabularMonthStart(year, month);
+      const next = month === 12 ? tabularMonthStart(year + 1, 1)
+        : tabularMonthStart(year, month + 1);
+      ask({ op: 'calendar.monthLength', system: 'hijri', year, month },
+        { days: Math.round((next - start) / 86400000), estimated: true });
+    }
+  }
+  ask({ op: 'calendar.fromIso', system: 'hijri', iso: isoOfUtc(addDays(first, -1)) }, 'error');
+  ask({ op: 'calendar.fromIso', system: 'hijri', iso: isoOfUtc(addDays(last, 1)) }, 'error');
+  ask({ op: 'calendar.monthLength', system: 'hijri', year: 9665, month: 1 }, 'error');
+  await compare(probe, report, requests, expected);
+  return report.print();
+}
+
+// Random Gregorian rules of the shapes whose meaning agrees with RFC 5545.
+function randomRule(random) {
+  const pick = (list) => list[Math.floor(random() * list.length)];
+  const frequency = pick(['daily', 'monthlyByDay', 'yearly']);
+  const year = 1990 + Math.floor(random() * 60);
+  const month = 1 + Math.floor(random() * 12);
+  const day = frequency === 'daily' ? 1 + Math.floor(random() * 28) : pick([1, 15, 28, 29, 30, 31, 29, 31]);
+  const lastDay = new Date(Date.UTC(year, month, 0)).getUTCDate();
+  const rule = {
+    frequency,
+    start: { calendar: 'gregorian', year, month, day: Math.min(day, lastDay) },
+    interval: pick([1, 1, 2, 3, 7, 12, 13]),
+    missingDayPolicy: 'skip',
+    until: null,
+    count: null,
+  };
+  if (frequency === 'daily') delete rule.missingDayPolicy;
+  const ending = pick(['none', 'count', 'until', 'both']);
+  if (ending === 'count' || ending === 'both') rule.count = 1 + Math.floor(random() * 40);
+  if (ending === 'until' || ending === 'both') {
+    const u = addDays(utcDay(year, month, rule.start.day), Math.floor(random() * 4000));
+    rule.until = { calendar: 'gregorian', year: u.getUTCFullYear(), month: u.getUTCMonth() + 1, day: u.getUTCDate() };
+  }
+  return rule;
+}
+
+async function recurrence(probe) {
+  const report = new Report('recurrence vs rrule');
+  const random = seeded(20241216);
+  const requests = [];
+  const expected = [];
+  for (let i = 0; i < 400; i++) {
+    const rule = randomRule(random);
+    const from = addDays(utcDay(rule.start.year, rule.start.month, rule.start.day), Math.floor(random() * 3000) - 200);
+    const to = addDays(from, Math.floor(random() * 6000));
+    const limit = 1 + Math.floor(random() * 30);
+    requests.push({ op: 'recurrence.expand', rule, from: isoOfUtc(from), to: isoOfUtc(to), limit });
+    expected.push(rruleDays(rule, from, to, limit));
+  }
+  await compare(probe, report, requests, expected);
+  return report.print();
+}
+
+module.exports = { randomRule };
+
 async function main() {
   const [probePath, ...parts] = process.argv.slice(2);
-  const selected = parts.length ? parts : ['solar', 'tabular', 'recurrence'];
+  const checks = { solar, tabular, recurrence };
+  const selected = parts.length ? parts : Object.keys(checks);
   const probe = new Probe(probePath);
-  const checks = { solar };
   let ok = true;
   for (const part of selected) ok = (await checks[part](probe)) && ok;
   probe.close();

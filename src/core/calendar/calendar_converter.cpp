@@ -102,7 +102,8 @@ ConvertedDate CalendarConverter::fromIsoDate(IsoDay day, CalendarSystem system) 
       return {CalendarDate(system, static_cast<int>(f.year), f.month, f.day), false};
     }
     case CalendarSystem::persian: {
-      if (dayNumber < SolarHijri::yearStart(1)) throw yearOutsideRange(system, 0);
+      static const std::int64_t firstDay = SolarHijri::yearStart(1);
+      if (dayNumber < firstDay) throw yearOutsideRange(system, 0);
       if (dayNumber > SolarHijri::lastDayNumber()) throw yearOutsideRange(system, SolarHijri::kLastYear + 1);
       const auto f = SolarHijri::fromDayNumber(dayNumber);
       return {CalendarDate(system, f.year, f.month, f.day), false};
@@ -135,14 +136,18 @@ ConvertedDate CalendarConverter::fromIsoDate(IsoDay day, CalendarSystem system) 
 
 IsoDateResult CalendarConverter::toIsoDate(const CalendarDate& date) const {
   checkYear(date.system(), date.year());
-  if (!isValid(date)) throw CalendarArgumentError("date", "Invalid date " + date.toString());
+  const auto invalid = [&date] { return CalendarArgumentError("date", "Invalid date " + date.toString()); };
   switch (date.system()) {
-    case CalendarSystem::gregorian: return {IsoDates::of(date.year(), date.month(), date.day()), false};
+    case CalendarSystem::gregorian:
+      if (date.day() > civil::gregorianMonthLength(date.year(), date.month())) throw invalid();
+      return {IsoDates::of(date.year(), date.month(), date.day()), false};
     case CalendarSystem::persian:
+      if (date.day() > SolarHijri::monthLength(date.year(), date.month())) throw invalid();
       return {IsoDates::fromDayNumber(SolarHijri::toDayNumber(date.year(), date.month(), date.day())), false};
     case CalendarSystem::hijri: break;
   }
   const LunarMonth month = lunarMonth(hijriMonthIndex(date.year(), date.month()));
+  if (date.day() > month.days) throw invalid();
   return {IsoDates::fromDayNumber(month.start + date.day() - 1), month.dayEstimated(date.day())};
 }
 

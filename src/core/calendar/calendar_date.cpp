@@ -6,11 +6,10 @@
 
 namespace orvanta {
 
-CalendarDate::CalendarDate(CalendarSystem system, int year, int month, int day)
-    : _system(system), _year(year), _month(month), _day(day) {
-  if (year < 1 || year > 9999) throw outOfRange("year", year, 1, 9999);
-  if (month < 1 || month > 12) throw outOfRange("month", month, 1, 12);
-  if (day < 1 || day > 31) throw outOfRange("day", day, 1, 31);
+void CalendarDate::throwFieldOutOfRange() const {
+  if (_year < 1 || _year > 9999) throw outOfRange("year", _year, 1, 9999);
+  if (_month < 1 || _month > 12) throw outOfRange("month", _month, 1, 12);
+  throw outOfRange("day", _day, 1, 31);
 }
 
 std::string CalendarDate::toString() const {

@@ -17,7 +17,10 @@ class CalendarDate {
  public:
   // Throws CalendarRangeError naming "year", "month" or "day" (checked in
   // this order).
-  CalendarDate(CalendarSystem system, int year, int month, int day);
+  CalendarDate(CalendarSystem system, int year, int month, int day)
+      : _system(system), _year(year), _month(month), _day(day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) throwFieldOutOfRange();
+  }
 
   CalendarSystem system() const { return _system; }
   int year() const { return _year; }
@@ -39,6 +42,8 @@ class CalendarDate {
   friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
 
  private:
+  [[noreturn]] void throwFieldOutOfRange() const;
+
   CalendarSystem _system;
   int _year;
   int _month;

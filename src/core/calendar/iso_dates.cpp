@@ -6,12 +6,6 @@
 
 namespace orvanta {
 
-IsoDay IsoDates::of(std::int64_t year, std::int64_t month, std::int64_t day) {
-  const std::int64_t normalizedYear = year + civil::floorDiv(month - 1, 12);
-  const int normalizedMonth = static_cast<int>(civil::floorMod(month - 1, 12)) + 1;
-  return fromDayNumber(civil::daysFromCivil(normalizedYear, normalizedMonth, 1) + day - 1);
-}
-
 std::string IsoDates::format(IsoDay day) {
   const auto f = fields(day);
   char buffer[48];

@@ -18,7 +18,14 @@ struct IsoDates {
   // The ISO day of a Gregorian date. Numbers beyond a month or year roll over
   // as in the civil calendar: month 13 is January of the next year, day 0 the
   // last day of the previous month.
-  static IsoDay of(std::int64_t year, std::int64_t month, std::int64_t day);
+  static IsoDay of(std::int64_t year, std::int64_t month, std::int64_t day) {
+    if (month >= 1 && month <= 12) {
+      return fromDayNumber(civil::daysFromCivil(year, static_cast<int>(month), 1) + day - 1);
+    }
+    const std::int64_t normalizedYear = year + civil::floorDiv(month - 1, 12);
+    const int normalizedMonth = static_cast<int>(civil::floorMod(month - 1, 12)) + 1;
+    return fromDayNumber(civil::daysFromCivil(normalizedYear, normalizedMonth, 1) + day - 1);
+  }
 
   // The ISO day of the date fields a time value holds, without any zone
   // conversion: a local time gives its local date, a UTC time its UTC date.

@@ -7,6 +7,7 @@
 #include "core/calendar/calendar_converter.h"
 #include "core/calendar/calendar_errors.h"
 #include "core/calendar/iso_dates.h"
+#include "core/recurrence/recurrence_engine.h"
 
 namespace {
 
@@ -80,8 +81,23 @@ Json monthLength(const Json& request) {
   return Json{{"days", length.days}, {"estimated", length.estimated}};
 }
 
+// The rule's occurrences from "from" up to "to" (inclusive), at most "limit".
+Json expand(const Json& request) {
+  const auto rule = orvanta::RecurrenceRule::fromJson(requireField(request, "rule"));
+  const auto from = isoOf(request, "from");
+  const auto to = isoOf(request, "to");
+  const int limit = intOf(request, "limit");
+  Json days = Json::array();
+  for (const auto& occurrence : orvanta::RecurrenceEngine::occurrences(rule, converterOf(request), from, limit)) {
+    if (occurrence.isoDay > to) break;
+    days.push_back(IsoDates::format(occurrence.isoDay));
+  }
+  return days;
+}
+
 const orvanta::probe::ProbeRegistrar fromIsoReg("calendar.fromIso", &fromIso);
 const orvanta::probe::ProbeRegistrar toIsoReg("calendar.toIso", &toIso);
 const orvanta::probe::ProbeRegistrar monthLengthReg("calendar.monthLength", &monthLength);
+const orvanta::probe::ProbeRegistrar expandReg("recurrence.expand", &expand);
 
 }  // namespace

@@ -1,0 +1,130 @@
+#include "core/design_system/qml/theme_object.h"
+
+#include <QDebug>
+#include <QQmlEngine>
+#include <QVariantMap>
+#include <cmath>
+
+namespace orvanta {
+
+ThemeObject::ThemeObject(QObject* parent)
+    : QObject(parent),
+      from_(AppTheme::build(AppPalette::of(kDefaultPaletteId), Brightness::light)),
+      target_(from_),
+      shown_(from_),
+      colors_(new QQmlPropertyMap(this)),
+      text_(new QQmlPropertyMap(this)) {
+  animation_.setDuration(kThemeAnimationMs);
+  animation_.setEasingCurve(QEasingCurve::Linear);
+  animation_.setStartValue(0.0);
+  animation_.setEndValue(1.0);
+  connect(&animation_, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& value) { show(AppTheme::lerp(from_, target_, value.toDouble())); });
+  connect(&animation_, &QVariantAnimation::finished, this, [this] { show(target_); });
+  show(target_);
+}
+
+ThemeObject* ThemeObject::instance(QQmlEngine& engine) {
+  return engine.singletonInstance<ThemeObject*>(qmlTypeId("Orvanta", 1, 0, "Theme"));
+}
+
+void ThemeObject::applyImmediately(AppPaletteId palette, Brightness brightness) {
+  switchTo(palette, brightness, false);
+}
+
+void ThemeObject::animateTo(AppPaletteId palette, Brightness brightness) { switchTo(palette, brightness, true); }
+
+void ThemeObject::finishAnimation() {
+  if (animating()) animation_.stop();
+  show(target_);
+}
+
+void ThemeObject::switchTo(AppPaletteId palette, Brightness brightness, bool animate) {
+  const bool paletteChanges = palette != target_.palette.id;
+  const bool darkChanges = brightness != target_.brightness;
+  if (!paletteChanges && !darkChanges) {
+    if (!animate) finishAnimation();
+    return;
+  }
+  animation_.stop();
+  from_ = shown_;  // a change during an animation starts from what is on screen
+  target_ = AppTheme::build(AppPalette::of(palette), brightness);
+  if (paletteChanges) emit paletteChanged();
+  if (darkChanges) emit darkChanged();
+  if (animate) {
+    animation_.start();
+  } else {
+    show(target_);
+  }
+}
+
+void ThemeObject::show(const AppTheme& theme) {
+  shown_ = theme;
+  for (std::size_t i = 0; i < kColorRoleCount; ++i) {
+    const QString name = QString::fromLatin1(kColorRoleNames[i].data(), qsizetype(kColorRoleNames[i].size()));
+    colors_->insert(name, color(theme.colors.argb[i]));
+  }
+  publishText();
+  emit colorsChanged();
+}
+
+void ThemeObject::publishText() {
+  for (std::size_t i = 0; i < kTextStyleCount; ++i) {
+    const TextStyle& style = shown_.text[i];
+    ThemeTextStyle out;
+    out.font.setFamily(fontFamily());
+    out.font.setPixelSize(std::max(1, int(std::lround(style.fontSize * textScale_))));
+    out.font.setWeight(QFont::Weight(style.weight));
+    out.font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
+    out.lineHeight = style.fontSize * textScale_ * style.height;
+    out.color = color(style.color);
+    const QString name =
+        QString::fromLatin1(kTextStyleRoleNames[i].data(), qsizetype(kTextStyleRoleNames[i].size()));
+    text_->insert(name, QVariant::fromValue(out));
+  }
+}
+
+QString ThemeObject::paletteKey() const {
+  const std::string_view key = orvanta::paletteKey(target_.palette.id);
+  return QString::fromLatin1(key.data(), qsizetype(key.size()));
+}
+
+void ThemeObject::setPaletteKey(const QString& key) {
+  const auto id = tryParsePaletteId(key.toStdString());
+  if (!id) {
+    qWarning().noquote() << "theme.unknown_palette:" << key;
+    return;
+  }
+  animateTo(*id, target_.brightness);
+}
+
+void ThemeObject::setDark(bool dark) { animateTo(target_.palette.id, dark ? Brightness::dark : Brightness::light); }
+
+void ThemeObject::setTextScale(qreal scale) {
+  if (!std::isfinite(scale) || scale <= 0) {
+    qWarning() << "theme.invalid_text_scale:" << scale;
+    return;
+  }
+  if (qFuzzyCompare(scale, textScale_)) return;
+  textScale_ = scale;
+  publishText();
+  emit textScaleChanged();
+}
+
+QColor ThemeObject::seedColor() const { return color(target_.palette.seedColor); }
+
+QVariantList ThemeObject::palettes() const {
+  QVariantList list;
+  for (const AppPalette& palette : AppPalette::all()) {
+    const std::string_view key = orvanta::paletteKey(palette.id);
+    list.append(QVariantMap{{"id", QString::fromLatin1(key.data(), qsizetype(key.size()))},
+                            {"seedColor", color(palette.seedColor)}});
+  }
+  return list;
+}
+
+QString ThemeObject::fontFamily() const {
+  return QString::fromLatin1(kThemeFontFamily.data(), qsizetype(kThemeFontFamily.size()));
+}
+
+}  // namespace orvanta
