@@ -83,7 +83,9 @@ std::shared_ptr<KeyValueStore> KeyValueStore::load(const QString& path, Reporter
 }
 
 QCoro::Task<std::shared_ptr<KeyValueStore>> KeyValueStore::open(QString path, Reporter reporter) {
-  ReadOutcome outcome = co_await QtConcurrent::run([path] {
+  // Awaited through a named local: g++ 12 may destroy temporaries of a
+  // co_await expression twice.
+  QFuture<ReadOutcome> reading = QtConcurrent::run([path] {
     ReadOutcome result;
     try {
       result.loaded = readFile(path);
@@ -92,6 +94,7 @@ QCoro::Task<std::shared_ptr<KeyValueStore>> KeyValueStore::open(QString path, Re
     }
     return result;
   });
+  ReadOutcome outcome = co_await reading;
   if (!outcome.loaded) throw StorageError(outcome.error);
   co_return std::make_shared<KeyValueStore>(std::move(path), std::move(reporter), std::move(*outcome.loaded));
 }

@@ -18,6 +18,7 @@
 #include "core/state/state.h"
 #include "core/storage/key_value_store.h"
 #include "core/storage/shared_preferences_provider.h"
+#include "store_writer_version.h"
 
 namespace orvanta {
 namespace {
@@ -216,32 +217,14 @@ TEST_F(KeyValueStoreTest, ACrashBetweenWritingAndReplacingLeavesTheOldFileWhole)
   EXPECT_THAT(load()->getString("k"), Optional(std::string("old")));
 }
 
-// The writer run in a child process by the next test: rewrites the store as
-// fast as it can until it is killed. Each version holds a counter and a
-// payload derived from it, so a torn file would show.
-std::vector<std::string> version(int n) {
-  return {std::to_string(n), std::string(50000 + n % 1000, char('a' + n % 26))};
-}
-
-TEST(KeyValueStoreCrashChild, DISABLED_WriteUntilKilled) {
-  const char* target = std::getenv("ORVANTA_STORE_WRITER_PATH");
-  if (!target) GTEST_SKIP() << "run only as the child of the kill test";
-  orvanta::testing::qtApp();
-  auto store = KeyValueStore::load(QString::fromLocal8Bit(target));
-  for (int n = 0; n < 1000000; ++n) store->setStringList("version", version(n));
-}
-
 TEST_F(KeyValueStoreTest, AWriterKilledAtAnyMomentLeavesAWholeFile) {
-  const QString program = QCoreApplication::applicationFilePath();
+  // The child rewrites the store as fast as it can until it is killed.
+  const QString program = QStringLiteral(STORE_WRITER_CHILD);
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
     QFile::remove(path);
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ORVANTA_STORE_WRITER_PATH"), path);
-    child.setProcessEnvironment(env);
-    child.start(program, {QStringLiteral("--gtest_filter=KeyValueStoreCrashChild.DISABLED_WriteUntilKilled"),
-                           QStringLiteral("--gtest_also_run_disabled_tests")});
+    child.start(program, {path});
     ASSERT_TRUE(child.waitForStarted());
     // Once it has written, let it run on and kill it at a different moment
     // each round.
@@ -256,7 +239,7 @@ TEST_F(KeyValueStoreTest, AWriterKilledAtAnyMomentLeavesAWholeFile) {
     const auto stored = store->getStringList("version");
     ASSERT_TRUE(stored.has_value());
     ASSERT_EQ(stored->size(), 2u);
-    EXPECT_EQ(*stored, version(std::stoi(stored->at(0))));
+    EXPECT_EQ(*stored, storeWriterVersion(std::stoi(stored->at(0))));
   }
 }
 
@@ -275,7 +258,8 @@ TEST_F(KeyValueStoreTest, OpensOnAWorkerAndReportsOnTheAwaitingThread) {
   QDir().mkpath(path);
   auto failure = QCoro::waitFor([](QString at) -> QCoro::Task<std::string> {
     try {
-      co_await KeyValueStore::open(at);
+      auto opening = KeyValueStore::open(at);
+      co_await opening;
     } catch (const StorageError& e) {
       co_return e.what();
     }
