@@ -1,0 +1,1 @@
+#include "features/backup/platform/backup_files.h"
