@@ -127,8 +127,9 @@ void compareWithReference() {
     benchmark::DoNotOptimize(converter.toIsoDate(date));
   });
   // The reference's interface: Gregorian year, month and day in and out.
-  const double fromFields = nanosecondsPerCall(days, [&](IsoDay d) {
-    const auto f = IsoDates::fields(d);
+  std::vector<civil::CivilFields> gregorianFields;
+  for (IsoDay d : days) gregorianFields.push_back(IsoDates::fields(d));
+  const double fromFields = nanosecondsPerCall(gregorianFields, [&](const civil::CivilFields& f) {
     benchmark::DoNotOptimize(converter.fromIsoDate(IsoDates::of(f.year, f.month, f.day), CalendarSystem::persian));
   });
   const double toFields = nanosecondsPerCall(solarDates, [&](const CalendarDate& date) {

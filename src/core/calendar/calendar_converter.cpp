@@ -102,8 +102,7 @@ ConvertedDate CalendarConverter::fromIsoDate(IsoDay day, CalendarSystem system) 
       return {CalendarDate(system, static_cast<int>(f.year), f.month, f.day), false};
     }
     case CalendarSystem::persian: {
-      static const std::int64_t firstDay = SolarHijri::yearStart(1);
-      if (dayNumber < firstDay) throw yearOutsideRange(system, 0);
+      if (dayNumber < solar_hijri_detail::kYearStarts[1 - SolarHijri::kFirstYear]) throw yearOutsideRange(system, 0);
       if (dayNumber > SolarHijri::lastDayNumber()) throw yearOutsideRange(system, SolarHijri::kLastYear + 1);
       const auto f = SolarHijri::fromDayNumber(dayNumber);
       return {CalendarDate(system, f.year, f.month, f.day), false};

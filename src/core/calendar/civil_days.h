@@ -21,8 +21,25 @@ struct CivilFields {
   int day;
 };
 
+// Everyday dates take a 32-bit unsigned path: whole 400-year eras are added
+// so that every intermediate value is non-negative, which lets the divisions
+// by constants compile to short multiplications. Other values take the
+// general 64-bit path; both give the same results.
+inline constexpr std::int64_t kFastEraShift = 1000;
+inline constexpr std::int64_t kFastDayLimit = 100'000'000;  // about 273 000 years either side
+inline constexpr std::int64_t kFastYearLimit = 200'000;
+
 // Day number of a valid Gregorian date (month 1..12, day 1..31).
 constexpr std::int64_t daysFromCivil(std::int64_t year, int month, int day) {
+  if (year > -kFastYearLimit && year < kFastYearLimit && day >= 1 && day <= 31) {
+    const auto y = static_cast<std::uint32_t>(year + 400 * kFastEraShift - (month <= 2 ? 1 : 0));
+    const std::uint32_t era = y / 400;
+    const std::uint32_t yearOfEra = y - era * 400;
+    const std::uint32_t shiftedMonth = static_cast<std::uint32_t>(month > 2 ? month - 3 : month + 9);
+    const std::uint32_t dayOfYear = (153 * shiftedMonth + 2) / 5 + static_cast<std::uint32_t>(day) - 1;
+    const std::uint32_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return static_cast<std::int64_t>(era) * 146097 + dayOfEra - 719468 - 146097 * kFastEraShift;
+  }
   year -= month <= 2 ? 1 : 0;
   const std::int64_t era = floorDiv(year, 400);
   const std::int64_t yearOfEra = year - era * 400;
@@ -33,6 +50,19 @@ constexpr std::int64_t daysFromCivil(std::int64_t year, int month, int day) {
 }
 
 constexpr CivilFields civilFromDays(std::int64_t dayNumber) {
+  if (dayNumber > -kFastDayLimit && dayNumber < kFastDayLimit) {
+    const auto z = static_cast<std::uint32_t>(dayNumber + 719468 + 146097 * kFastEraShift);
+    const std::uint32_t era = z / 146097;
+    const std::uint32_t dayOfEra = z - era * 146097;
+    const std::uint32_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::uint32_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::uint32_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const int day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    const int month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    return {static_cast<std::int64_t>(yearOfEra) + static_cast<std::int64_t>(era) * 400 - 400 * kFastEraShift +
+                (month <= 2 ? 1 : 0),
+            month, day};
+  }
   const std::int64_t z = dayNumber + 719468;
   const std::int64_t era = floorDiv(z, 146097);
   const std::int64_t dayOfEra = z - era * 146097;

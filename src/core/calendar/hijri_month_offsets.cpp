@@ -1,6 +1,7 @@
 #include "core/calendar/hijri_month_offsets.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/calendar/calendar_errors.h"
 
@@ -17,7 +18,10 @@ nlohmann::ordered_json HijriMonthOffset::toJson() const {
 }
 
 HijriMonthOffsets::HijriMonthOffsets(const std::vector<HijriMonthOffset>& items) {
-  for (const auto& item : items) set(item.monthIndex(), item.offset());
+  std::vector<std::pair<int, int>> pairs;
+  pairs.reserve(items.size());
+  for (const auto& item : items) pairs.emplace_back(item.monthIndex(), item.offset());
+  assign(pairs);
 }
 
 const HijriMonthOffsets& HijriMonthOffsets::none() {
@@ -25,19 +29,20 @@ const HijriMonthOffsets& HijriMonthOffsets::none() {
   return empty;
 }
 
-void HijriMonthOffsets::set(int monthIndex, int offset) {
-  auto entry = std::find_if(_entries.begin(), _entries.end(), [&](const auto& e) { return e.first == monthIndex; });
-  if (entry != _entries.end()) {
-    entry->second = offset;
-  } else {
-    _entries.emplace_back(monthIndex, offset);
+void HijriMonthOffsets::assign(const std::vector<std::pair<int, int>>& items) {
+  _entries.clear();
+  std::unordered_map<int, std::size_t> position;
+  position.reserve(items.size());
+  for (const auto& [index, offset] : items) {
+    auto [it, added] = position.try_emplace(index, _entries.size());
+    if (added) {
+      _entries.emplace_back(index, offset);
+    } else {
+      _entries[it->second].second = offset;
+    }
   }
-  auto sorted = std::lower_bound(_sorted.begin(), _sorted.end(), std::make_pair(monthIndex, -1000));
-  if (sorted != _sorted.end() && sorted->first == monthIndex) {
-    sorted->second = offset;
-  } else {
-    _sorted.insert(sorted, {monthIndex, offset});
-  }
+  _sorted = _entries;
+  std::sort(_sorted.begin(), _sorted.end());
 }
 
 std::optional<int> HijriMonthOffsets::offsetForIndex(int monthIndex) const {
@@ -55,8 +60,10 @@ std::vector<int> HijriMonthOffsets::indexes() const {
 
 HijriMonthOffsets HijriMonthOffsets::withOffset(int year, int month, int offset) const {
   const HijriMonthOffset item(year, month, offset);
-  HijriMonthOffsets copy = *this;
-  copy.set(item.monthIndex(), item.offset());
+  auto pairs = _entries;
+  pairs.emplace_back(item.monthIndex(), item.offset());
+  HijriMonthOffsets copy;
+  copy.assign(pairs);
   return copy;
 }
 
@@ -79,6 +86,7 @@ std::optional<long long> integerAt(const nlohmann::ordered_json& object, const c
 HijriMonthOffsets HijriMonthOffsets::fromJson(const nlohmann::ordered_json& json) {
   HijriMonthOffsets result;
   if (!json.is_array()) return result;
+  std::vector<std::pair<int, int>> pairs;
   for (const auto& item : json) {
     if (!item.is_object()) continue;
     const auto year = integerAt(item, "year");
@@ -88,8 +96,9 @@ HijriMonthOffsets HijriMonthOffsets::fromJson(const nlohmann::ordered_json& json
     const auto offset = integerAt(item, offsetMissing ? "value" : "offset");
     if (!year || !month || !offset) continue;
     if (*year < 1 || *year > 9999 || *month < 1 || *month > 12 || *offset < -3 || *offset > 3) continue;
-    result.set(static_cast<int>(*year * 12 + *month - 13), static_cast<int>(*offset));
+    pairs.emplace_back(static_cast<int>(*year * 12 + *month - 13), static_cast<int>(*offset));
   }
+  result.assign(pairs);
   return result;
 }
 

@@ -62,7 +62,10 @@ class HijriMonthOffsets {
   friend bool operator==(const HijriMonthOffsets& a, const HijriMonthOffsets& b) { return a._sorted == b._sorted; }
 
  private:
-  void set(int monthIndex, int offset);
+  // Builds both views from items in order; a repeated month keeps its first
+  // position and takes the later value. Linear in the number of items apart
+  // from one sort, so a long feed list cannot stall the reader.
+  void assign(const std::vector<std::pair<int, int>>& items);
 
   std::vector<std::pair<int, int>> _entries;  // map order
   std::vector<std::pair<int, int>> _sorted;   // by month index, for lookups

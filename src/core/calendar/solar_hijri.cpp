@@ -61,10 +61,12 @@ constexpr std::array<std::int32_t, kYearCount + 1> buildYearStarts() {
 
 namespace solar_hijri_detail {
 
-constinit const std::array<std::int32_t, kYearCount + 1> kYearStarts = buildYearStarts();
+// Evaluated once at compile time.
+constexpr auto kComputedStarts = buildYearStarts();
+static_assert(kComputedStarts[1403 - kFirstYear] == daysFromCivil(2024, 3, 20));
+static_assert(kComputedStarts[1404 - kFirstYear] - kComputedStarts[1403 - kFirstYear] == 366);
 
-static_assert(buildYearStarts()[1403 - kFirstYear] == daysFromCivil(2024, 3, 20));
-static_assert(buildYearStarts()[1404 - kFirstYear] - buildYearStarts()[1403 - kFirstYear] == 366);
+constinit const std::array<std::int32_t, kYearCount + 1> kYearStarts = kComputedStarts;
 
 void throwYearOutOfRange(int year) { throw outOfRange("year", year, kFirstYear, kLastYear); }
 void throwMonthOutOfRange(int month) { throw outOfRange("month", month, 1, 12); }

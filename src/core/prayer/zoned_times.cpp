@@ -4,6 +4,8 @@
 
 #include <date/tz.h>
 
+#include "core/time/time_zones.h"
+
 namespace orvanta {
 
 namespace {
@@ -16,15 +18,7 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-const date::time_zone* findZone(std::string_view id) {
-  if (id.empty()) return nullptr;
-  try {
-    return date::locate_zone(id);
-  } catch (const std::runtime_error&) {
-    // The database reports an unknown name this way.
-    return nullptr;
-  }
-}
+const date::time_zone* findZone(std::string_view id) { return TimeZones::find(id); }
 
 const date::time_zone* utcZone() {
   static const date::time_zone* zone = date::locate_zone("UTC");

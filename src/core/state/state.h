@@ -68,6 +68,7 @@
 
 #include "core/state/alive_token.h"
 #include "core/state/async_value.h"
+#include "core/state/not_implemented_error.h"
 #include "core/state/notifier.h"
 #include "core/state/provider_container.h"
 #include "core/state/providers.h"

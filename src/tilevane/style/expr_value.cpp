@@ -23,6 +23,20 @@ std::size_t mix(std::uint64_t x) noexcept {
 }
 
 std::size_t hashText(std::u16string_view s) noexcept { return std::hash<std::u16string_view>{}(s); }
+
+std::size_t hashDouble(double d) noexcept {
+  if (std::isnan(d)) return 0x6a09e667f3bcc908ULL;
+  if (d >= -kTwo63 && d < kTwo63 && std::trunc(d) == d) {
+    return mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(d)));
+  }
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return mix(bits);
+}
+
+// Integers beyond 2^53 compare with doubles through their nearest double, so
+// they hash as that double.
+constexpr std::int64_t kTwo53 = std::int64_t{1} << 53;
 }  // namespace
 
 ExprValue ExprValue::boolean(bool b) noexcept {
@@ -131,16 +145,10 @@ std::size_t ExprValue::hash() const noexcept {
     case ValueKind::Null: return 0x9e3779b97f4a7c15ULL;
     case ValueKind::Error: return 0x7f4a7c159e3779b9ULL;
     case ValueKind::Boolean: return b_ ? 0x51ed270b27d4eb2fULL : 0x27d4eb2f51ed270bULL;
-    case ValueKind::Integer: return mix(static_cast<std::uint64_t>(i_));
-    case ValueKind::Double: {
-      if (std::isnan(d_)) return 0x6a09e667f3bcc908ULL;
-      if (d_ >= -kTwo63 && d_ < kTwo63 && std::trunc(d_) == d_) {
-        return mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(d_)));
-      }
-      std::uint64_t bits;
-      std::memcpy(&bits, &d_, sizeof bits);
-      return mix(bits);
-    }
+    case ValueKind::Integer:
+      if (i_ > kTwo53 || i_ < -kTwo53) return hashDouble(static_cast<double>(i_));
+      return mix(static_cast<std::uint64_t>(i_));
+    case ValueKind::Double: return hashDouble(d_);
     case ValueKind::Text: return hashText(asText());
     case ValueKind::Color: {
       const Color& c = asColor();

@@ -210,6 +210,32 @@ TEST(ExpressionTest, ParseForPropertyReportsEachPropertyAlone) {
   EXPECT_TRUE(parser.readsFeature());
 }
 
+// Records what the legacy-function hook is handed.
+Json gSeenFunction;
+bool gSeenAccepts = false;
+NodePtr recordingLegacyCompiler(ExpressionParser&, const Json& object, const AcceptsFn& accepts, bool) {
+  gSeenFunction = object;
+  gSeenAccepts = accepts && accepts(ExprValue::textUtf8("round")) && !accepts(ExprValue::textUtf8("other"));
+  return constantNode(ExprValue::integer(1));
+}
+
+TEST(ExpressionTest, ParseForPropertyPreparesLegacyFunctions) {
+  ExpressionParser::setLegacyFunctionCompiler(recordingLegacyCompiler);
+  ExpressionParser parser;
+  const Json stops = Json::parse(R"({"stops": [[0, "a"], [10, "b"]]})");
+  parser.parseForProperty(stops, {}, nullptr, /*interpolated=*/false);
+  EXPECT_EQ(gSeenFunction, Json::parse(R"({"stops": [[0, "a"], [10, "b"]], "type": "interval"})"));
+  parser.parseForProperty(Json::parse(R"({"type": "exponential", "stops": [[0, 1]]})"), {}, nullptr, false);
+  EXPECT_EQ(gSeenFunction["type"], "exponential");  // an explicit type is kept
+  parser.parseForProperty(stops, {}, nullptr, true);
+  EXPECT_FALSE(gSeenFunction.contains("type"));
+  const std::set<std::string> caps{"round", "butt"};
+  parser.parseForProperty(Json::parse(R"({"stops": [[0, "round"]], "default": "butt"})"), {}, &caps, true);
+  EXPECT_TRUE(gSeenAccepts);  // a default with enum values turns accepts into a membership test
+  ExpressionParser::setLegacyFunctionCompiler(nullptr);
+  EXPECT_TRUE(parser.warnings().empty());
+}
+
 TEST(ExpressionTest, ConstantSubtreesFoldAndKeepIdentity) {
   ExpressionParser parser;
   auto folded = parser.parse(Json::parse(R"(["concat", "a", ["to-string", ["+", 1, 2]], ["upcase", "b"]])"));

@@ -32,6 +32,11 @@ TEST(ExprValueTest, IntegerAndDoubleFormsAreOneNumber) {
   EXPECT_TRUE(ExprValue::integer(3) == ExprValue::number(3.0));
   EXPECT_EQ(ExprValue::integer(3).hash(), ExprValue::number(3.0).hash());
   EXPECT_EQ(ExprValue::integer(0).hash(), ExprValue::number(-0.0).hash());
+  // Beyond 2^53 an integer equals its nearest double and must hash alike.
+  const std::int64_t big = (std::int64_t{1} << 53) + 1;
+  EXPECT_TRUE(ExprValue::integer(big) == ExprValue::number(static_cast<double>(big)));
+  EXPECT_EQ(ExprValue::integer(big).hash(), ExprValue::number(static_cast<double>(big)).hash());
+  EXPECT_EQ(ExprValue::integer(INT64_MAX).hash(), ExprValue::number(9223372036854775808.0).hash());
   EXPECT_FALSE(ExprValue::number(kNaN) == ExprValue::number(kNaN));
   EXPECT_FALSE(ExprValue::integer(1) == ExprValue::textUtf8("1"));
   EXPECT_TRUE(matchKey(ExprValue::number(2.0)).isInteger());

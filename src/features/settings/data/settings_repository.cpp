@@ -1,11 +1,11 @@
 #include "features/settings/data/settings_repository.h"
 
 #include <charconv>
-#include <cstdio>
 #include <limits>
 #include <string_view>
 #include <vector>
 
+#include "core/diagnostics/app_diagnostics.h"
 #include "features/settings/data/settings_keys.h"
 
 namespace orvanta {
@@ -132,7 +132,8 @@ void SettingsRepository::report(const char* event, const std::string& detail) co
   if (reportFailure_) {
     reportFailure_(event, detail);
   } else {
-    std::fprintf(stderr, "%s: %s\n", event, detail.c_str());
+    AppDiagnostics::failure(QString::fromUtf8(event),
+                            ReportedError{QStringLiteral("SettingsWriteError"), QString::fromStdString(detail)});
   }
 }
 

@@ -19,7 +19,7 @@ class SettingsRepository {
   static constexpr const char* kSaveFailedEvent = "settings.save_failed";
   static constexpr const char* kHijriOffsetSaveFailedEvent = "settings.hijri_offset_save_failed";
 
-  // Without a reporter, failures are written to the debug console.
+  // Without a reporter, failures go to AppDiagnostics.failure.
   explicit SettingsRepository(std::shared_ptr<SettingsStore> store, FailureReporter reportFailure = {});
 
   // Every key absent, unknown or of another type reads as its default.
