@@ -13,7 +13,6 @@
 #include <QQmlError>
 #include <QQuickWindow>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
 #include "app/binding/app_binding.h"
@@ -63,8 +62,8 @@ void routeEngineErrors(QQmlEngine& engine) {
   });
 }
 
-// Reports of the store may come while it is read on the worker thread; they
-// are handed to the UI thread, where diagnostics live.
+// Reports of the store are handed to the UI thread, where diagnostics live,
+// whichever thread the store reports from.
 void reportStorageFailure(const std::string& event, const std::string& detail) {
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
@@ -75,28 +74,13 @@ void reportStorageFailure(const std::string& event, const std::string& detail) {
       Qt::AutoConnection);
 }
 
-struct StoreLoad {
-  std::shared_ptr<KeyValueStore> store;
-  std::string error;
-};
-
 QCoro::Task<void> startUp(AppRun& run, AppBinding& binding) {
   // The store is read and parsed on a worker thread while the zones load
-  // here. The future is a named local: g++ 12 destroys a capturing lambda
-  // written inside a co_await expression twice.
-  QFuture<StoreLoad> storeLoading = QtConcurrent::run([path = KeyValueStore::defaultPath()] {
-    StoreLoad result;
-    try {
-      result.store = KeyValueStore::load(path, &reportStorageFailure);
-    } catch (const std::exception& e) {
-      result.error = e.what();
-    }
-    return result;
-  });
+  // here.
+  QCoro::Task<std::shared_ptr<KeyValueStore>> storeLoading =
+      KeyValueStore::open(KeyValueStore::defaultPath(), &reportStorageFailure);
   TimeZones::load();
-  StoreLoad loaded = co_await storeLoading;
-  if (!loaded.store) throw StorageError(loaded.error);
-  std::shared_ptr<KeyValueStore> store = std::move(loaded.store);
+  std::shared_ptr<KeyValueStore> store = co_await std::move(storeLoading);
 
   run.playback = std::make_shared<WindowsPlaybackPlatform>(binding.messenger());
   QFuture<void> firstFrame = binding.firstFrame().future();
