@@ -15,8 +15,11 @@ constexpr int kFixedAsrMinutes = 170;
 constexpr double kMicrosPerHour = 3'600'000'000.0;
 
 double sinDeg(double d) { return std::sin(d * kDegree); }
-double reduceAngle(double a) { return a - 360.0 * std::floor(a / 360.0); }
-double reduceHour(double h) { return h - 24.0 * std::floor(h / 24.0); }
+// Multiplying by the reciprocal instead of dividing changes at most the last
+// bit and keeps divisions out of the inner loop.
+constexpr double kRadiansToHours = 1.0 / (kDegree * 15.0);
+double reduceAngle(double a) { return a - 360.0 * std::floor(a * (1.0 / 360.0)); }
+double reduceHour(double h) { return h - 24.0 * std::floor(h * (1.0 / 24.0)); }
 
 double julianDay(int year, int month, int day) {
   if (month <= 2) {
@@ -94,6 +97,9 @@ class SunModel {
     base_ = solarAngles(d, sinG_);
     sinL_ = sinCos(base_.l * kDegree);
     sinE_ = sinCos(base_.e * kDegree);
+    raX_ = sinL_.cos;
+    raY_ = sinE_.cos * sinL_.sin;
+    ra_ = std::atan2(raY_, raX_);
   }
 
   SunPosition at(double jd) const {
@@ -103,17 +109,30 @@ class SunModel {
     const SolarAngles a = solarAngles(d, sg);
     const SinCos sl = rotate(sinL_, angleDelta(a.l, base_.l));
     const SinCos se = rotate(sinE_, (a.e - base_.e) * kDegree);
-    const double ra = reduceHour(std::atan2(se.cos * sl.sin, sl.cos) / kDegree / 15.0);
+    const double ra = reduceHour(rightAscension(se.cos * sl.sin, sl.cos) * kRadiansToHours);
     const double sinDeclination = se.sin * sl.sin;
-    return {sinDeclination, std::sqrt(1.0 - sinDeclination * sinDeclination), a.q / 15.0 - ra};
+    return {sinDeclination, std::sqrt(1.0 - sinDeclination * sinDeclination), a.q * (1.0 / 15.0) - ra};
   }
 
   double jd() const { return jd_; }
 
  private:
+  // atan2(y, x) as the day's base angle plus the small angle between the two
+  // directions, whose arctangent a short series gives to double precision.
+  double rightAscension(double y, double x) const {
+    const double cross = y * raX_ - x * raY_;
+    const double dot = x * raX_ + y * raY_;
+    if (dot <= 0 || std::abs(cross) > 0.05 * dot) return std::atan2(y, x);
+    constexpr double a3 = -1.0 / 3, a5 = 1.0 / 5, a7 = -1.0 / 7, a9 = 1.0 / 9, a11 = -1.0 / 11;
+    const double z = cross / dot;
+    const double z2 = z * z;
+    return ra_ + z * (1.0 + z2 * (a3 + z2 * (a5 + z2 * (a7 + z2 * (a9 + z2 * a11)))));
+  }
+
   double jd_;
   SolarAngles base_{};
   SinCos sinG_{}, sinL_{}, sinE_{};
+  double raX_ = 1, raY_ = 0, ra_ = 0;
 };
 
 // One day at one place: every function takes an hour estimate and refines it.
@@ -148,7 +167,7 @@ class DaySolver {
   SunPosition positionAt(double t) const {
     if (t != lastHour_) {
       lastHour_ = t;
-      lastPosition_ = sun_.at(sun_.jd() + t / 24.0);
+      lastPosition_ = sun_.at(sun_.jd() + t * (1.0 / 24.0));
     }
     return lastPosition_;
   }
@@ -156,7 +175,7 @@ class DaySolver {
   double angleTimeAt(double sinAngle, const SunPosition& sun, bool morning) const {
     const double x = (-sinAngle - sun.sinDeclination * sinLat_) / (sun.cosDeclination * cosLat_);
     if (!(x >= -1.0 && x <= 1.0)) return kNaN;
-    const double h = std::acos(x) / kDegree / 15.0;
+    const double h = std::acos(x) * kRadiansToHours;
     const double noon = reduceHour(12.0 - sun.equationOfTime);
     return morning ? noon - h : noon + h;
   }

@@ -62,6 +62,11 @@
 //   aliveToken() copied before the await (in a notifier method) before
 //   touching state; a FutureProvider whose build was superseded drops its
 //   task's outcome by itself.
+// - Coroutine pitfalls of this toolchain: g++ 12 destroys a capturing lambda
+//   written inside a co_await expression twice (`co_await
+//   QtConcurrent::run([x] {...})` corrupts memory), so bind what you await to
+//   a named local first; QCoro::waitFor never returns when the awaited task
+//   throws, so catch inside the task.
 // - Listener and disposal-hook failures never unwind through the container;
 //   they go to setErrorHandler() (default: a console warning).
 // - Everything runs on the UI thread.

@@ -212,6 +212,25 @@ TEST_F(AsyncProvidersTest, AsyncNotifiersBuildAndUpdateTheirState) {
   gates[2].open(3);
 }
 
+TEST_F(AsyncProvidersTest, FutureFamiliesKeepOneTaskPerArgumentAndCanBeOverridden) {
+  FutureProviderFamily<int, int> scaled{"scaled", [this](Ref, int factor) -> QCoro::Task<int> {
+                                          auto gate = gates.next();
+                                          int value = co_await gate->wait();
+                                          co_return value * factor;
+                                        }};
+  ProviderContainer scope;
+  auto two = scope.listen(scaled(2), [](const AsyncValue<int>&) {});
+  auto three = scope.listen(scaled(3), [](const AsyncValue<int>&) {});
+  ASSERT_EQ(gates.all.size(), 2u);
+  gates[1].open(10);
+  gates[0].open(10);
+  EXPECT_EQ(scope.read(scaled(2)), AsyncValue<int>::data(20));
+  EXPECT_EQ(scope.read(scaled(3)), AsyncValue<int>::data(30));
+
+  ProviderContainer overridden({scaled.overrideWith([](Ref, int factor) -> QCoro::Task<int> { co_return -factor; })});
+  EXPECT_EQ(overridden.read(scaled(4)), AsyncValue<int>::data(-4));
+}
+
 TEST(AsyncValueTest, WithPreviousCarriesOverWhatTheStateAllows) {
   const auto data = AsyncValue<int>::data(1);
   const auto error = AsyncValue<int>::error(std::runtime_error("x"));

@@ -220,6 +220,28 @@ TEST_F(ProviderScopeTest, FamiliesKeepOneValuePerArgument) {
   EXPECT_THAT(journal.events, ElementsAre("build 1", "build 2", "build 1"));
 }
 
+class Tally : public Notifier<int> {
+ public:
+  explicit Tally(std::string name) : name_(std::move(name)) {}
+  int build(Ref) override { return int(name_.size()); }
+  void add(int n) { setState(state() + n); }
+
+ private:
+  std::string name_;
+};
+inline const NotifierProviderFamily<Tally, std::string> tallyFamily{"tallyFamily"};
+
+TEST_F(ProviderScopeTest, NotifierFamiliesHoldOneNotifierPerArgument) {
+  ProviderContainer scope;
+  scope.read(tallyFamily("ab").notifier()).add(10);
+  EXPECT_EQ(scope.read(tallyFamily("ab")), 12);
+  EXPECT_EQ(scope.read(tallyFamily("abc")), 3);
+  EXPECT_EQ(&scope.read(tallyFamily("ab").notifier()), &scope.read(tallyFamily("ab").notifier()));
+
+  ProviderContainer overridden({tallyFamily.overrideWith([](const std::string&) { return std::make_unique<Tally>(""); })});
+  EXPECT_EQ(overridden.read(tallyFamily("ab")), 0);
+}
+
 TEST_F(ProviderScopeTest, OverridesApplyToTheScopeTheyWereGivenTo) {
   ProviderContainer plain;
   ProviderContainer overridden({

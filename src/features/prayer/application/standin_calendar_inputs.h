@@ -1,0 +1,40 @@
+#pragma once
+// STAND-INS until the calendar providers, the application settings and the
+// occasions feed exist: the calendar converter over the official month table,
+// today's day in the device zone, the automatic official-calendar switch (on)
+// and the feed's clock shift (none). Replace each with the real provider.
+
+#include <algorithm>
+#include <optional>
+
+#include "core/calendar/calendar_converter.h"
+#include "core/calendar/iso_dates.h"
+#include "core/prayer/zoned_times.h"
+#include "core/state/providers.h"
+#include "core/time/time_providers.h"
+#include "features/prayer/application/standin_device_time_zone.h"
+
+namespace orvanta::standin {
+
+inline const state::Provider<CalendarConverter> calendarConverterProvider{
+    "calendarConverterProvider", [](state::Ref) { return CalendarConverter(HijriMonthTable::iranOfficial()); }};
+
+inline const state::Provider<IsoDay> todayProvider{"todayProvider", [](state::Ref ref) {
+                                                     const auto clock = ref.watch(clockProvider);
+                                                     return ZonedTimes::localDate(clock->now(),
+                                                                                  ref.watch(deviceTimeZoneProvider));
+                                                   }};
+
+inline const state::Provider<bool> autoReceiveOfficialCalendarProvider{"autoReceiveOfficialCalendarProvider",
+                                                                        [](state::Ref) { return true; }};
+
+inline const state::Provider<std::optional<int>> feedClockShiftHoursProvider{
+    "feedClockShiftHoursProvider", [](state::Ref) { return std::optional<int>(); }};
+
+// The official shift when the automatic switch is on and the feed has one,
+// else the user's; always within -1..1.
+inline int resolveClockShiftHours(bool autoReceive, int localHours, std::optional<int> serverHours) {
+  return std::clamp(autoReceive && serverHours ? *serverHours : localHours, -1, 1);
+}
+
+}  // namespace orvanta::standin
