@@ -1,20 +1,141 @@
 #include "main_windows.h"
 
+#include <memory>
+#include <optional>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlError>
 #include <QQuickWindow>
 #include <QUrl>
+#include <qcoro/qcorofuture.h>
+
+#include "app/binding/app_binding.h"
+#include "app/binding/first_rendered_frame_provider.h"
+#include "app/version/app_version.h"
+#include "core/design_system/app_theme.h"
+#include "core/diagnostics/app_diagnostics.h"
+#include "core/diagnostics/diagnostics_scrub.h"
+#include "core/diagnostics/error_hooks.h"
+#include "core/state/state.h"
+#include "core/storage/shared_preferences_provider.h"
+#include "core/time/time_zones.h"
+#include "features/backup/platform/backup_files.h"
+#include "features/prayer/platform/windows_playback_platform.h"
 
 namespace orvanta {
 
-int runApplication(int argc, char** argv) {
-  QGuiApplication application(argc, argv);
-  application.setApplicationName(QStringLiteral("Orvanta"));
-  QQmlApplicationEngine engine;
-  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-  engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/app/Main.qml")));
-  if (engine.rootObjects().isEmpty()) return 1;
-  return application.exec();
+namespace {
+
+// What start-up creates and the whole run keeps.
+struct AppRun {
+  std::shared_ptr<WindowsPlaybackPlatform> playback;
+  std::unique_ptr<state::ProviderContainer> scope;
+  std::unique_ptr<QQmlApplicationEngine> engine;
+};
+
+// The theme asks for "IRANSansX"; the bundled Vazirmatn stands in for it.
+void registerFonts() {
+  const QDir dir(QStringLiteral(ORVANTA_FONT_DIR));
+  for (const QString& file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+    QFontDatabase::addApplicationFont(dir.filePath(file));
+  }
+  const QString family = QString::fromUtf8(kThemeFontFamily.data(), qsizetype(kThemeFontFamily.size()));
+  QFont::insertSubstitution(family, QStringLiteral("Vazirmatn"));
+  QGuiApplication::setFont(QFont(family));
+}
+
+// QML engine warnings and errors are the engine's framework errors.
+void routeEngineErrors(QQmlEngine& engine) {
+  engine.setOutputWarningsToStandardError(false);
+  QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
+    for (const QQmlError& error : errors) {
+      QString where = error.url().toString();
+      if (error.line() > 0) where += QStringLiteral(":%1:%2").arg(error.line()).arg(error.column());
+      ErrorHooks::reportFrameworkError({{QStringLiteral("QmlError"), error.description()}, where});
+    }
+  });
+}
+
+// Reports of the store are handed to the UI thread, where diagnostics live,
+// whichever thread the store reports from.
+void reportStorageFailure(const std::string& event, const std::string& detail) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [event, detail] {
+        AppDiagnostics::failure(QString::fromStdString(event),
+                                ReportedError{QStringLiteral("StorageError"), QString::fromStdString(detail)});
+      },
+      Qt::AutoConnection);
+}
+
+QCoro::Task<void> startUp(AppRun& run, AppBinding& binding) {
+  // The store is read and parsed on a worker thread while the zones load
+  // here.
+  QCoro::Task<std::shared_ptr<KeyValueStore>> storeLoading =
+      KeyValueStore::open(KeyValueStore::defaultPath(), &reportStorageFailure);
+  TimeZones::load();
+  std::shared_ptr<KeyValueStore> store = co_await std::move(storeLoading);
+
+  run.playback = std::make_shared<WindowsPlaybackPlatform>(binding.messenger());
+  QFuture<void> firstFrame = binding.firstFrame().future();
+
+  std::shared_ptr<AdhanPlatform> platform = run.playback;
+  run.scope = std::make_unique<state::ProviderContainer>(std::vector<state::Override>{
+      sharedPreferencesProvider.overrideWithValue(store),
+      firstRenderedFrameProvider.overrideWithValue(firstFrame),
+      adhanPlatformProvider.overrideWithValue(platform),
+      appVersionProvider.overrideWith([](state::Ref) { return readWindowsVersion(); }),
+      backupFilesProvider.overrideWithValue(std::make_shared<WindowsBackupFiles>()),
+  });
+
+  run.engine = std::make_unique<QQmlApplicationEngine>();
+  routeEngineErrors(*run.engine);
+  run.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/app/Main.qml")));
+  QQuickWindow* window = nullptr;
+  for (QObject* root : run.engine->rootObjects()) {
+    if ((window = qobject_cast<QQuickWindow*>(root))) break;
+  }
+  if (!window) throw std::runtime_error("the root window could not be created");
+  binding.firstFrame().attach(window);
+}
+
+}  // namespace
+
+int runApplication(channels::BinaryMessenger& messenger) {
+  if (!QGuiApplication::instance()) {
+    qCritical("runApplication needs the application object");
+    return 1;
+  }
+  QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
+  registerFonts();
+  AppBinding binding(messenger);
+  AppRun run;
+
+  int exitCode = 0;
+  auto main = [&]() -> QCoro::Task<void> {
+    try {
+      co_await AppDiagnostics::startMobile([&]() { return startUp(run, binding); },
+                                           [&]() -> QCoro::Task<void> { co_await binding.firstFrame().future(); });
+    } catch (const std::exception& e) {
+      qCritical().noquote() << "Start-up failed:" << DiagnosticsScrub::apply(QString::fromUtf8(e.what()));
+      exitCode = 1;
+      QCoreApplication::exit(1);
+    }
+  };
+  auto running = main();
+  // Start-up may already have failed without waiting for anything, before
+  // the event loop could be asked to end.
+  const int loopCode = exitCode != 0 ? exitCode : QCoreApplication::exec();
+  // The scope goes before the engine and the platform it refers to.
+  run.scope.reset();
+  run.engine.reset();
+  return exitCode != 0 ? exitCode : loopCode;
 }
 
 }  // namespace orvanta

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/channels/codec/binary_messenger.h"
+
 namespace orvanta {
 
-class EngineHost;
-
-// Entry point of the application library: starts the UI inside the engine the
-// host created and runs its event loop. Returns the process exit code.
-int runApplication(int argc, char** argv);
+// Entry point of the application library. The engine (the host program) has
+// created the application object, an EngineApplication, and hands over the
+// messenger of the channels it serves. Starts the application and runs the
+// event loop; returns the exit code (1 when start-up failed).
+int runApplication(channels::BinaryMessenger& messenger);
 
 }  // namespace orvanta

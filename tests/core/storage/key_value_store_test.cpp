@@ -137,6 +137,16 @@ TEST_F(KeyValueStoreTest, KeysRemovalAndReload) {
   EXPECT_THAT(store->keys(), ElementsAre("z"));
 }
 
+TEST_F(KeyValueStoreTest, TextThatIsNotUtf8StillLeavesAReadableFile) {
+  auto store = load();
+  EXPECT_TRUE(store->setString("bad", "a\xff"));
+  EXPECT_TRUE(store->setString("good", "ok"));
+  auto reopened = load();
+  EXPECT_THAT(reports, IsEmpty());
+  EXPECT_THAT(reopened->getString("good"), Optional(std::string("ok")));
+  EXPECT_THAT(reopened->getString("bad"), Optional(std::string("a\xEF\xBF\xBD")));
+}
+
 TEST_F(KeyValueStoreTest, NonFiniteDoublesAreRefused) {
   auto store = load();
   for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
