@@ -3,6 +3,7 @@
 // and returns its value or rethrows its error. Throws std::logic_error when
 // the task would have to wait for an event loop.
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -30,6 +31,13 @@ T runSynchronously(QCoro::Task<T> task) {
   if (!outcome->done) throw std::logic_error("task did not complete without an event loop");
   if (outcome->error) std::rethrow_exception(outcome->error);
   return std::move(*outcome->value);
+}
+
+inline void runSynchronously(QCoro::Task<void> task) {
+  runSynchronously([](QCoro::Task<void> t) -> QCoro::Task<bool> {
+    co_await std::move(t);
+    co_return true;
+  }(std::move(task)));
 }
 
 }  // namespace tilevane
