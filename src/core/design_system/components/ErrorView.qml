@@ -12,7 +12,7 @@ MessageView {
     action: Component {
         FilledButton {
             objectName: "errorRetryButton"
-            icon: "refresh"
+            iconName: "refresh"
             text: Localization.texts.text("errorViewRetry")
             onClicked: view.retry()
         }

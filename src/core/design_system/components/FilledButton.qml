@@ -8,7 +8,7 @@ import Orvanta
 Button {
     id: button
 
-    property string icon
+    property string iconName
 
     implicitHeight: Math.max(48, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 24
@@ -18,8 +18,8 @@ Button {
     contentItem: RowLayout {
         spacing: 8
         AppIcon {
-            visible: button.icon.length > 0
-            name: button.icon
+            visible: button.iconName.length > 0
+            name: button.iconName
             size: 18
             color: label.color
         }

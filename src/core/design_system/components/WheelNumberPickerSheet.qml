@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Orvanta
 
 // A modal bottom sheet that asks for one integer on a wheel. It cannot be
@@ -39,8 +40,9 @@ Popup {
         finished(d.remembered)
     }
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     modal: true
+    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: parent ? parent.width : 400
     x: 0
