@@ -110,3 +110,30 @@ function(orvanta_fuzzer name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
   set_property(GLOBAL APPEND PROPERTY ORVANTA_FUZZERS ${name})
 endfunction()
+
+# orvanta_quick_test(<name> QML_DIR <folder of tst_*.qml> [SOURCES ...] [LIBS ...])
+# A QtQuickTest runner over the `Orvanta` QML module (offscreen). Without
+# SOURCES the runner only adds the module's import path; a runner that needs
+# more (a provider scope, a store) brings its own main with
+# QUICK_TEST_MAIN_WITH_SETUP.
+function(orvanta_quick_test name)
+  cmake_parse_arguments(ARG "" "QML_DIR" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    set(ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/quick_test_main.cpp)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE app ${ARG_LIBS} Qt6::QuickTest Qt6::Qml Qt6::Quick)
+  # The runner calls nothing of `app` itself: keep it linked so that its QML
+  # module registers when the runner starts.
+  if(NOT WIN32)
+    target_link_options(${name} PRIVATE -Wl,--no-as-needed)
+  endif()
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${ORVANTA_SRC_DIR} ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    QUICK_TEST_SOURCE_DIR="${ARG_QML_DIR}"
+    ORVANTA_QUICK_TEST_NAME="${name}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  _orvanta_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name} -input ${ARG_QML_DIR})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS qml TIMEOUT 120)
+endfunction()

@@ -14,6 +14,86 @@ constexpr LocalizedText kPlainTexts[] = {
     {"mapCacheDaysUnit", "days", "روز", "يوم"},
     {"mapCacheMbUnit", "MB", "مگابایت", "ميغابايت"},
     {"monthNumberLabel", "month", "ماه", "الشهر"},
+
+    // Shared components.
+    {"loadingLabel", "Loading…", "در حال بارگذاری…", "جارٍ التحميل…"},
+    {"errorViewTitle", "Couldn't load the information", "دریافت اطلاعات ممکن نشد", "تعذّر جلب المعلومات"},
+    {"errorViewRetry", "Try again", "تلاش دوباره", "إعادة المحاولة"},
+    {"clockHour", "Hour", "ساعت", "الساعة"},
+    {"clockMinute", "Minute", "دقیقه", "الدقيقة"},
+
+    // Settings screen.
+    {"settingsTitle", "Settings", "تنظیمات", "الإعدادات"},
+    {"settingsChooseCity", "Choose city", "انتخاب شهر", "اختيار المدينة"},
+    {"settingsVoiceTitle", "Voice settings", "تنظیمات گوینده", "إعدادات الصوت"},
+    {"settingsVoiceSubtitle", "Speaking clock, volume and spoken alerts", "ساعت\u200cگو، بلندی صدا و هشدارهای گوینده",
+     "الساعة الناطقة ومستوى الصوت وتنبيهات المذيع"},
+    {"settingsPrayerTitle", "Prayer time settings", "تنظیمات اوقات شرعی", "إعدادات أوقات الصلاة"},
+    {"settingsPrayerSubtitle", "Alerts, calculations, speaking clock", "هشدار، محاسبات، ساعت\u200cگو",
+     "التنبيه، الحسابات، الساعة الناطقة"},
+    {"settingsCalculationTitle", "Calculation settings", "تنظیمات محاسبات", "إعدادات الحساب"},
+    {"settingsCalculationSubtitle", "Prayer-time method, official clock change and Hijri correction",
+     "روش اوقات شرعی، تغییر ساعت رسمی و اصلاح تاریخ قمری",
+     "طريقة الأوقات وتغيير الساعة الرسمية وتصحيح التاريخ الهجري"},
+    {"settingsCalendarTitle", "Primary calendar", "تقویم اصلی", "التقويم الأساسي"},
+    {"settingsCalendarSubtitle", "The primary calendar is chosen independently of the interface language.",
+     "تقویم اصلی مستقل از زبان رابط انتخاب می\u200cشود.", "يُختار التقويم الأساسي بشكل مستقل عن لغة الواجهة."},
+    {"settingsShowOtherCalendars", "Also show the other calendars' dates", "نمایش هم\u200cزمان تاریخ تقویم\u200cهای دیگر",
+     "عرض تواريخ التقويمات الأخرى في الوقت نفسه"},
+    {"settingsMoonInScorpioTitle", "Show Moon in Scorpio on the calendar", "نمایش ایام قمر در عقرب روی تقویم",
+     "عرض أيام القمر في العقرب على التقويم"},
+    {"settingsMoonInScorpioSubtitle",
+     "When the Moon enters and leaves Scorpio, calculated astronomically in Tehran time",
+     "ورود و خروج ماه از برج عقرب، با محاسبه نجومی و به وقت تهران",
+     "دخول القمر برج العقرب وخروجه منه، بحساب فلكي وبتوقيت طهران"},
+    {"settingsTrayTitle", "Windows notification area icon", "آیکن کنار ساعت ویندوز", "أيقونة شريط مهام ويندوز"},
+    {"settingsTraySubtitle", "Choose the app logo or the day of the month to display next to the Windows clock.",
+     "لوگو یا شمارهٔ روز را برای نمایش در ناحیهٔ اعلان ویندوز انتخاب کنید.",
+     "اختر الشعار أو رقم اليوم لعرضه في منطقة إشعارات ويندوز."},
+    {"settingsTrayLogo", "App logo", "لوگوی برنامه", "شعار التطبيق"},
+    {"settingsLanguageTitle", "Interface language", "زبان رابط", "لغة الواجهة"},
+    {"settingsThemeTitle", "Theme", "پوسته", "المظهر"},
+    {"settingsPaletteTitle", "Color palette", "پالت رنگی", "لوحة الألوان"},
+    {"settingsTextSizeTitle", "Text size", "اندازه متن", "حجم النص"},
+    {"settingsTextSizePreview", "Preview: the sky is clear today and the weather will be pleasant.",
+     "پیش\u200cنمایش: امروز آسمان صاف است و دمای هوا مطبوع خواهد بود.",
+     "معاينة: السماء صافية اليوم والطقس سيكون معتدلًا."},
+    {"settingsTextSizeReset", "Reset to default size", "بازگشت به اندازه پیش\u200cفرض", "العودة إلى الحجم الافتراضي"},
+    {"settingsReadabilityTitle", "Calendar and prayer time readability", "خوانایی تقویم و اوقات شرعی",
+     "وضوح التقويم وأوقات الصلاة"},
+    {"settingsDayNumberSize", "Day number size", "اندازهٔ عدد روز", "حجم رقم اليوم"},
+    {"settingsPrayerTimeSize", "Prayer time size", "اندازهٔ ساعت اوقات شرعی", "حجم أرقام أوقات الصلاة"},
+    {"settingsMapTitle", "Map settings", "تنظیمات نقشه", "إعدادات الخرائط"},
+    // Values of the settings.
+    {"themeSystem", "System", "سیستم", "النظام"},
+    {"themeLight", "Light", "روشن", "فاتح"},
+    {"themeDark", "Dark", "تاریک", "داكن"},
+    {"paletteEmerald", "Emerald", "زمردی", "زمردي"},
+    {"paletteOcean", "Ocean", "اقیانوسی", "محيطي"},
+    {"paletteForest", "Forest", "جنگلی", "غابي"},
+    {"paletteSunset", "Sunset", "غروب", "غروب"},
+    {"paletteLilac", "Lilac", "یاسی", "ليلكي"},
+    {"palettePeach", "Peach", "گلبهی", "خوخي"},
+    {"paletteLapis", "Lapis", "لاجوردی", "لازوردي"},
+    {"paletteSaffron", "Saffron", "زعفرانی", "زعفراني"},
+    // Each language is named in its own language, whatever the interface's.
+    {"languageNameFa", "فارسی", "فارسی", "فارسی"},
+    {"languageNameAr", "العربية", "العربية", "العربية"},
+    {"languageNameEn", "English", "English", "English"},
+    // The hijri date offset section.
+    {"hijriOffsetTitle", "Hijri date offset", "اختلاف روز تاریخ قمری", "فرق الأيام في التاريخ الهجري"},
+    {"hijriOffsetSubtitle",
+     "The official Hijri date depends on the sighting of the crescent moon and may differ from the calculation by "
+     "one or two days. The server sets an offset for each Hijri year and month. A manual value applies only to the "
+     "current Hijri month and replaces the server value for that month.",
+     "تاریخ قمری رسمی به رؤیت هلال بستگی دارد و ممکن است با محاسبه یک یا دو روز فرق داشته باشد. سرور اختلاف را "
+     "به\u200cازای هر سال و ماه قمری تعیین می\u200cکند. تنظیم دستی فقط روی ماه قمری فعلی اعمال می\u200cشود و مقدار سرور همان ماه را "
+     "جایگزین می\u200cکند.",
+     "يعتمد التاريخ الهجري الرسمي على رؤية الهلال وقد يختلف عن الحساب بيوم أو يومين. يحدد الخادم فرقًا لكل سنة وشهر "
+     "هجري. يُطبّق الإعداد اليدوي على الشهر الهجري الحالي فقط ويحل محل قيمة الخادم لهذا الشهر."},
+    // "Automatic (" + value + ")".
+    {"hijriOffsetAutomaticPrefix", "Automatic (", "خودکار (", "تلقائي ("},
+    {"hijriOffsetToday", "Today in the Hijri calendar:", "امروز به هجری قمری:", "اليوم بالتقويم الهجري:"},
 };
 
 }  // namespace

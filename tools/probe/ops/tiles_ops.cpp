@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
+#include <QCryptographicHash>
+
 #include "probe_registry.h"
+#include "tilevane/cache/run_synchronously.h"
+#include "tilevane/provider/file_range_client.h"
+#include "tilevane/provider/pmtiles_provider.h"
 #include "tilevane/mvt/mvt_decoder.h"
 #include "tilevane/render/earcut/earcut.h"
 
@@ -88,6 +94,46 @@ Json earcutOp(const Json& request) {
   return Json{{"triangles", triangles}};
 }
 
+// The bytes of one tile of a local archive file as their length and SHA-256,
+// or null when the archive has no such tile.
+Json pmtilesTile(const Json& request) {
+  const auto path = requireField(request, "path").get<std::string>();
+  const auto z = requireField(request, "z").get<std::int64_t>();
+  const auto x = requireField(request, "x").get<std::int64_t>();
+  const auto y = requireField(request, "y").get<std::int64_t>();
+  tilevane::FileRangeClient client(path);
+  tilevane::PmTilesVectorTileProvider::Options options;
+  // Local reads do not fail for a while and then recover: no waiting.
+  options.delay = [](std::chrono::milliseconds) -> QCoro::Task<void> { co_return; };
+  std::string failure;
+  options.logger = [&failure](const std::string& m) { failure = m; };
+  std::shared_ptr<tilevane::PmTilesVectorTileProvider> source;
+  try {
+    source = tilevane::runSynchronously(tilevane::PmTilesVectorTileProvider::open(path, client, options));
+  } catch (const tilevane::PmTilesException& e) {
+    throw ProbeError(e.toString());
+  } catch (const tilevane::RangeNotSupportedException& e) {
+    throw ProbeError(e.toString());
+  }
+  const tilevane::TileResponse response = tilevane::runSynchronously(
+      source->load(tilevane::TileKey(z, x, y), tilevane::CancellationToken::none()));
+  source->dispose();
+  switch (response.kind) {
+    case tilevane::TileResponse::Kind::kData: {
+      const auto& bytes = *response.bytes;
+      const QByteArray digest = QCryptographicHash::hash(
+          QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+          QCryptographicHash::Sha256);
+      return Json{{"length", bytes.size()}, {"sha256", digest.toHex().toStdString()}};
+    }
+    case tilevane::TileResponse::Kind::kNotFound:
+      return nullptr;
+    default:
+      throw ProbeError("tile load failed" + (failure.empty() ? std::string() : ": " + failure));
+  }
+}
+
+const orvanta::probe::ProbeRegistrar pmtilesTileOp("pmtiles.tile", &pmtilesTile);
 const orvanta::probe::ProbeRegistrar mvtDecodeOp("mvt.decode", &mvtDecode);
 const orvanta::probe::ProbeRegistrar earcutRegistrar("earcut", &earcutOp);
 

@@ -82,6 +82,18 @@ void ThemeObject::publishText() {
         QString::fromLatin1(kTextStyleRoleNames[i].data(), qsizetype(kTextStyleRoleNames[i].size()));
     text_->insert(name, QVariant::fromValue(out));
   }
+  // The explanatory hints under settings: body-small one point smaller, with
+  // a roomier line and a quieter colour.
+  const TextStyle& small = shown_.text[static_cast<std::size_t>(TextStyleRole::bodySmall)];
+  const double hintSize = small.fontSize > 1 ? small.fontSize - 1 : 11;
+  ThemeTextStyle hint;
+  hint.font.setFamily(fontFamily());
+  hint.font.setPixelSize(std::max(1, int(std::lround(hintSize * textScale_))));
+  hint.font.setWeight(QFont::Weight(small.weight));
+  hint.font.setLetterSpacing(QFont::AbsoluteSpacing, small.letterSpacing);
+  hint.lineHeight = hintSize * textScale_ * 1.35;
+  hint.color = color(shown_.colors.onSurfaceVariant());
+  text_->insert(QStringLiteral("settingsHint"), QVariant::fromValue(hint));
 }
 
 QString ThemeObject::paletteKey() const {

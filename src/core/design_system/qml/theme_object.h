@@ -43,6 +43,9 @@ class ThemeTextStyle {
 //
 //   color: Theme.colors.surfaceContainerLow
 //   font.family: Theme.fontFamily
+//
+// Besides the type scale, Theme.text.settingsHint is the style of the
+// explanatory hints under settings.
 class ThemeObject : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(Theme)

@@ -1,5 +1,7 @@
 #include "core/l10n/qml/text_set_object.h"
 
+#include "core/l10n/language_numbers.h"
+
 namespace orvanta {
 
 namespace {
@@ -48,5 +50,11 @@ QString TextSetObject::reminderInterval(const QString& count, const QString& fre
 }
 QString TextSetObject::mapCacheDays(qint64 days) const { return q(localizations_.mapCacheDays(days)); }
 QString TextSetObject::mapCacheMb(qint64 megabytes) const { return q(localizations_.mapCacheMb(megabytes)); }
+QString TextSetObject::integer(qint64 n) const {
+  return QString::fromStdString(LanguageNumbers::integer(localizations_.language(), n));
+}
+QString TextSetObject::grouped(qint64 n) const {
+  return QString::fromStdString(LanguageNumbers::grouped(localizations_.language(), n));
+}
 
 }  // namespace orvanta

@@ -37,6 +37,10 @@ class TextSetObject : public QObject {
   Q_INVOKABLE QString reminderInterval(const QString& count, const QString& frequency) const;
   Q_INVOKABLE QString mapCacheDays(qint64 days) const;
   Q_INVOKABLE QString mapCacheMb(qint64 megabytes) const;
+  // A whole number in the language's digits, without grouping ("۱۲۰").
+  Q_INVOKABLE QString integer(qint64 n) const;
+  // The same with the language's thousands grouping.
+  Q_INVOKABLE QString grouped(qint64 n) const;
 
  private:
   AppLocalizations localizations_;

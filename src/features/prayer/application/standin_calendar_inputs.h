@@ -1,8 +1,9 @@
 #pragma once
 // STAND-INS until the calendar providers, the application settings and the
 // occasions feed exist: the calendar converter over the official month table,
-// today's day in the device zone, the automatic official-calendar switch (on)
-// and the feed's clock shift (none). Replace each with the real provider.
+// today's day in the device zone, today's lunar hijri month, the automatic
+// official-calendar switch (on) and the feed's clock shift (none). Replace
+// each with the real provider.
 
 #include <algorithm>
 #include <optional>
@@ -24,6 +25,24 @@ inline const state::Provider<IsoDay> todayProvider{"todayProvider", [](state::Re
                                                      return ZonedTimes::localDate(clock->now(),
                                                                                   ref.watch(deviceTimeZoneProvider));
                                                    }};
+
+// A lunar hijri month; its month index (year × 12 + month − 13) keys the
+// user's hijri correction.
+struct HijriYearMonth {
+  int year = 1;
+  int month = 1;
+  int monthIndex() const { return year * 12 + month - 13; }
+  friend bool operator==(const HijriYearMonth&, const HijriYearMonth&) = default;
+};
+
+// Today's month in the lunar hijri calendar, with the server's offsets but
+// without the user's manual correction.
+inline const state::Provider<HijriYearMonth> currentHijriMonthProvider{
+    "currentHijriMonthProvider", [](state::Ref ref) {
+      const CalendarDate date =
+          ref.watch(calendarConverterProvider).fromIsoDate(ref.watch(todayProvider), CalendarSystem::hijri).date;
+      return HijriYearMonth{date.year(), date.month()};
+    }};
 
 inline const state::Provider<bool> autoReceiveOfficialCalendarProvider{"autoReceiveOfficialCalendarProvider",
                                                                         [](state::Ref) { return true; }};
