@@ -128,6 +128,14 @@ TEST_F(SettingsViewModelTest, TheInterfaceFollowsChangesFromAnyWriter) {
   EXPECT_TRUE(theme->dark());
 }
 
+TEST_F(SettingsViewModelTest, WithoutInterfaceSyncTheInterfaceIsLeftAlone) {
+  SettingsViewModel* model = SettingsViewModel::attach(engine, *scope, SettingsViewModel::InterfaceSync::none);
+  EXPECT_EQ(model->language(), "en");
+  EXPECT_EQ(LocalizationObject::instance(engine)->language(), AppLanguage::persian);
+  model->setPalette("forest");
+  EXPECT_EQ(ThemeObject::instance(engine)->paletteKey(), "emerald");
+}
+
 TEST_F(SettingsViewModelTest, UnattachedShowsDefaultsAndStoresNothing) {
   SettingsViewModel* model = SettingsViewModel::instance(engine);
   EXPECT_FALSE(model->attached());

@@ -49,9 +49,14 @@ SettingsViewModel* SettingsViewModel::instance(QQmlEngine& engine) {
   return engine.singletonInstance<SettingsViewModel*>(qmlTypeId("Orvanta", 1, 0, "SettingsModel"));
 }
 
-SettingsViewModel* SettingsViewModel::attach(QQmlEngine& engine, state::ProviderContainer& scope) {
+SettingsViewModel* SettingsViewModel::attach(QQmlEngine& engine, state::ProviderContainer& scope,
+                                             InterfaceSync sync) {
   SettingsViewModel* model = instance(engine);
-  model->bind(scope, LocalizationObject::instance(engine), ThemeObject::instance(engine));
+  if (sync == InterfaceSync::follow) {
+    model->bind(scope, LocalizationObject::instance(engine), ThemeObject::instance(engine));
+  } else {
+    model->bind(scope, nullptr, nullptr);
+  }
   return model;
 }
 

@@ -55,10 +55,19 @@ class SettingsViewModel : public QObject {
 
   // The engine's instance (created on first use).
   static SettingsViewModel* instance(QQmlEngine& engine);
+  // What attaching does to the engine's Localization and Theme.
+  enum class InterfaceSync {
+    // Applies the settings at once (no animation) and follows every change.
+    follow,
+    // Leaves them alone: something else (the root application) applies the
+    // settings to the interface.
+    none,
+  };
+
   // Binds the engine's instance to the scope (which must outlive the
-  // engine's use of it) and applies the settings to the engine's
-  // Localization and Theme at once, without animation.
-  static SettingsViewModel* attach(QQmlEngine& engine, state::ProviderContainer& scope);
+  // engine's use of it).
+  static SettingsViewModel* attach(QQmlEngine& engine, state::ProviderContainer& scope,
+                                   InterfaceSync sync = InterfaceSync::follow);
 
   bool attached() const;
   const AppSettings& settings() const { return settings_; }
