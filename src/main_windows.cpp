@@ -9,7 +9,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QQmlApplicationEngine>
 #include <QQmlError>
 #include <QQuickWindow>
@@ -55,12 +54,6 @@ void registerFonts() {
   const QString family = QString::fromUtf8(kThemeFontFamily.data(), qsizetype(kThemeFontFamily.size()));
   QFont::insertSubstitution(family, QStringLiteral("Vazirmatn"));
   QGuiApplication::setFont(QFont(family));
-}
-
-// Qt 6.4 tells no colour scheme of the system; a dark window colour in the
-// system's palette means a dark theme.
-bool systemPrefersDark() {
-  return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
 // QML engine warnings and errors are the engine's framework errors.
@@ -114,7 +107,6 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
   run.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
   AppScope::attach(*run.engine, *run.scope);
   run.root = std::make_unique<RootApplication>(*run.scope, *run.engine, standinShellServices(*run.scope));
-  run.root->setSystemDark(systemPrefersDark());
   if (options.windowSize) {
     run.engine->setInitialProperties(
         {{QStringLiteral("width"), options.windowSize->width()}, {QStringLiteral("height"), options.windowSize->height()}});

@@ -11,8 +11,9 @@
 #include "app/router/app_routes.h"
 #include "app/router/route_table.h"
 #include "app/router/router_provider.h"
-#include "core/design_system/qml/theme_object.h"
-#include "core/l10n/qml/localization_object.h"
+#include "app/shell/qml/app_shell_object.h"
+#include "features/settings/application/settings_controller.h"
+#include "features/settings/presentation/settings_view_model.h"
 
 namespace orvanta {
 namespace {
@@ -33,10 +34,16 @@ RootApplication::RootApplication(state::ProviderContainer& scope, QQmlEngine& en
                                  QObject* parent)
     : QObject(parent), scope_(scope), engine_(&engine), services_(std::move(services)) {}
 
-RootApplication::~RootApplication() { *alive_ = false; }
+RootApplication::~RootApplication() {
+  *alive_ = false;
+  settingsSubscription_.close();
+  if (engine_) {
+    if (AppShellObject* shell = AppShellObject::instance(*engine_)) shell->setThemeHandler({});
+  }
+}
 
 void RootApplication::start(const QString& platformRoute) {
-  applyAppearance();
+  bindSettings();
   // Opened to configure a home widget: no service, subscription or payload.
   if (platformRoute.startsWith(QLatin1String("/widgets/configure"))) return;
   unattended("Starting the services", startServices());
@@ -150,39 +157,21 @@ void RootApplication::openReminder(const QString& payload) {
   router->navigate(QStringLiteral("/"));
 }
 
-void RootApplication::applySettings(const AppSettings& settings) {
-  settings_ = settings;
-  applyAppearance();
-}
-
-void RootApplication::setSystemDark(bool dark) {
-  if (systemDark_ == dark) return;
-  systemDark_ = dark;
-  applyAppearance();
-}
-
-void RootApplication::setSystemTextScale(double scale) {
-  systemTextScale_ = scale;
-  applyAppearance();
-}
-
-void RootApplication::applyAppearance() {
+void RootApplication::bindSettings() {
   if (!engine_) return;
-  // The singletons exist once QML has imported the module.
-  LocalizationObject* localization = LocalizationObject::instance(*engine_);
-  ThemeObject* theme = ThemeObject::instance(*engine_);
-  if (!localization || !theme) return;
-  localization->setLanguage(settings_.language());
-  const bool dark = settings_.theme() == ThemePreference::dark ||
-                    (settings_.theme() == ThemePreference::system && systemDark_);
-  const Brightness brightness = dark ? Brightness::dark : Brightness::light;
-  // Before the first frame there is nothing to animate from.
-  if (servicesStarted_ || listening_) {
-    theme->animateTo(settings_.palette(), brightness);
-  } else {
-    theme->applyImmediately(settings_.palette(), brightness);
-  }
-  theme->setTextScale(effectiveTextScale(systemTextScale_, settings_.textScale()));
+  // Language, palette, brightness and text scale follow the settings through
+  // the settings model, applied at once before the first frame.
+  SettingsViewModel::attach(*engine_, scope_);
+  AppShellObject* shell = AppShellObject::instance(*engine_);
+  if (!shell) return;
+  settingsSubscription_ = scope_.listen(
+      settingsControllerProvider,
+      [shell = QPointer<AppShellObject>(shell)](const AppSettings& settings) {
+        if (shell) shell->setPrimaryCalendar(settings.primaryCalendar());
+      },
+      state::ListenOptions{.fireImmediately = true});
+  shell->setThemeHandler(
+      [this](ThemePreference preference) { scope_.read(settingsControllerProvider.notifier()).setTheme(preference); });
 }
 
 void RootApplication::followApplicationState() {

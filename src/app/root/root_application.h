@@ -9,7 +9,6 @@
 
 #include "app/root/shell_services.h"
 #include "core/state/provider_container.h"
-#include "features/settings/domain/app_settings.h"
 
 class QQmlEngine;
 
@@ -18,10 +17,11 @@ namespace orvanta {
 // Where the application's window stands, as the root application sees it.
 enum class AppLifecycle { unknown, resumed, inactive, hidden, paused };
 
-// The root of the user interface: applies the user's language, theme and text
-// scale to the shell, starts the background services once the first frame
-// is on screen, refreshes them whenever the window comes back, and routes the
-// payload of a tapped notification.
+// The root of the user interface: binds the shell to the user's settings
+// (language, theme and text scale through the settings model, the version's
+// digits and the day/night switch through the shell), starts the background
+// services once the first frame is on screen, refreshes them whenever the
+// window comes back, and routes the payload of a tapped notification.
 class RootApplication : public QObject {
   Q_OBJECT
 
@@ -31,15 +31,9 @@ class RootApplication : public QObject {
   ~RootApplication() override;
 
   // Starts the root for the route name the platform opened the application
-  // with. A launch that configures a home widget starts no service.
+  // with, once the window's QML is loaded. A launch that configures a home
+  // widget starts no service.
   void start(const QString& platformRoute);
-
-  // Language, palette, brightness and text scale from the settings, with the
-  // system's brightness and text scale.
-  void applySettings(const AppSettings& settings);
-  void setSystemDark(bool dark);
-  void setSystemTextScale(double scale);
-  const AppSettings& appliedSettings() const { return settings_; }
 
   // A lifecycle transition of the window.
   void onLifecycle(AppLifecycle state);
@@ -66,14 +60,12 @@ class RootApplication : public QObject {
   QCoro::Task<void> refreshInbox();
   QCoro::Task<void> refreshSchedules();
   QCoro::Task<void> openLaunchPayload();
-  void applyAppearance();
+  void bindSettings();
 
   state::ProviderContainer& scope_;
   QPointer<QQmlEngine> engine_;
   ShellServices services_;
-  AppSettings settings_;
-  bool systemDark_ = false;
-  double systemTextScale_ = 1.0;
+  state::Subscription settingsSubscription_;
   AppLifecycle lifecycle_ = AppLifecycle::unknown;
   bool listening_ = false;
   bool tapsSubscribed_ = false;

@@ -21,6 +21,8 @@ Item {
         onLoaded: {
             if ("routeInfo" in item) item.routeInfo = host.routeInfo
             if ("routeArguments" in item) item.routeArguments = host.routeInfo.arguments || ({})
+            // Pages that open other screens ask for their route.
+            if (item.openRoute) item.openRoute.connect((path, extra) => AppShell.router.push(path, extra))
         }
     }
 }

@@ -14,6 +14,7 @@ struct Entry {
 constexpr Entry kPages[] = {
     // Until the home screen exists: a home page with the drawer.
     {"DashboardScreen", "app/shell/ShellHomePage.qml"},
+    {"SettingsScreen", "features/settings/presentation/SettingsScreen.qml"},
 };
 
 QUrl moduleUrl(const QString& file) { return QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/") + file); }

@@ -6,6 +6,7 @@
 #include <QPromise>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QTest>
 #include <qcoro/qcorofuture.h>
 
@@ -14,9 +15,13 @@
 #include "app/binding/first_rendered_frame_provider.h"
 #include "app/root/root_application.h"
 #include "app/router/router_provider.h"
+#include "app/scope/app_scope.h"
 #include "core/design_system/qml/theme_object.h"
 #include "core/l10n/qml/localization_object.h"
 #include "core/state/state.h"
+#include "core/storage/shared_preferences_provider.h"
+#include "app/shell/qml/app_shell_object.h"
+#include "features/settings/application/settings_controller.h"
 
 namespace orvanta {
 namespace {
@@ -35,13 +40,16 @@ class RootApplicationTest : public ::testing::Test {
 
   void SetUp() override {
     frame.start();
+    store = KeyValueStore::load(dir.filePath(QStringLiteral("store.json")));
     scope = std::make_unique<state::ProviderContainer>(
-        std::vector<state::Override>{firstRenderedFrameProvider.overrideWithValue(frame.future())});
+        std::vector<state::Override>{firstRenderedFrameProvider.overrideWithValue(frame.future()),
+                                     sharedPreferencesProvider.overrideWithValue(store)});
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    AppScope::attach(*engine, *scope);
     // Importing the module creates the shell's singletons.
     QQmlComponent component(engine.get());
-    component.setData("import QtQuick\nimport Orvanta\nItem { property var t: Theme; property var l: Localization }",
+    component.setData("import QtQuick\nimport Orvanta\nItem { property var t: Theme; property var l: Localization; property var s: AppShell }",
                       QUrl(QStringLiteral("qrc:/root_test.qml")));
     holder.reset(component.create());
     ASSERT_TRUE(holder) << component.errorString().toStdString();
@@ -105,6 +113,8 @@ class RootApplicationTest : public ::testing::Test {
   Router& router() { return *scope->read(routerProvider); }
 
   QPromise<void> frame;
+  QTemporaryDir dir;
+  std::shared_ptr<KeyValueStore> store;
   std::unique_ptr<state::ProviderContainer> scope;
   std::unique_ptr<QQmlEngine> engine;
   std::unique_ptr<QObject> holder;
@@ -254,36 +264,37 @@ TEST_F(RootApplicationTest, TappedAndLaunchPayloadsAreRouted) {
   EXPECT_EQ(router().currentLocation(), "/reminders/event-7");
 }
 
-TEST_F(RootApplicationTest, TextScaleIsTheSystemsTimesTheUsersWithinBounds) {
-  makeRoot();
-  root->start(QStringLiteral("/"));
-  ThemeObject* theme = ThemeObject::instance(*engine);
-  const struct {
-    double system, user, expected;
-  } cases[] = {{2.0, 1.6, 3.0}, {0.8, 1.0, 0.85}, {1.0, 1.2, 1.2}, {1.5, 1.2, 1.8}};
-  for (const auto& c : cases) {
-    root->setSystemTextScale(c.system);
-    root->applySettings(AppSettings().withTextScale(c.user));
-    EXPECT_NEAR(theme->textScale(), c.expected, 1e-9) << c.system << " x " << c.user;
-  }
-}
-
-TEST_F(RootApplicationTest, LanguageAndThemeFollowTheSettings) {
+TEST_F(RootApplicationTest, TheShellFollowsTheStoredSettingsFromTheStart) {
+  store->setString("settings.language", "ar");
+  store->setString("settings.theme", "dark");
+  store->setString("settings.primaryCalendar", "gregorian");
+  store->setDouble("settings.textScale", 1.4);
   makeRoot();
   root->start(QStringLiteral("/"));
   LocalizationObject* localization = LocalizationObject::instance(*engine);
   ThemeObject* theme = ThemeObject::instance(*engine);
-  root->applySettings(AppSettings().withLanguage(AppLanguage::arabic).withTheme(ThemePreference::dark));
   EXPECT_EQ(localization->language(), AppLanguage::arabic);
   EXPECT_TRUE(theme->dark());
-  // "system" follows the system's brightness.
-  root->applySettings(AppSettings().withTheme(ThemePreference::system));
-  root->setSystemDark(false);
-  EXPECT_FALSE(theme->dark());
-  root->setSystemDark(true);
-  EXPECT_TRUE(theme->dark());
-  root->applySettings(AppSettings().withTheme(ThemePreference::light));
-  EXPECT_FALSE(theme->dark());
+  EXPECT_NEAR(theme->textScale(), 1.4, 1e-9);
+  AppShellObject* shell = AppShellObject::instance(*engine);
+  EXPECT_EQ(shell->versionText(), "1.0.0");  // Latin digits for the Gregorian calendar
+
+  auto& settings = scope->read(settingsControllerProvider.notifier());
+  settings.setLanguage(AppLanguage::english);
+  settings.setPrimaryCalendar(CalendarSystem::hijri);
+  EXPECT_EQ(localization->language(), AppLanguage::english);
+  EXPECT_EQ(shell->versionText(), QString::fromUtf8("١.٠.٠"));
+}
+
+TEST_F(RootApplicationTest, DayNightSwitchStoresAFixedTheme) {
+  makeRoot();
+  root->start(QStringLiteral("/"));
+  ThemeObject* theme = ThemeObject::instance(*engine);
+  const bool wasDark = theme->dark();
+  AppShellObject::instance(*engine)->toggleTheme();
+  EXPECT_EQ(scope->read(settingsControllerProvider).theme(), wasDark ? ThemePreference::light : ThemePreference::dark);
+  EXPECT_EQ(store->getString("settings.theme"), wasDark ? "light" : "dark");
+  EXPECT_NE(theme->dark(), wasDark);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
   const Case cases[] = {
       {"/", "DashboardScreen", ""},
       {"/?tab=weather", "DashboardScreen", ""},
+      {"/settings", "SettingsScreen", ""},
       {"/weather", "DashboardScreen", ""},
-      {"/settings", "SettingsScreen", "App settings"},
       {"/iran-map", "CityPickerScreen", "Iran map"},
       {"/city", "CityPickerScreen", "Location settings (choose city)"},
       {"/settings/map", "MapSettingsScreen", "Map settings"},
@@ -58,7 +58,9 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
     router().navigate(QString::fromUtf8(c.location));
     settle(50);
     EXPECT_EQ(currentPageName(), QString::fromUtf8(c.page));
-    if (*c.title) {
+    if (QString::fromUtf8(c.page) == QLatin1String("SettingsScreen")) {
+      EXPECT_NE(find(QStringLiteral("settingsScreen")), nullptr);
+    } else if (*c.title) {
       EXPECT_NE(find(QStringLiteral("placeholderPage")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else {
@@ -88,6 +90,20 @@ TEST_F(ShellRoutes, PagesStayBelowPushedOnesAndBackPops) {
   settle();
   EXPECT_EQ(navigator()->property("depth").toInt(), 1);
   EXPECT_EQ(find(QStringLiteral("backButton")), nullptr);
+}
+
+TEST_F(ShellRoutes, APageAsksForTheScreensItOpens) {
+  start();
+  router().push(QStringLiteral("/settings"));
+  settle();
+  auto* settings = find(QStringLiteral("settingsScreen"));
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(QMetaObject::invokeMethod(settings, "openRoute", Q_ARG(QString, QStringLiteral("/city")),
+                                        Q_ARG(QVariant, QVariant(true))));
+  EXPECT_EQ(router().currentLocation(), "/city");
+  EXPECT_EQ(router().depth(), 3);
+  // The push's extra object reached the city page's arguments.
+  EXPECT_TRUE(router().stack().back().arguments.value("openedFromSettings").toBool());
 }
 
 TEST_F(ShellRoutes, TheDashboardIsANewPageWhenItsTabChanges) {
