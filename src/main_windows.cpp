@@ -10,12 +10,12 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlError>
 #include <QQuickWindow>
 #include <QUrl>
 #include <qcoro/qcorofuture.h>
 
 #include "app/binding/app_binding.h"
+#include "app/binding/engine_error_routing.h"
 #include "app/binding/first_rendered_frame_provider.h"
 #include "app/root/root_application.h"
 #include "app/root/shell_services.h"
@@ -54,18 +54,6 @@ void registerFonts() {
   const QString family = QString::fromUtf8(kThemeFontFamily.data(), qsizetype(kThemeFontFamily.size()));
   QFont::insertSubstitution(family, QStringLiteral("Vazirmatn"));
   QGuiApplication::setFont(QFont(family));
-}
-
-// QML engine warnings and errors are the engine's framework errors.
-void routeEngineErrors(QQmlEngine& engine) {
-  engine.setOutputWarningsToStandardError(false);
-  QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError>& errors) {
-    for (const QQmlError& error : errors) {
-      QString where = error.url().toString();
-      if (error.line() > 0) where += QStringLiteral(":%1:%2").arg(error.line()).arg(error.column());
-      ErrorHooks::reportFrameworkError({{QStringLiteral("QmlError"), error.description()}, where});
-    }
-  });
 }
 
 // Reports of the store are handed to the UI thread, where diagnostics live,

@@ -19,8 +19,9 @@ struct FrameworkErrorReport {
 // The application's two process-wide error hooks.
 //  - The framework hook receives errors of the UI engine (QML engine warnings
 //    and errors). Its default prints the report to the console.
-//  - The platform hook receives exceptions that escape an event handler or a
-//    detached task and would otherwise end the event loop. It answers whether
+//  - The platform hook receives exceptions that escape an event handler (see
+//    EngineApplication::notify) or a task started with runDetached, which
+//    would otherwise end the event loop or be lost. It answers whether
 //    it handled the error; without a hook, or when it answers false, the error
 //    is printed to the console and the event loop goes on.
 // Handlers are held by shared pointer so that whoever installs one can later
