@@ -1,13 +1,11 @@
 #include "runner/win32/adhan_channel.h"
 
-#include "runner/core/adhan/adhan_protocol.h"
 #include "runner/core/launch.h"
+#include "runner/win32/mci_port.h"
 #include "runner/win32/win32_seams.h"
 #include "runner/win32/win32_text.h"
 
 namespace orvanta::runner {
-
-namespace protocol = adhan_protocol;
 
 AdhanChannel::AdhanChannel(channels::BinaryMessenger& messenger, HWND window, const AdhanServices& services)
     : window_(window) {
@@ -16,7 +14,10 @@ AdhanChannel::AdhanChannel(channels::BinaryMessenger& messenger, HWND window, co
   const LocalTime* localTime = services.localTime;
   if (!localTime) localTime = (ownLocalTime_ = std::make_unique<WindowsLocalTime>()).get();
   SoundDevice* sound = services.sound;
-  if (!sound) sound = (ownSound_ = std::make_unique<NoSoundDevice>()).get();
+  if (!sound) {
+    ownMci_ = std::make_unique<Win32MciPort>();
+    sound = (ownSound_ = std::make_unique<MciSoundDevice>(*ownMci_)).get();
+  }
   const FileProbe* files = services.files;
   if (!files) files = (ownFiles_ = std::make_unique<Win32FileProbe>()).get();
   const std::u16string folder =
@@ -24,19 +25,19 @@ AdhanChannel::AdhanChannel(channels::BinaryMessenger& messenger, HWND window, co
   if (window) timers_ = std::make_unique<WindowTimersOf>(window);
 
   player_ = std::make_unique<AdhanPlayer>(PlayerSeams{*clock, *localTime, timers_.get(), *sound, *files}, folder);
-  channel_ = std::make_unique<channels::BasicMethodChannel>(messenger, protocol::kChannelName);
-  player_->setOnPlaybackState([this](bool playing) {
-    if (channel_) channel_->notify(protocol::method::kPlaybackState, channels::EncodableValue(playing));
-  });
-  player_->setOnActiveAdhanChanged([this] {
-    if (channel_) channel_->notify(protocol::method::kActiveAdhanChanged, ActiveAdhanValue());
+  host_ = std::make_unique<AdhanChannelHost>(messenger, *player_, [this] {
+    if (!window_) return;
+    ::ShowWindow(window_, ::IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+    ::SetForegroundWindow(window_);
   });
 }
 
 AdhanChannel::~AdhanChannel() {
-  channel_->setMethodCallHandler(nullptr);
+  // No call is answered once the player starts to go; the player then kills
+  // its timers and closes the device without notifying anyone.
+  host_->detach();
   player_.reset();
-  channel_.reset();
+  host_.reset();
 }
 
 bool AdhanChannel::HandleTimer(UINT_PTR timerId) {
@@ -46,10 +47,6 @@ bool AdhanChannel::HandleTimer(UINT_PTR timerId) {
 
 void AdhanChannel::OnClockChanged() { player_->onClockChanged(); }
 
-channels::EncodableValue AdhanChannel::ActiveAdhanValue() const {
-  const auto& active = player_->activeAdhan();
-  if (!active) return {};
-  return protocol::activeAdhanValue(*active, player_->paused());
-}
+channels::EncodableValue AdhanChannel::ActiveAdhanValue() const { return host_->activeAdhanValue(); }
 
 }  // namespace orvanta::runner

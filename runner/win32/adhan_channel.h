@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "core/channels/codec/method_channel.h"
+#include "runner/core/adhan/adhan_channel_host.h"
+#include "runner/core/adhan/mci_sound_device.h"
 #include "runner/core/adhan/adhan_player.h"
 
 namespace orvanta::runner {
 
 // What the adhan player runs on. Null members take the real system's
-// services (system clock, local time, files); the sound device defaults to
-// one that plays nothing.
+// services (system clock, local time, files, the media control interface).
 struct AdhanServices {
   const HostClock* clock = nullptr;
   const LocalTime* localTime = nullptr;
@@ -36,17 +37,18 @@ class AdhanChannel {
   channels::EncodableValue ActiveAdhanValue() const;
 
   AdhanPlayer& Player() { return *player_; }
-  channels::BasicMethodChannel& Channel() { return *channel_; }
+  channels::BasicMethodChannel& Channel() { return host_->channel(); }
 
  private:
   HWND window_;
   std::unique_ptr<HostClock> ownClock_;
   std::unique_ptr<LocalTime> ownLocalTime_;
+  std::unique_ptr<MciPort> ownMci_;
   std::unique_ptr<SoundDevice> ownSound_;
   std::unique_ptr<FileProbe> ownFiles_;
   std::unique_ptr<WindowTimers> timers_;
   std::unique_ptr<AdhanPlayer> player_;
-  std::unique_ptr<channels::BasicMethodChannel> channel_;
+  std::unique_ptr<AdhanChannelHost> host_;
 };
 
 }  // namespace orvanta::runner
