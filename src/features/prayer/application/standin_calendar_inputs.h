@@ -1,9 +1,9 @@
 #pragma once
 // STAND-INS until the calendar providers, the application settings and the
 // occasions feed exist: the calendar converter over the official month table,
-// today's day in the device zone, today's lunar hijri month, the automatic
-// official-calendar switch (on) and the feed's clock shift (none). Replace
-// each with the real provider.
+// today's day in the device zone, today's lunar hijri month, the feed's
+// hijri offsets (none), the automatic official-calendar switch (on) and the
+// feed's clock shift (none). Replace each with the real provider.
 
 #include <algorithm>
 #include <optional>
@@ -43,6 +43,13 @@ inline const state::Provider<HijriYearMonth> currentHijriMonthProvider{
           ref.watch(calendarConverterProvider).fromIsoDate(ref.watch(todayProvider), CalendarSystem::hijri).date;
       return HijriYearMonth{date.year(), date.month()};
     }};
+
+// The occasions feed's lunar month offsets (none without a feed) and its
+// day offset clamped to -3..3 (0 without a feed).
+inline const state::Provider<HijriMonthOffsets> serverHijriMonthOffsetsProvider{
+    "serverHijriMonthOffsetsProvider", [](state::Ref) { return HijriMonthOffsets(); }};
+inline const state::Provider<int> effectiveHijriDayOffsetProvider{"effectiveHijriDayOffsetProvider",
+                                                                   [](state::Ref) { return 0; }};
 
 inline const state::Provider<bool> autoReceiveOfficialCalendarProvider{"autoReceiveOfficialCalendarProvider",
                                                                         [](state::Ref) { return true; }};

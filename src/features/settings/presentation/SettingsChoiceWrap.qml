@@ -27,7 +27,7 @@ Flow {
             readonly property bool showsCheck: isSelected && !control.swatchOf
             objectName: "chip_" + modelData
             width: content.implicitWidth + 24
-            height: 32
+            height: Math.max(32, label.implicitHeight + 12)
             radius: 8
             color: isSelected ? Theme.colors.secondaryContainer : "transparent"
             border.width: isSelected ? 0 : 1

@@ -70,6 +70,8 @@ class SettingsViewModel : public QObject {
                                    InterfaceSync sync = InterfaceSync::follow);
 
   bool attached() const;
+  // The scope it is attached to, or null.
+  state::ProviderContainer* scope() const { return attached() ? scope_ : nullptr; }
   const AppSettings& settings() const { return settings_; }
 
   QString language() const;
