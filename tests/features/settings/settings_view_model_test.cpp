@@ -1,5 +1,6 @@
 // The settings as QML sees them, and the interface following them.
 #include "features/settings/presentation/settings_view_model.h"
+#include "features/settings/presentation/hijri_offset_section_model.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -148,6 +149,24 @@ TEST_F(SettingsViewModelTest, UnattachedShowsDefaultsAndStoresNothing) {
   scope.reset();
   EXPECT_FALSE(model->attached());
   EXPECT_FALSE(model->setLanguage("ar"));
+}
+
+TEST_F(SettingsViewModelTest, HijriSectionFollowsTheSettingsAndOutlivesItsScopeSafely) {
+  HijriOffsetSectionModel section;
+  section.bind(*scope);
+  EXPECT_FALSE(section.enabled());
+  EXPECT_EQ(section.automaticLabel(), "Automatic (0)");  // the stored language is English
+  EXPECT_FALSE(section.choose(2));                      // disabled while received automatically
+
+  scope->read(settingsControllerProvider.notifier()).setAutoReceiveOfficialCalendar(false);
+  EXPECT_TRUE(section.enabled());
+  EXPECT_TRUE(section.choose(2));
+  EXPECT_EQ(section.manualValue().toInt(), 2);
+  EXPECT_EQ(store->getStringList(settings_keys::hijriMonthOffset), (std::vector<std::string>{"17360", "2"}));
+  EXPECT_TRUE(section.todayText().startsWith("Today in the Hijri calendar: "));
+
+  scope.reset();
+  EXPECT_FALSE(section.choose(1));
 }
 
 }  // namespace

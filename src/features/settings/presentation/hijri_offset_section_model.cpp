@@ -59,7 +59,7 @@ void HijriOffsetSectionModel::bind(state::ProviderContainer& scope) {
 }
 
 void HijriOffsetSectionModel::refresh() {
-  if (!scope_) return;
+  if (!scope_ || subscriptions_.size() < 5) return;  // still subscribing
   state::ProviderContainer& scope = *scope_;
   const AppSettings settings = scope.read(settingsControllerProvider);
   const standin::HijriYearMonth month = scope.read(standin::currentHijriMonthProvider);
@@ -97,7 +97,8 @@ QVariant HijriOffsetSectionModel::manualValue() const {
 }
 
 bool HijriOffsetSectionModel::choose(const QVariant& offset) {
-  if (!scope_ || !choice_.enabled) return false;
+  // A scope that went first leaves the subscriptions inactive.
+  if (!scope_ || subscriptions_.empty() || !subscriptions_.front().active() || !choice_.enabled) return false;
   std::optional<int> value;
   if (offset.isValid() && !offset.isNull()) {
     bool ok = false;

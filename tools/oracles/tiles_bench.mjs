@@ -1,0 +1,48 @@
+// Throughput of the reference packages on the tile benchmarks' inputs (the
+// same ones the C++ benchmark runs). Prints two lines:
+//   mvt_decodes_per_second <n> features <f>
+//   earcut_per_second <n> triangles <t>
+// Usage: node tiles_bench.mjs <dense.mvt> <polygon.json> [seconds]
+import fs from 'node:fs';
+import { PbfReader as Pbf } from 'pbf';
+import { VectorTile } from '@mapbox/vector-tile';
+import earcut from 'earcut';
+
+const tileBytes = new Uint8Array(fs.readFileSync(process.argv[2]));
+const polygon = JSON.parse(fs.readFileSync(process.argv[3], 'utf8'));
+const seconds = Number(process.argv[4] || 2);
+
+function rate(pass) {
+  for (let i = 0; i < 5; i++) pass(); // warm up the JIT
+  let runs = 0;
+  const start = process.hrtime.bigint();
+  let elapsed = 0;
+  while (elapsed < seconds) {
+    pass();
+    runs++;
+    elapsed = Number(process.hrtime.bigint() - start) / 1e9;
+  }
+  return runs / elapsed;
+}
+
+// Every feature with its properties and geometry, as a renderer needs them.
+let features = 0;
+const decode = () => {
+  const tile = new VectorTile(new Pbf(tileBytes));
+  features = 0;
+  for (const name of Object.keys(tile.layers)) {
+    const layer = tile.layers[name];
+    for (let i = 0; i < layer.length; i++) {
+      const feature = layer.feature(i);
+      feature.loadGeometry();
+      features++;
+    }
+  }
+};
+console.log(`mvt_decodes_per_second ${rate(decode).toFixed(2)} features ${features}`);
+
+let triangles = 0;
+const cut = () => {
+  triangles = earcut(polygon.vertices, polygon.holes).length / 3;
+};
+console.log(`earcut_per_second ${rate(cut).toFixed(2)} triangles ${triangles}`);
