@@ -142,7 +142,32 @@ void CancelDialogSoon(std::atomic<bool>& done) {
   }
 }
 
-TEST(BackupDialogs, TheSaveDialogOpensAndCancellingAnswersNull) {
+// Finds this process's dialog, types `name` into its first edit field and
+// presses the default button, from another thread.
+void TypeNameAndSaveSoon(std::wstring name, std::atomic<bool>& done) {
+  for (int i = 0; i < 300 && !done; ++i) {
+    ::Sleep(50);
+    HWND dialog = FindOwnWindow(L"#32770");
+    if (!dialog) continue;
+    HWND edit = nullptr;
+    ::EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM out) -> BOOL {
+          wchar_t cls[16] = {};
+          ::GetClassNameW(child, cls, 16);
+          if (std::wstring(cls) != L"Edit" || !::IsWindowVisible(child)) return TRUE;
+          *reinterpret_cast<HWND*>(out) = child;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
+    if (!edit) continue;
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return;
+  }
+}
+
+TEST(BackupDialogs, TheSaveDialogAnswersNullWhenCancelledAndTheJsonPathOfATypedName) {
   ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   {
     AppWindow window(EngineProject{L"C:\\Orvanta\\data", {}}, false, &StandinEngine::Make);
@@ -156,6 +181,18 @@ TEST(BackupDialogs, TheSaveDialogOpensAndCancellingAnswersNull) {
     canceller.join();
     ASSERT_TRUE(reply);
     EXPECT_EQ(*reply, MethodReply::success()) << reply->debugString();
+
+    // A name typed without extension comes back as a .json path.
+    done = false;
+    std::thread typer(TypeNameAndSaveSoon, std::wstring(L"orvanta-dialog-test"), std::ref(done));
+    const auto saved = engine.Recorder().deliverCall(kBackupChannelName, MethodCall{"savePath", {}});
+    done = true;
+    typer.join();
+    ASSERT_TRUE(saved && saved->isSuccess()) << (saved ? saved->debugString() : "no reply");
+    const auto* path = saved->result.asString();
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(path->ends_with("\\orvanta-dialog-test.json")) << *path;
+    EXPECT_TRUE(path->size() > 3 && (*path)[1] == ':') << "a file-system path: " << *path;
   }
   ::CoUninitialize();
 }
