@@ -49,7 +49,7 @@ Rectangle {
             ShellIcon {
                 anchors.centerIn: parent
                 name: "arrow_back"
-                mirrorInRtl: true
+                rtlName: "arrow_forward"
                 color: bar.foreground
             }
             TapHandler { id: backTap; onTapped: AppShell.router.pop() }

@@ -57,7 +57,6 @@ ListView {
             anchors.verticalCenter: parent.verticalCenter
             width: visible ? 16 : 0
             name: "chevron_right"
-            mirrorInRtl: true
             size: 16
             color: Theme.colors.onSurfaceVariant
         }

@@ -1,14 +1,17 @@
 import QtQuick
+import Orvanta
 
-// A Material icon by its ligature name ("settings", "chevron_right").
-// `mirrorInRtl` flips icons that point along the reading direction.
+// A Material icon by its ligature name ("settings", "chevron_right"). The
+// icon font itself turns some icons around in right-to-left text (the
+// chevrons); for others (the back arrow) `rtlName` names the icon to show
+// when the interface reads right to left.
 Text {
     id: icon
     property string name
+    property string rtlName
     property real size: 24
-    property bool mirrorInRtl: false
 
-    text: name
+    text: rtlName !== "" && Localization.rightToLeft ? rtlName : name
     font.family: "Material Icons"
     font.pixelSize: size
     width: size
@@ -17,8 +20,4 @@ Text {
     verticalAlignment: Text.AlignVCenter
     textFormat: Text.PlainText
     Accessible.ignored: true
-    transform: Scale {
-        origin.x: icon.width / 2
-        xScale: icon.mirrorInRtl && icon.LayoutMirroring.enabled ? -1 : 1
-    }
 }

@@ -57,25 +57,20 @@ Drawer {
         { key: "iranMap", icon: "map", label: AppShell.texts.drawerIranMap, run: () => go("/iran-map") }
     ]
 
+    // The scrim over the page behind the open drawer.
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.4) }
+
     background: Item {
         LayoutMirroring.enabled: drawer.rtl
         LayoutMirroring.childrenInherit: true
-        readonly property color fill: Qt.rgba(Theme.colors.surface.r, Theme.colors.surface.g,
-                                              Theme.colors.surface.b, 0.9)
-        // Rounded on the side away from the edge it opens from, square on the
-        // other.
+        clip: true
+        // Rounded on the side away from the edge it opens from; the start
+        // side runs past the edge, so its corners stay square.
         Rectangle {
             anchors.fill: parent
+            anchors.leftMargin: -radius
             radius: 28
-            color: parent.fill
-        }
-        Rectangle {
-            anchors.left: parent.left
-            anchors.top: parent.top
-            anchors.bottom: parent.bottom
-            width: 28
-            color: Theme.colors.surface
-            opacity: 0.9
+            color: Qt.rgba(Theme.colors.surface.r, Theme.colors.surface.g, Theme.colors.surface.b, 0.9)
         }
     }
 
@@ -118,7 +113,25 @@ Drawer {
                     gradient.addColorStop(0, from)
                     gradient.addColorStop(1, to)
                     ctx.fillStyle = gradient
-                    ctx.fillRect(0, 0, width, height)
+                    // The drawer's rounded top corner on the side away from
+                    // its edge.
+                    const r = 28
+                    ctx.beginPath()
+                    if (drawer.rtl) {
+                        ctx.moveTo(width, 0)
+                        ctx.lineTo(r, 0)
+                        ctx.arcTo(0, 0, 0, r, r)
+                        ctx.lineTo(0, height)
+                        ctx.lineTo(width, height)
+                    } else {
+                        ctx.moveTo(0, 0)
+                        ctx.lineTo(width - r, 0)
+                        ctx.arcTo(width, 0, width, r, r)
+                        ctx.lineTo(width, height)
+                        ctx.lineTo(0, height)
+                    }
+                    ctx.closePath()
+                    ctx.fill()
                 }
             }
 
