@@ -17,6 +17,11 @@
 #include "app/binding/app_binding.h"
 #include "app/binding/engine_error_routing.h"
 #include "app/binding/first_rendered_frame_provider.h"
+#include "app/root/root_application.h"
+#include "app/root/shell_services.h"
+#include "app/router/router_provider.h"
+#include "app/scope/app_scope.h"
+#include "app/shell/qml/app_shell_object.h"
 #include "app/version/app_version.h"
 #include "core/design_system/app_theme.h"
 #include "core/diagnostics/app_diagnostics.h"
@@ -37,6 +42,7 @@ struct AppRun {
   std::shared_ptr<WindowsPlaybackPlatform> playback;
   std::unique_ptr<state::ProviderContainer> scope;
   std::unique_ptr<QQmlApplicationEngine> engine;
+  std::unique_ptr<RootApplication> root;
 };
 
 // The theme asks for "IRANSansX"; the bundled Vazirmatn stands in for it.
@@ -62,11 +68,12 @@ void reportStorageFailure(const std::string& event, const std::string& detail) {
       Qt::AutoConnection);
 }
 
-QCoro::Task<void> startUp(AppRun& run, AppBinding& binding) {
+QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) {
   // The store is read and parsed on a worker thread while the zones load
   // here.
   QCoro::Task<std::shared_ptr<KeyValueStore>> storeLoading =
-      KeyValueStore::open(KeyValueStore::defaultPath(), &reportStorageFailure);
+      KeyValueStore::open(options.storePath.isEmpty() ? KeyValueStore::defaultPath() : options.storePath,
+                          &reportStorageFailure);
   TimeZones::load();
   std::shared_ptr<KeyValueStore> store = co_await std::move(storeLoading);
 
@@ -84,6 +91,14 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding) {
 
   run.engine = std::make_unique<QQmlApplicationEngine>();
   routeEngineErrors(*run.engine);
+  // Qt 6.4 does not look for modules in the resource root by itself.
+  run.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  AppScope::attach(*run.engine, *run.scope);
+  run.root = std::make_unique<RootApplication>(*run.scope, *run.engine, standinShellServices(*run.scope));
+  if (options.windowSize) {
+    run.engine->setInitialProperties(
+        {{QStringLiteral("width"), options.windowSize->width()}, {QStringLiteral("height"), options.windowSize->height()}});
+  }
   run.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/app/Main.qml")));
   QQuickWindow* window = nullptr;
   for (QObject* root : run.engine->rootObjects()) {
@@ -91,11 +106,15 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding) {
   }
   if (!window) throw std::runtime_error("the root window could not be created");
   binding.firstFrame().attach(window);
+  // The shell's singletons exist once the window's QML has been loaded; the
+  // first frame comes later, from the event loop.
+  run.root->start(run.scope->read(platformInitialRouteProvider));
+  run.root->followApplicationState();
 }
 
 }  // namespace
 
-int runApplication(channels::BinaryMessenger& messenger) {
+int runApplication(channels::BinaryMessenger& messenger, const RunOptions& options) {
   if (!QGuiApplication::instance()) {
     qCritical("runApplication needs the application object");
     return 1;
@@ -108,7 +127,7 @@ int runApplication(channels::BinaryMessenger& messenger) {
   int exitCode = 0;
   auto main = [&]() -> QCoro::Task<void> {
     try {
-      co_await AppDiagnostics::startMobile([&]() { return startUp(run, binding); },
+      co_await AppDiagnostics::startMobile([&]() { return startUp(run, binding, options); },
                                            [&]() -> QCoro::Task<void> { co_await binding.firstFrame().future(); });
     } catch (const std::exception& e) {
       qCritical().noquote() << "Start-up failed:" << DiagnosticsScrub::apply(QString::fromUtf8(e.what()));
@@ -120,7 +139,10 @@ int runApplication(channels::BinaryMessenger& messenger) {
   // Start-up may already have failed without waiting for anything, before
   // the event loop could be asked to end.
   const int loopCode = exitCode != 0 ? exitCode : QCoreApplication::exec();
-  // The scope goes before the engine and the platform it refers to.
+  // The root goes first, then the scope, before the engine and the platform
+  // it refers to.
+  run.root.reset();
+  if (run.engine) AppScope::detach(*run.engine);
   run.scope.reset();
   run.engine.reset();
   return exitCode != 0 ? exitCode : loopCode;

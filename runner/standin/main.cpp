@@ -1,35 +1,109 @@
 // The Orvanta program on Linux: the app in process with a stand-in host.
 //   --quit-after-first-frame   print the time from process start to the
 //                              first rendered frame and quit (benchmarks)
+// and the preview options of preview_options.h (language, theme, size, a
+// route or the drawer to open, a screenshot to save).
 #include <QElapsedTimer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 #include "app/binding/app_binding.h"
 #include "app/binding/engine_application.h"
+#include "app/router/router.h"
+#include "app/shell/qml/app_shell_object.h"
 #include "core/channels/in_process_messenger.h"
 #include "main_windows.h"
+#include "runner/standin/preview_options.h"
 #include "runner/standin/process_clock.h"
 #include "runner/standin/standin_host.h"
 
+namespace {
+
+// A QML object by name anywhere below `item` in the visual tree (popups
+// such as the drawer hang off the item that declares them).
+QObject* findByName(QQuickItem* item, const QString& name) {
+  if (auto* found = item->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return found;
+  for (QQuickItem* child : item->childItems()) {
+    if (auto* found = findByName(child, name)) return found;
+  }
+  return nullptr;
+}
+
+QQuickWindow* applicationWindow() {
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (auto* quick = qobject_cast<QQuickWindow*>(window)) return quick;
+  }
+  return nullptr;
+}
+
+// Once the first frame is on screen: open what was asked for, then save the
+// screenshot (after the page and drawer animations) and quit.
+void runPreview(const orvanta::runner::PreviewOptions& options) {
+  QQuickWindow* window = applicationWindow();
+  QQmlEngine* engine = window ? qmlEngine(window) : nullptr;
+  if (!engine) return;
+  if (!options.location.isEmpty()) {
+    orvanta::AppShellObject::instance(*engine)->router().push(options.location);
+  }
+  if (options.openDrawer) {
+    QTimer::singleShot(100, window, [window] {
+      if (QObject* drawer = findByName(window->contentItem(), QStringLiteral("homeDrawer"))) {
+        QMetaObject::invokeMethod(drawer, "open");
+      }
+    });
+  }
+  if (options.screenshotPath.isEmpty()) return;
+  QTimer::singleShot(1200, window, [window, path = options.screenshotPath] {
+    const QImage image = window->grabWindow();
+    const bool saved = !image.isNull() && image.save(path);
+    std::fprintf(saved ? stdout : stderr, saved ? "saved %s\n" : "could not save %s\n", qPrintable(path));
+    QCoreApplication::exit(saved ? 0 : 1);
+  });
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   orvanta::EngineApplication application(argc, argv);
+  const auto preview = orvanta::runner::PreviewOptions::parse(QCoreApplication::arguments());
+  if (!preview.error.isEmpty()) {
+    std::fprintf(stderr, "%s\n", qPrintable(preview.error));
+    return 2;
+  }
+  orvanta::RunOptions runOptions;
+  runOptions.windowSize = preview.windowSize;
+  QTemporaryDir previewDir;
+  if (preview.usesTemporaryStore()) {
+    runOptions.storePath = orvanta::runner::writePreviewStore(preview, previewDir);
+    if (runOptions.storePath.isEmpty()) {
+      std::fprintf(stderr, "could not prepare the preview settings\n");
+      return 1;
+    }
+  }
+
   orvanta::channels::InProcessLink link;
   orvanta::runner::StandinHost host(link.hostSide(), ORVANTA_VERSION_NAME, ORVANTA_VERSION_CODE);
 
-  if (QCoreApplication::arguments().contains(QStringLiteral("--quit-after-first-frame"))) {
-    // Runs on the first turn of the event loop, once the binding exists.
-    QTimer::singleShot(0, [] {
-      auto& frame = orvanta::AppBinding::instance().firstFrame();
-      auto report = [] {
+  const bool quitAfterFirstFrame = QCoreApplication::arguments().contains(QStringLiteral("--quit-after-first-frame"));
+  // Runs on the first turn of the event loop, once the binding exists.
+  QTimer::singleShot(0, [quitAfterFirstFrame, preview] {
+    auto& frame = orvanta::AppBinding::instance().firstFrame();
+    auto onFirstFrame = [quitAfterFirstFrame, preview] {
+      if (quitAfterFirstFrame) {
         std::printf("first frame after %.1f ms\n", orvanta::runner::millisecondsSinceProcessStart());
         std::fflush(stdout);
         QCoreApplication::quit();
-      };
-      if (frame.isDone()) return report();
-      QObject::connect(&frame, &orvanta::FirstFrameSignal::firstFrameRendered, report);
-    });
-  }
-  return orvanta::runApplication(link.appSide());
+        return;
+      }
+      runPreview(preview);
+    };
+    if (frame.isDone()) return onFirstFrame();
+    QObject::connect(&frame, &orvanta::FirstFrameSignal::firstFrameRendered, onFirstFrame);
+  });
+  return orvanta::runApplication(link.appSide(), runOptions);
 }

@@ -33,18 +33,4 @@ class Win32FileProbe : public FileProbe {
   bool isRegularFile(const std::u16string& path) const override;
 };
 
-// A device that opens nothing: every event ends without sound.
-class NoSoundDevice : public SoundDevice {
- public:
-  bool open(const std::u16string&) override { return false; }
-  bool useMilliseconds() override { return false; }
-  void setVolume(int) override {}
-  bool playFrom(std::int64_t) override { return false; }
-  bool seekTo(std::int64_t) override { return false; }
-  bool pause() override { return false; }
-  bool resume() override { return false; }
-  std::string status(std::string_view) override { return {}; }
-  void close() override {}
-};
-
 }  // namespace orvanta::runner

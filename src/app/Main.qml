@@ -1,23 +1,30 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Window
+import Orvanta
 
-Window {
+// The application window: the routed pages in the user's language, reading
+// direction, theme and text scale.
+ApplicationWindow {
     id: root
     objectName: "rootWindow"
     width: 1280
     height: 720
     visible: true
-    title: "Orvanta"
+    title: AppShell.texts.productName
+    color: Theme.scaffoldBackground
+    font.family: Theme.fontFamily
+    locale: Localization.locale
 
-    LayoutMirroring.enabled: true
-    LayoutMirroring.childrenInherit: true
+    Item {
+        id: content
+        objectName: "shellContent"
+        anchors.fill: parent
+        LayoutMirroring.enabled: Localization.rightToLeft
+        LayoutMirroring.childrenInherit: true
 
-    Text {
-        objectName: "placeholderText"
-        anchors.centerIn: parent
-        text: "اروانتا در حال آماده‌سازی است"
-        font.pixelSize: 28
-        horizontalAlignment: Text.AlignRight
-        textFormat: Text.PlainText
+        ShellNavigator {
+            anchors.fill: parent
+        }
     }
 }

@@ -15,6 +15,7 @@
 #include "runner/win32/standin_engine.h"
 #include "runner/win32/win32_registry.h"
 #include "runner/win32/win32_text.h"
+#include "win32_test_support.h"
 
 namespace orvanta::runner {
 namespace {
@@ -107,46 +108,133 @@ TEST(MediaControl, AMissingFileIsReportedAndNothingBreaks) {
   EXPECT_NE(port.send(u"status orvanta_adhan mode", &reply), 0u);
 }
 
+// A visible top-level window of this process with the given class, or null.
+HWND FindOwnWindow(const wchar_t* className) {
+  struct Search {
+    DWORD process;
+    const wchar_t* className;
+    HWND found;
+  } search{::GetCurrentProcessId(), className, nullptr};
+  ::EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        wchar_t name[32] = {};
+        ::GetClassNameW(window, name, 32);
+        if (owner != s->process || std::wstring(name) != s->className || !::IsWindowVisible(window)) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // Finds this process's dialog window and cancels it, from another thread.
-void CancelDialogSoon(std::atomic<bool>& cancelled) {
-  const DWORD self = ::GetCurrentProcessId();
-  for (int i = 0; i < 300 && !cancelled; ++i) {
+void CancelDialogSoon(std::atomic<bool>& done) {
+  for (int i = 0; i < 300 && !done; ++i) {
     ::Sleep(50);
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-          auto* state = reinterpret_cast<std::pair<DWORD, std::atomic<bool>*>*>(param);
-          DWORD owner = 0;
-          ::GetWindowThreadProcessId(window, &owner);
-          wchar_t name[16] = {};
-          ::GetClassNameW(window, name, 16);
-          if (owner == state->first && std::wstring(name) == L"#32770" && ::IsWindowVisible(window)) {
-            ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-            ::PostMessageW(window, WM_CLOSE, 0, 0);
-            *state->second = true;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(new std::pair<DWORD, std::atomic<bool>*>(self, &cancelled)));
+    if (HWND dialog = FindOwnWindow(L"#32770")) {
+      ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+      ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+      return;
+    }
   }
 }
 
-TEST(BackupDialogs, TheSaveDialogOpensAndCancellingAnswersNull) {
+// Finds this process's dialog, types `name` into its first edit field and
+// presses the default button, from another thread.
+void TypeNameAndSaveSoon(std::wstring name, std::atomic<bool>& done) {
+  for (int i = 0; i < 300 && !done; ++i) {
+    ::Sleep(50);
+    HWND dialog = FindOwnWindow(L"#32770");
+    if (!dialog) continue;
+    HWND edit = nullptr;
+    ::EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM out) -> BOOL {
+          wchar_t cls[16] = {};
+          ::GetClassNameW(child, cls, 16);
+          if (std::wstring(cls) != L"Edit" || !::IsWindowVisible(child)) return TRUE;
+          *reinterpret_cast<HWND*>(out) = child;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
+    if (!edit) continue;
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return;
+  }
+}
+
+TEST(BackupDialogs, TheSaveDialogAnswersNullWhenCancelledAndTheJsonPathOfATypedName) {
   ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   {
     AppWindow window(EngineProject{L"C:\\Orvanta\\data", {}}, false, &StandinEngine::Make);
     ASSERT_TRUE(window.Create(L"Orvanta", {10, 10}, {320, 200}));
     auto& engine = *static_cast<StandinEngine*>(window.GetEngine());
-    std::atomic<bool> cancelled = false;
-    std::thread canceller(CancelDialogSoon, std::ref(cancelled));
+    std::atomic<bool> done = false;
+    std::thread canceller(CancelDialogSoon, std::ref(done));
     const auto reply =
         engine.Recorder().deliverCall(kBackupChannelName, MethodCall{"savePath", EncodableMap{{"name", "backup"}}});
-    cancelled = true;
+    done = true;
     canceller.join();
     ASSERT_TRUE(reply);
     EXPECT_EQ(*reply, MethodReply::success()) << reply->debugString();
+
+    // A name typed without extension comes back as a .json path.
+    done = false;
+    std::thread typer(TypeNameAndSaveSoon, std::wstring(L"orvanta-dialog-test"), std::ref(done));
+    const auto saved = engine.Recorder().deliverCall(kBackupChannelName, MethodCall{"savePath", {}});
+    done = true;
+    typer.join();
+    ASSERT_TRUE(saved && saved->isSuccess()) << (saved ? saved->debugString() : "no reply");
+    const auto* path = saved->result.asString();
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(path->ends_with("\\orvanta-dialog-test.json")) << *path;
+    EXPECT_TRUE(path->size() > 3 && (*path)[1] == ':') << "a file-system path: " << *path;
   }
   ::CoUninitialize();
+}
+
+// Opens the tray menu as a right click does and, from another thread, walks it
+// with the keyboard once it is on screen.
+void ChooseFromTrayMenu(HWND window, std::vector<WPARAM> keys) {
+  std::thread chooser([window, keys] {
+    for (int i = 0; i < 200; ++i) {
+      ::Sleep(25);
+      if (FindOwnWindow(L"#32768")) {
+        for (WPARAM key : keys) ::PostMessageW(window, WM_KEYDOWN, key, 0);
+        return;
+      }
+    }
+    ::PostMessageW(window, WM_CANCELMODE, 0, 0);
+  });
+  ::SendMessageW(window, kTrayCallbackMessage, MAKEWPARAM(200, 200), MAKELPARAM(WM_CONTEXTMENU, 1));
+  chooser.join();
+}
+
+TEST(TrayMenu, OpenShowsTheWindowAndExitEndsTheProgramThoughTheIconIsShown) {
+  AppWindow window(EngineProject{L"C:\\Orvanta\\data", {}}, /*startHidden=*/true, &StandinEngine::Make);
+  ASSERT_TRUE(window.Create(L"Orvanta", {10, 10}, {320, 200}));
+  window.SetQuitOnClose(true);
+  HWND handle = window.Handle();
+  ASSERT_TRUE(window.GetTrayIcon()->IsShown());
+  ASSERT_FALSE(::IsWindowVisible(handle));
+
+  ChooseFromTrayMenu(handle, {VK_ESCAPE});
+  testing::PumpUntil([] { return false; }, 100);
+  EXPECT_FALSE(::IsWindowVisible(handle)) << "a dismissed menu changes nothing";
+
+  ChooseFromTrayMenu(handle, {VK_DOWN, VK_RETURN});
+  EXPECT_TRUE(testing::PumpUntil([&] { return ::IsWindowVisible(handle) != 0; }, 3000)) << "open";
+  ::SendMessageW(handle, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(::IsWindow(handle)) << "the close button only hides";
+
+  ChooseFromTrayMenu(handle, {VK_DOWN, VK_DOWN, VK_RETURN});
+  EXPECT_TRUE(testing::PumpUntil([&] { return !::IsWindow(handle); }, 3000)) << "exit closes the window";
+  EXPECT_EQ(window.Handle(), nullptr);
+  EXPECT_EQ(window.GetTrayIcon(), nullptr) << "the icon went with the window";
 }
 
 }  // namespace

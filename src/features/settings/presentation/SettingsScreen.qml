@@ -26,28 +26,13 @@ Rectangle {
 
     color: Theme.scaffoldBackground
 
-    Rectangle {
+    AppNavigationBar {
         id: appBar
         objectName: "settingsAppBar"
         anchors.left: parent.left
         anchors.right: parent.right
-        height: 56
-        color: Theme.appBarBackground
-        Text {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
-            text: screen.title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            verticalAlignment: Text.AlignVCenter
-            horizontalAlignment: Text.AlignLeft
-            font.family: Theme.text.titleLarge.font.family
-            font.pixelSize: Theme.text.titleLarge.font.pixelSize
-            font.weight: Font.Bold
-            color: Theme.appBarForeground
-            Accessible.role: Accessible.Heading
-        }
+        title: screen.title
+        parents: []
     }
 
     Flickable {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace orvanta::runner {
+
+// Options of the Linux program for looking at the application in a given
+// language, theme and size without touching the user's settings:
+//   --language fa|ar|en     --theme light|dark|system     --size 599x800
+//   --open /settings        --open-drawer                 --screenshot out.png
+// With --language or --theme the run uses a temporary key-value store that
+// holds only those settings; the user's store is neither read nor written.
+struct PreviewOptions {
+  QString language;
+  QString theme;
+  std::optional<QSize> windowSize;
+  QString location;
+  bool openDrawer = false;
+  QString screenshotPath;
+  QString error;  // a bad option; the program says so and exits
+
+  static PreviewOptions parse(const QStringList& arguments);
+  bool usesTemporaryStore() const { return !language.isEmpty() || !theme.isEmpty(); }
+};
+
+// Writes the preview settings into a fresh store inside `dir`; answers the
+// store's path, or an empty text when it could not be written.
+QString writePreviewStore(const PreviewOptions& options, const QTemporaryDir& dir);
+
+}  // namespace orvanta::runner

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include "core/calendar/iso_dates.h"
+#include "core/state/provider_container.h"
+
+namespace orvanta {
+
+// The background services that the root application starts after the first
+// frame and refreshes on resume. Each is a seam: the features that own a
+// service fill it in; until they exist the stand-ins of
+// `standinShellServices` keep the order and do what can already be done.
+struct ShellServices {
+  // Keeps the tray channel handler and the tray content publisher alive.
+  std::function<void()> keepTraySyncAlive;
+  // Syncs the inbox (single-flight) and answers when it has finished.
+  std::function<QCoro::Task<void>()> syncInbox;
+  // Shows the inbox prompt over the current route.
+  std::function<QCoro::Task<void>()> showInboxPrompt;
+  // The store-update check of an opening; gets nothing to wait for here.
+  std::function<void()> checkStoreOpening;
+  std::function<void()> startHomeWidgetSync;
+  // Creates the prayer notification controller and keeps it alive.
+  std::function<void()> keepPrayerNotificationsAlive;
+  std::function<QCoro::Task<void>()> refreshDeviceTimeZone;
+  // Creates the reminder scheduling controller (which plans at once).
+  std::function<void()> startReminderScheduling;
+  std::function<QCoro::Task<void>()> refreshReminderScheduling;
+  std::function<QCoro::Task<void>()> refreshPrayerNotifications;
+  // Invalidates today, today's prayer times, the playback status and the
+  // device-calendar events, in that order.
+  std::function<void()> invalidateOnResume;
+  // Shows `day` on the home screen's month card in the calendar on screen
+  // and selects it.
+  std::function<void(IsoDay)> showDayOnHome;
+  // Subscribes to taps on notifications; the payload that launched the
+  // application, if any.
+  std::function<void(std::function<void(QString)>)> subscribeToTaps;
+  std::function<QCoro::Task<std::optional<QString>>()> launchPayload;
+};
+
+// Stand-ins over the providers that exist: today and today's prayer times
+// are invalidated on resume and the store check runs; the rest does nothing yet (the tray, inbox,
+// home widgets, reminders and notification features fill them in).
+ShellServices standinShellServices(state::ProviderContainer& scope);
+
+}  // namespace orvanta

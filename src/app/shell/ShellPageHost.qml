@@ -1,0 +1,28 @@
+import QtQuick
+import Orvanta
+
+// One routed page on the navigator: loads the page's component and hands it
+// the route's typed arguments. Keeps the route's identity so the navigator
+// can tell pages apart.
+Item {
+    id: host
+    property var routeInfo: ({})
+    property string identity
+    readonly property Item page: loader.item
+
+    objectName: "page_" + (routeInfo.page || "")
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        Component.onCompleted: {
+            setSource(AppShell.pageUrl(host.routeInfo.page || ""), {})
+        }
+        onLoaded: {
+            if ("routeInfo" in item) item.routeInfo = host.routeInfo
+            if ("routeArguments" in item) item.routeArguments = host.routeInfo.arguments || ({})
+            // Pages that open other screens ask for their route.
+            if (item.openRoute) item.openRoute.connect((path, extra) => AppShell.router.push(path, extra))
+        }
+    }
+}

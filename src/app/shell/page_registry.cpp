@@ -1,0 +1,40 @@
+#include "app/shell/page_registry.h"
+
+#include <string_view>
+
+namespace orvanta::PageRegistry {
+namespace {
+
+struct Entry {
+  std::string_view page;
+  std::string_view file;  // relative to the Orvanta module's root
+};
+
+// Add a screen here once it exists.
+constexpr Entry kPages[] = {
+    // Until the home screen exists: a home page with the drawer.
+    {"DashboardScreen", "app/shell/ShellHomePage.qml"},
+    {"SettingsScreen", "features/settings/presentation/SettingsScreen.qml"},
+};
+
+QUrl moduleUrl(const QString& file) { return QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/") + file); }
+
+}  // namespace
+
+QString fileOf(const QString& page) {
+  for (const Entry& entry : kPages) {
+    if (QLatin1String(entry.page.data(), qsizetype(entry.page.size())) == page) {
+      return QString::fromLatin1(entry.file.data(), qsizetype(entry.file.size()));
+    }
+  }
+  return {};
+}
+
+QUrl placeholderUrl() { return moduleUrl(QStringLiteral("app/shell/ShellPlaceholderPage.qml")); }
+
+QUrl componentUrl(const QString& page) {
+  const QString file = fileOf(page);
+  return file.isEmpty() ? placeholderUrl() : moduleUrl(file);
+}
+
+}  // namespace orvanta::PageRegistry

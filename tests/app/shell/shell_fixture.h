@@ -1,0 +1,128 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/router/router.h"
+#include "app/scope/app_scope.h"
+#include "app/shell/qml/app_shell_object.h"
+#include "app/version/app_version.h"
+#include "core/design_system/qml/theme_object.h"
+#include "core/l10n/qml/localization_object.h"
+#include "core/state/state.h"
+
+namespace orvanta::testing {
+
+// The real window of the application (Main.qml) offscreen, over a scope of
+// its own.
+class ShellFixture : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "app_shell_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
+  }
+
+  void start(AppLanguage language = AppLanguage::english, std::vector<state::Override> overrides = {}) {
+    if (overrides.empty()) {
+      overrides.push_back(appVersionProvider.overrideWith(
+          [](state::Ref) -> QCoro::Task<AppVersion> { co_return AppVersion{93, QStringLiteral("1.4.0")}; }));
+    }
+    scope = std::make_unique<state::ProviderContainer>(std::move(overrides));
+    engine = std::make_unique<QQmlApplicationEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    AppScope::attach(*engine, *scope);
+    engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/app/Main.qml")));
+    ASSERT_FALSE(engine->rootObjects().isEmpty());
+    window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+    ASSERT_NE(window, nullptr);
+    LocalizationObject::instance(*engine)->setLanguage(language);
+    ThemeObject::instance(*engine)->applyImmediately(AppPaletteId::emerald, Brightness::light);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    settle();
+  }
+
+  void TearDown() override {
+    engine.reset();
+    scope.reset();
+  }
+
+  AppShellObject& shell() { return *AppShellObject::instance(*engine); }
+  Router& router() { return shell().router(); }
+
+  // Lets transitions and bindings finish.
+  void settle(int ms = 450) { QTest::qWait(ms); }
+
+  bool waitFor(const std::function<bool()>& condition, int ms = 3000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+      if (timer.elapsed() > ms) return false;
+      QTest::qWait(20);
+    }
+    return true;
+  }
+
+  QQuickItem* navigator() { return find(QStringLiteral("navigator"), window->contentItem()); }
+
+  // The page host on top of the navigator.
+  QQuickItem* currentHost() {
+    auto* nav = navigator();
+    return nav ? nav->property("currentItem").value<QQuickItem*>() : nullptr;
+  }
+
+  QString currentPageName() {
+    auto* host = currentHost();
+    return host ? host->property("routeInfo").toMap().value(QStringLiteral("page")).toString() : QString();
+  }
+
+  // A visible item by object name below `root` (the current page by default).
+  QQuickItem* find(const QString& name, QQuickItem* root = nullptr) {
+    if (!root) root = currentHost();
+    if (!root) return nullptr;
+    for (QQuickItem* item : root->childItems()) {
+      if (!item->isVisible()) continue;
+      if (item->objectName() == name) return item;
+      if (QQuickItem* found = find(name, item)) return found;
+    }
+    return nullptr;
+  }
+
+  // Every visible item below `root` (the visual tree, popups included when
+  // `root` is the window's root item).
+  QList<QQuickItem*> visibleItems(QQuickItem* root) {
+    QList<QQuickItem*> items;
+    for (QQuickItem* item : root->childItems()) {
+      if (!item->isVisible()) continue;
+      items.append(item);
+      items.append(visibleItems(item));
+    }
+    return items;
+  }
+
+  // Items in Popups (the drawer) live under the window's overlay.
+  QQuickItem* findInWindow(const QString& name) { return find(name, window->contentItem()); }
+
+  void click(QQuickItem* item) {
+    ASSERT_NE(item, nullptr);
+    const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, center.toPoint());
+  }
+
+  std::unique_ptr<state::ProviderContainer> scope;
+  std::unique_ptr<QQmlApplicationEngine> engine;
+  QQuickWindow* window = nullptr;
+};
+
+}  // namespace orvanta::testing

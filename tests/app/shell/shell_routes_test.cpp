@@ -1,0 +1,230 @@
+// The shell's navigator over the route table: every route shows its page with
+// its title, unknown locations and the redirect land on the home page, and
+// the breadcrumb row navigates as its crumbs say.
+#include <QQmlComponent>
+
+#include "tests/app/shell/shell_fixture.h"
+
+namespace orvanta::testing {
+namespace {
+
+class ShellRoutes : public ShellFixture {};
+
+QString titleOf(ShellFixture& f) {
+  auto* title = f.find(QStringLiteral("appBarTitle"));
+  return title ? title->property("text").toString() : QString();
+}
+
+TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
+  start(AppLanguage::english);
+  struct Case {
+    const char* location;
+    const char* page;
+    const char* title;  // empty for the home page
+  };
+  const Case cases[] = {
+      {"/", "DashboardScreen", ""},
+      {"/?tab=weather", "DashboardScreen", ""},
+      {"/settings", "SettingsScreen", ""},
+      {"/weather", "DashboardScreen", ""},
+      {"/iran-map", "CityPickerScreen", "Iran map"},
+      {"/city", "CityPickerScreen", "Location settings (choose city)"},
+      {"/settings/map", "MapSettingsScreen", "Map settings"},
+      {"/backup", "BackupScreen", "Backup or restore"},
+      {"/inbox", "InboxScreen", "Inbox"},
+      {"/widgets", "HomeWidgetGallery", "Home widgets"},
+      {"/settings/persistent-notification", "PersistentNotificationScreen", "Persistent notification"},
+      {"/settings/voice", "VoiceSettingsScreen", "Voice and speaking clock"},
+      {"/widgets/configure?id=7&kind=prayer", "HomeWidgetConfigurationScreen", "Widget settings"},
+      {"/prayer-settings/reliability", "PrayerReliabilityScreen", "Adhan reliability"},
+      {"/air-stations?city=Tehran&state=Tehran", "StationAirQualityScreen", "Air quality stations"},
+      {"/prayer-settings", "PrayerSettingsScreen", "Prayer time settings"},
+      {"/prayer-times/monthly", "MonthlyPrayerTimesScreen", "Monthly prayer times"},
+      {"/settings/work-shifts", "WorkShiftSettingsScreen", "Work shifts"},
+      {"/work-shifts/schedule", "WorkShiftScheduleScreen", "Shift schedule"},
+      {"/prayer-settings/adhan?time=isha", "MuezzinPickerScreen", "Choose muezzin"},
+      {"/settings/calculations", "CalculationSettingsScreen", "Calculation settings"},
+      {"/prayer-settings/time/noon", "PrayerAlertSettingsScreen", "Prayer alert"},
+      {"/qibla", "QiblaScreen", "Qibla"},
+      {"/reminders", "RemindersScreen", "Reminders"},
+      {"/reminders/new?date=abc", "ReminderEditorScreen", "New reminder"},
+      {"/reminders/a%2Fb?occurrence=2025-03-01", "ReminderEditorScreen", "Edit reminder"},
+      // Unknown locations show the home page.
+      {"/nowhere", "DashboardScreen", ""},
+      {"/settings/nowhere", "DashboardScreen", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.location);
+    router().navigate(QString::fromUtf8(c.location));
+    settle(50);
+    EXPECT_EQ(currentPageName(), QString::fromUtf8(c.page));
+    if (QString::fromUtf8(c.page) == QLatin1String("SettingsScreen")) {
+      EXPECT_NE(find(QStringLiteral("settingsScreen")), nullptr);
+    } else if (*c.title) {
+      EXPECT_NE(find(QStringLiteral("placeholderPage")), nullptr);
+      EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
+    } else {
+      EXPECT_NE(find(QStringLiteral("homePage")), nullptr);
+    }
+  }
+}
+
+TEST_F(ShellRoutes, PagesStayBelowPushedOnesAndBackPops) {
+  start();
+  router().push(QStringLiteral("/settings"));
+  settle();
+  QQuickItem* settingsHost = currentHost();
+  router().push(QStringLiteral("/prayer-settings"));
+  settle();
+  EXPECT_EQ(navigator()->property("depth").toInt(), 3);
+  EXPECT_EQ(currentPageName(), "PrayerSettingsScreen");
+
+  click(find(QStringLiteral("backButton")));
+  ASSERT_TRUE(waitFor([&] { return currentPageName() == "SettingsScreen"; }));
+  // The same page object, not a new one.
+  EXPECT_EQ(currentHost(), settingsHost);
+  EXPECT_EQ(router().depth(), 2);
+
+  // The home page has no back button.
+  router().navigate(QStringLiteral("/"));
+  settle();
+  EXPECT_EQ(navigator()->property("depth").toInt(), 1);
+  EXPECT_EQ(find(QStringLiteral("backButton")), nullptr);
+}
+
+TEST_F(ShellRoutes, APageAsksForTheScreensItOpens) {
+  start();
+  router().push(QStringLiteral("/settings"));
+  settle();
+  auto* settings = find(QStringLiteral("settingsScreen"));
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(QMetaObject::invokeMethod(settings, "openRoute", Q_ARG(QString, QStringLiteral("/city")),
+                                        Q_ARG(QVariant, QVariant(true))));
+  EXPECT_EQ(router().currentLocation(), "/city");
+  EXPECT_EQ(router().depth(), 3);
+  // The push's extra object reached the city page's arguments.
+  EXPECT_TRUE(router().stack().back().arguments.value("openedFromSettings").toBool());
+}
+
+TEST_F(ShellRoutes, TheDashboardIsANewPageWhenItsTabChanges) {
+  start();
+  QQuickItem* calendar = currentHost();
+  router().navigate(QStringLiteral("/?tab=calendar"));
+  settle();
+  EXPECT_EQ(currentHost(), calendar);
+  router().navigate(QStringLiteral("/weather"));
+  settle();
+  EXPECT_NE(currentHost(), calendar);
+  EXPECT_EQ(currentHost()->property("routeInfo").toMap().value("arguments").toMap().value("tab"), "weather");
+}
+
+TEST_F(ShellRoutes, CrumbOfAParentNotOnTheStackOpensItAboveHome) {
+  start();
+  router().push(QStringLiteral("/prayer-settings/adhan?time=isha"));
+  settle();
+  ASSERT_EQ(currentPageName(), "MuezzinPickerScreen");
+
+  click(find(QStringLiteral("crumb_/prayer-settings/time/isha")));
+  ASSERT_TRUE(waitFor([&] { return currentPageName() == "PrayerAlertSettingsScreen"; }));
+  settle();
+  EXPECT_EQ(router().depth(), 2);
+  EXPECT_EQ(navigator()->property("depth").toInt(), 2);
+  EXPECT_EQ(router().currentLocation(), "/prayer-settings/time/isha");
+
+  click(find(QStringLiteral("crumbHome")));
+  ASSERT_TRUE(waitFor([&] { return currentPageName() == "DashboardScreen"; }));
+  EXPECT_EQ(router().depth(), 1);
+}
+
+TEST_F(ShellRoutes, CrumbOfAParentOnTheStackPopsBackToIt) {
+  start();
+  router().push(QStringLiteral("/prayer-settings"));
+  router().push(QStringLiteral("/prayer-settings/time/isha"));
+  router().push(QStringLiteral("/prayer-settings/adhan?time=isha"));
+  settle();
+  QQuickItem* prayerSettings = navigator()->property("depth").toInt() == 4
+                                   ? qvariant_cast<QQuickItem*>(navigator()->property("currentItem"))
+                                   : nullptr;
+  ASSERT_NE(prayerSettings, nullptr);
+
+  click(find(QStringLiteral("crumb_/prayer-settings")));
+  ASSERT_TRUE(waitFor([&] { return currentPageName() == "PrayerSettingsScreen"; }));
+  EXPECT_EQ(router().depth(), 2);
+  EXPECT_EQ(navigator()->property("depth").toInt(), 2);
+}
+
+int visibleCount(ShellFixture& f, QQuickItem* root, const QString& name) {
+  int count = 0;
+  for (QQuickItem* item : f.visibleItems(root)) count += item->objectName() == name ? 1 : 0;
+  return count;
+}
+
+TEST_F(ShellRoutes, RowWithoutParentsIsHomeSeparatorAndTitle) {
+  start();
+  router().push(QStringLiteral("/qibla"));
+  settle();
+  auto* row = find(QStringLiteral("breadcrumbs"));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(visibleCount(*this, row, QStringLiteral("crumbHome")), 1);
+  EXPECT_EQ(visibleCount(*this, row, QStringLiteral("crumbSeparator")), 1);
+  EXPECT_EQ(visibleCount(*this, row, QStringLiteral("crumbTitle")), 1);
+  auto* pill = find(QStringLiteral("crumbTitleText"), row);
+  ASSERT_NE(pill, nullptr);
+  EXPECT_EQ(pill->property("text").toString(), "Qibla");
+}
+
+TEST_F(ShellRoutes, LongTitleIsCutInItsPillAndTheRowScrolls) {
+  start();
+  QQmlComponent component(engine.get());
+  component.setData(
+      "import QtQuick\nimport Orvanta\nAppNavigationBar { width: 360; title: 'A very long title of a screen that "
+      "never fits into its pill'; parents: [{label: 'Settings of everything', path: '/settings'}, {label: "
+      "'Prayer time settings of everything', path: '/prayer-settings'}] }",
+      QUrl(QStringLiteral("qrc:/long_title_test.qml")));
+  std::unique_ptr<QObject> object(component.create());
+  ASSERT_TRUE(object) << component.errorString().toStdString();
+  auto* bar = qobject_cast<QQuickItem*>(object.get());
+  bar->setParentItem(window->contentItem());
+  settle(100);
+  EXPECT_EQ(bar->height(), 56 + 48);
+  auto* pill = find(QStringLiteral("crumbTitle"), bar);
+  ASSERT_NE(pill, nullptr);
+  EXPECT_LE(pill->width(), 220);
+  EXPECT_TRUE(find(QStringLiteral("crumbTitleText"), bar)->property("truncated").toBool());
+  auto* row = find(QStringLiteral("breadcrumbs"), bar);
+  EXPECT_GT(row->property("contentWidth").toReal(), row->width());
+  EXPECT_TRUE(row->property("interactive").toBool());
+}
+
+TEST_F(ShellRoutes, PersianMirrorsTheBarAndTheRow) {
+  for (AppLanguage language : {AppLanguage::persian, AppLanguage::arabic, AppLanguage::english}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    start(language);
+    router().push(QStringLiteral("/settings/map"));
+    settle();
+    auto* row = find(QStringLiteral("breadcrumbs"));
+    ASSERT_NE(row, nullptr);
+    const bool rtl = language != AppLanguage::english;
+    EXPECT_EQ(row->property("effectiveLayoutDirection").toInt(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    const qreal homeX = find(QStringLiteral("crumbHome"), row)->mapToScene({0, 0}).x();
+    const qreal settingsX = find(QStringLiteral("crumb_/settings"), row)->mapToScene({0, 0}).x();
+    const qreal titleX = find(QStringLiteral("crumbTitle"), row)->mapToScene({0, 0}).x();
+    if (rtl) {
+      EXPECT_GT(homeX, settingsX);
+      EXPECT_GT(settingsX, titleX);
+    } else {
+      EXPECT_LT(homeX, settingsX);
+      EXPECT_LT(settingsX, titleX);
+    }
+    const qreal backX = find(QStringLiteral("backButton"))->mapToScene({0, 0}).x();
+    EXPECT_EQ(backX > window->width() / 2, rtl);
+    const QString home = find(QStringLiteral("crumbHome"), row)->property("label").toString();
+    EXPECT_EQ(home, language == AppLanguage::persian  ? QString::fromUtf8("خانه")
+                    : language == AppLanguage::arabic ? QString::fromUtf8("الرئيسية")
+                                                      : QStringLiteral("Home"));
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace orvanta::testing

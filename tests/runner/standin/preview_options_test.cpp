@@ -1,0 +1,56 @@
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/storage/key_value_store.h"
+#include "runner/standin/preview_options.h"
+
+namespace orvanta::runner {
+namespace {
+
+PreviewOptions parse(QStringList arguments) {
+  arguments.prepend(QStringLiteral("Orvanta"));
+  return PreviewOptions::parse(arguments);
+}
+
+TEST(PreviewOptions, ReadsEveryOption) {
+  const auto options = parse({"--language", "ar", "--theme", "dark", "--size", "599x760", "--open", "/settings",
+                              "--open-drawer", "--screenshot", "/tmp/x.png", "--quit-after-first-frame"});
+  EXPECT_TRUE(options.error.isEmpty()) << options.error.toStdString();
+  EXPECT_EQ(options.language, "ar");
+  EXPECT_EQ(options.theme, "dark");
+  EXPECT_EQ(options.windowSize, QSize(599, 760));
+  EXPECT_EQ(options.location, "/settings");
+  EXPECT_TRUE(options.openDrawer);
+  EXPECT_EQ(options.screenshotPath, "/tmp/x.png");
+  EXPECT_TRUE(options.usesTemporaryStore());
+}
+
+TEST(PreviewOptions, APlainStartUsesTheUsersStore) {
+  const auto options = parse({"--quit-after-first-frame"});
+  EXPECT_TRUE(options.error.isEmpty());
+  EXPECT_FALSE(options.usesTemporaryStore());
+  EXPECT_FALSE(options.windowSize.has_value());
+}
+
+TEST(PreviewOptions, RejectsBadValues) {
+  const QStringList bad[] = {{"--language", "de"}, {"--theme", "blue"}, {"--size", "599"},
+                             {"--size", "x760"},   {"--language"},        {"--screenshot"}};
+  for (const QStringList& arguments : bad) {
+    EXPECT_FALSE(parse(arguments).error.isEmpty()) << arguments.join(' ').toStdString();
+  }
+}
+
+TEST(PreviewOptions, TheTemporaryStoreHoldsOnlyTheChosenSettings) {
+  QTemporaryDir dir;
+  const QString path = writePreviewStore(parse({"--language", "en", "--theme", "light"}), dir);
+  ASSERT_FALSE(path.isEmpty());
+  EXPECT_TRUE(path.startsWith(dir.path()));
+  auto store = KeyValueStore::load(path);
+  EXPECT_EQ(store->getString("settings.language"), "en");
+  EXPECT_EQ(store->getString("settings.theme"), "light");
+  EXPECT_FALSE(store->containsKey("settings.palette"));
+}
+
+}  // namespace
+}  // namespace orvanta::runner
