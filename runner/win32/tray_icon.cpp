@@ -162,7 +162,9 @@ void TrayIcon::ShowMenu(unsigned event, WPARAM wparam) {
 
   ::SetForegroundWindow(window_);
   UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON;
-  flags |= content_.rightToLeft ? (TPM_LAYOUTRTL | TPM_RIGHTALIGN) : TPM_LEFTALIGN;
+  const TrayMenuLayout layout = trayMenuLayout(content_);
+  if (layout.rightToLeft) flags |= TPM_LAYOUTRTL;
+  flags |= layout.alignRightEdgeToAnchor ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
   const UINT command = static_cast<UINT>(::TrackPopupMenuEx(menu, flags, at.x, at.y, window_, nullptr));
   ::DestroyMenu(menu);
   ::PostMessageW(window_, WM_NULL, 0, 0);

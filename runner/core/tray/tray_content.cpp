@@ -62,6 +62,10 @@ std::vector<TrayMenuItem> trayMenuItems(const TrayContent& content) {
           TrayMenuItem{kTrayExitCommand, content.exitText, false}};
 }
 
+TrayMenuLayout trayMenuLayout(const TrayContent& content) {
+  return TrayMenuLayout{content.rightToLeft, content.rightToLeft};
+}
+
 TrayEventAction trayEventAction(unsigned event) {
   switch (event) {
     case tray_event::kContextMenu:

@@ -77,6 +77,15 @@ struct TrayMenuItem {
 // Open (the default item), a separator, exit.
 std::vector<TrayMenuItem> trayMenuItems(const TrayContent& content);
 
+// How the menu is laid out: Persian and Arabic menus read right to left and
+// hang to the left of the point they open at.
+struct TrayMenuLayout {
+  bool rightToLeft = false;
+  bool alignRightEdgeToAnchor = false;
+  friend bool operator==(const TrayMenuLayout&, const TrayMenuLayout&) = default;
+};
+TrayMenuLayout trayMenuLayout(const TrayContent& content);
+
 // What an event of the icon's callback message asks for. Event numbers are
 // the Windows ones (the low word of lParam).
 enum class TrayEventAction { Nothing, ShowMenu, ShowWindow };

@@ -78,6 +78,10 @@ TEST(TrayContent, BlackPixelsBecomeTransparentAndMaskedOthersOpaque) {
 TEST(TrayMenu, OpenIsTheDefaultThenASeparatorThenExit) {
   const TrayContent c{u"", u"", u"Open", u"Exit", false};
   EXPECT_EQ(trayMenuItems(c), (std::vector<TrayMenuItem>{{1, u"Open", true}, {0, u"", false}, {2, u"Exit", false}}));
+  EXPECT_EQ(trayMenuLayout(c), (TrayMenuLayout{false, false}));
+  const auto persian = readTrayContent(EncodableMap{{"open", "باز کردن"}, {"exit", "خروج"}, {"rtl", true}});
+  EXPECT_EQ(trayMenuLayout(*persian), (TrayMenuLayout{true, true}));
+  EXPECT_EQ(trayMenuItems(*persian)[0].text, u"باز کردن") << "the order stays; the layout mirrors it";
 }
 
 TEST(TrayMenu, EventsAndAnchors) {
