@@ -12,6 +12,12 @@ Item {
 
     objectName: "page_" + (routeInfo.page || "")
 
+    // Every page stands on the scaffold colour, also while it slides in.
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.scaffoldBackground
+    }
+
     Loader {
         id: loader
         anchors.fill: parent

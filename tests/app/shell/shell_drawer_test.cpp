@@ -2,6 +2,8 @@
 // version line, the day/night switch and what the entries open.
 #include <algorithm>
 
+#include <QQmlComponent>
+
 #include "features/navigation/application/app_menu_platform.h"
 #include "tests/app/shell/shell_fixture.h"
 
@@ -138,6 +140,55 @@ TEST_F(ShellDrawer, ThemeSwitchAsksForTheOtherBrightness) {
   EXPECT_EQ(themeSwitch->property("iconName").toString(), "light_mode");
   click(themeSwitch);
   EXPECT_EQ(asked.back(), ThemePreference::light);
+}
+
+TEST_F(ShellDrawer, StoreUpdatePromptOpensTheStoreOrDeclines) {
+  QList<QUrl> opened;
+  bool browserWorks = true;
+  AppMenuPlatform::setUrlOpener([&](const QUrl& url) {
+    opened.append(url);
+    return browserWorks;
+  });
+  start(AppLanguage::english);
+  QQmlComponent component(engine.get());
+  component.setData(
+      "import QtQuick\nimport Orvanta\nStoreUpdateDialog { channel: 'bazaar'; versionLabel: '1.5.0';"
+      " property var results: []; property string said;"
+      " onFinished: (opened) => results = results.concat([opened]); onMessage: (text) => said = text }",
+      QUrl(QStringLiteral("qrc:/store_update_test.qml")));
+  std::unique_ptr<QObject> dialog(component.create());
+  ASSERT_TRUE(dialog) << component.errorString().toStdString();
+  dialog->setParent(window);
+  dialog->setProperty("parent", QVariant::fromValue(window->contentItem()));
+  const auto results = [&] { return dialog->property("results").toList(); };
+
+  QMetaObject::invokeMethod(dialog.get(), "open");
+  ASSERT_TRUE(waitFor([&] { return dialog->property("opened").toBool(); }));
+  EXPECT_EQ(findInWindow(QStringLiteral("storeUpdateMessage"))->property("text").toString(),
+            QString::fromUtf8("Version \u20661.5.0\u2069 is available on Cafe Bazaar."));
+  click(findInWindow(QStringLiteral("storeUpdateLater")));
+  ASSERT_TRUE(waitFor([&] { return results().size() == 1; }));
+  EXPECT_FALSE(results().at(0).toBool());
+  EXPECT_TRUE(opened.isEmpty());
+  ASSERT_TRUE(waitFor([&] { return !dialog->property("visible").toBool(); }));
+
+  QMetaObject::invokeMethod(dialog.get(), "open");
+  ASSERT_TRUE(waitFor([&] { return dialog->property("opened").toBool(); }));
+  click(findInWindow(QStringLiteral("storeUpdateOpen")));
+  ASSERT_TRUE(waitFor([&] { return results().size() == 2; }));
+  EXPECT_TRUE(results().at(1).toBool());
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened.first(), AppMenuPlatform::storePageUri(DistributionChannel::bazaar));
+  ASSERT_TRUE(waitFor([&] { return !dialog->property("visible").toBool(); }));
+
+  // The browser fails: the prompt says so and answers false.
+  browserWorks = false;
+  QMetaObject::invokeMethod(dialog.get(), "open");
+  ASSERT_TRUE(waitFor([&] { return dialog->property("opened").toBool(); }));
+  click(findInWindow(QStringLiteral("storeUpdateOpen")));
+  ASSERT_TRUE(waitFor([&] { return results().size() == 3; }));
+  EXPECT_FALSE(results().at(2).toBool());
+  EXPECT_EQ(dialog->property("said").toString(), "Could not open the browser.");
 }
 
 TEST_F(ShellDrawer, OpensFromTheReadingStartEdge) {

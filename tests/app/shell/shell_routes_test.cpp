@@ -205,6 +205,8 @@ TEST_F(ShellRoutes, PersianMirrorsTheBarAndTheRow) {
     auto* row = find(QStringLiteral("breadcrumbs"));
     ASSERT_NE(row, nullptr);
     const bool rtl = language != AppLanguage::english;
+    // Pages slide in from the side the reading starts on.
+    EXPECT_EQ(navigator()->property("mirrored").toBool(), rtl);
     EXPECT_EQ(row->property("effectiveLayoutDirection").toInt(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
     const qreal homeX = find(QStringLiteral("crumbHome"), row)->mapToScene({0, 0}).x();
     const qreal settingsX = find(QStringLiteral("crumb_/settings"), row)->mapToScene({0, 0}).x();

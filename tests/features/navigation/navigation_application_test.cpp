@@ -6,6 +6,7 @@
 #include "core/storage/shared_preferences_provider.h"
 #include "features/navigation/application/app_menu_platform.h"
 #include "features/navigation/application/store_update.h"
+#include "features/navigation/application/store_update_texts.h"
 #include "features/navigation/application/version_text.h"
 
 namespace orvanta {
@@ -71,6 +72,27 @@ TEST(AppMenuPlatform, OpeningAnswersWhatTheBrowserDid) {
   AppMenuPlatform::setUrlOpener({});
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened.first(), AppMenuPlatform::storePageUri(DistributionChannel::bazaar));
+}
+
+TEST(StoreUpdateTexts, NameTheStoreOfTheChannelAndIsolateTheVersion) {
+  const auto english = storeUpdateTexts(DistributionChannel::bazaar, "1.5.0", AppLanguage::english);
+  EXPECT_EQ(english.message, QString::fromUtf8("Version \u20661.5.0\u2069 is available on Cafe Bazaar."));
+  EXPECT_EQ(english.title, "Update Orvanta");
+  EXPECT_EQ(english.openButton, "Open Cafe Bazaar");
+  EXPECT_EQ(english.laterButton, "Later");
+
+  const auto persian = storeUpdateTexts(DistributionChannel::myket, "2.0.1", AppLanguage::persian);
+  EXPECT_EQ(persian.storeName, QString::fromUtf8("مایکت"));
+  EXPECT_EQ(persian.message,
+            QString::fromUtf8("نسخهٔ \u20662.0.1\u2069 در مایکت آمادهٔ دریافت است."));
+  EXPECT_EQ(persian.openButton, QString::fromUtf8("رفتن به مایکت"));
+
+  const auto arabic = storeUpdateTexts(DistributionChannel::bazaar, "1.5.0", AppLanguage::arabic);
+  EXPECT_EQ(arabic.message, QString::fromUtf8("الإصدار \u20661.5.0\u2069 متاح للتنزيل من كافه بازار."));
+  EXPECT_EQ(arabic.laterButton, QString::fromUtf8("لاحقًا"));
+  // Every channel but Cafe Bazaar's is sent to Myket.
+  EXPECT_EQ(storeName(DistributionChannel::development, AppLanguage::english), "Myket");
+  EXPECT_EQ(storeName(DistributionChannel::bazaar, AppLanguage::persian), QString::fromUtf8("کافه\u200cبازار"));
 }
 
 class StoreUpdateTest : public ::testing::Test {

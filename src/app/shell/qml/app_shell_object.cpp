@@ -11,6 +11,7 @@
 #include "core/l10n/qml/localization_object.h"
 #include "features/navigation/application/app_menu_platform.h"
 #include "features/navigation/application/store_update.h"
+#include "features/navigation/application/store_update_texts.h"
 #include "features/navigation/application/version_text.h"
 
 namespace orvanta {
@@ -89,6 +90,20 @@ bool AppShellObject::openDeveloperPage() {
 }
 
 bool AppShellObject::openStore() { return AppMenuPlatform::openStore(scope_->read(storeUpdateChannelProvider)); }
+
+bool AppShellObject::openStoreFor(const QString& channelId) {
+  return AppMenuPlatform::openStore(parseDistributionChannel(channelId));
+}
+
+QVariantMap AppShellObject::storeUpdateTexts(const QString& channelId, const QString& versionLabel) const {
+  const AppLanguage language = engine_ ? LocalizationObject::instance(*engine_)->language() : kDefaultAppLanguage;
+  const StoreUpdateTexts texts = orvanta::storeUpdateTexts(parseDistributionChannel(channelId), versionLabel, language);
+  return QVariantMap{{QStringLiteral("storeName"), texts.storeName},
+                     {QStringLiteral("title"), texts.title},
+                     {QStringLiteral("message"), texts.message},
+                     {QStringLiteral("openButton"), texts.openButton},
+                     {QStringLiteral("laterButton"), texts.laterButton}};
+}
 
 void AppShellObject::setPrimaryCalendar(CalendarSystem calendar) {
   if (primaryCalendar_ == calendar) return;

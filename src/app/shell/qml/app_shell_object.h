@@ -60,6 +60,11 @@ class AppShellObject : public QObject {
   // Open the store pages in the browser; false when that failed.
   Q_INVOKABLE bool openDeveloperPage();
   Q_INVOKABLE bool openStore();
+  // The store page of a channel ("bazaar", "myket", …), for the update prompt.
+  Q_INVOKABLE bool openStoreFor(const QString& channelId);
+  // The update prompt's texts for a channel and a version label ("1.5.0"):
+  // storeName, title, message, openButton, laterButton.
+  Q_INVOKABLE QVariantMap storeUpdateTexts(const QString& channelId, const QString& versionLabel) const;
 
   // The digits of the version line follow this calendar.
   void setPrimaryCalendar(CalendarSystem calendar);
