@@ -85,8 +85,11 @@ QCoro::Task<void> RootApplication::startServices() {
 }
 
 void RootApplication::onLifecycle(AppLifecycle state) {
+  // The first state the window reports is where it starts, not a return.
+  const bool firstReport = lifecycle_ == AppLifecycle::unknown;
+  if (state == lifecycle_) return;
   lifecycle_ = state;
-  if (!listening_) return;
+  if (!listening_ || firstReport) return;
   if (state == AppLifecycle::hidden) {
     wasHidden_ = true;
   } else if (state == AppLifecycle::resumed) {

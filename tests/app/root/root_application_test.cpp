@@ -6,6 +6,7 @@
 #include <QPromise>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <qcoro/qcorofuture.h>
@@ -155,7 +156,13 @@ TEST_F(RootApplicationTest, ResumeRefreshesAndChecksTheStoreOnlyAfterAHide) {
   root->start(QStringLiteral("/"));
   firstFrame();
 
+  // The window's first report is where it starts: nothing to refresh.
   log.clear();
+  root->onLifecycle(AppLifecycle::resumed);
+  QTest::qWait(20);
+  EXPECT_TRUE(log.isEmpty()) << log.join(',').toStdString();
+
+  root->onLifecycle(AppLifecycle::inactive);
   root->onLifecycle(AppLifecycle::resumed);
   QTest::qWait(20);
   EXPECT_EQ(log, (QStringList{"invalidate", "inboxSync", "inboxPrompt", "timeZone", "reminderRefresh",
@@ -171,9 +178,27 @@ TEST_F(RootApplicationTest, ResumeRefreshesAndChecksTheStoreOnlyAfterAHide) {
 
   // The hide has been consumed.
   log.clear();
+  root->onLifecycle(AppLifecycle::inactive);
   root->onLifecycle(AppLifecycle::resumed);
   QTest::qWait(20);
   EXPECT_FALSE(log.contains("storeCheck"));
+}
+
+TEST_F(RootApplicationTest, HidingTheWindowHidesTheApplication) {
+  QQuickWindow window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  makeRoot();
+  root->start(QStringLiteral("/"));
+  firstFrame();
+  root->followApplicationState();
+  root->onLifecycle(AppLifecycle::resumed);
+  window.hide();
+  EXPECT_EQ(root->lifecycle(), AppLifecycle::hidden);
+  log.clear();
+  root->onLifecycle(AppLifecycle::resumed);
+  QTest::qWait(20);
+  EXPECT_TRUE(log.contains("storeCheck")) << log.join(',').toStdString();
 }
 
 TEST_F(RootApplicationTest, NoLifecycleHandlingBeforeTheFirstFrame) {
@@ -208,6 +233,7 @@ TEST_F(RootApplicationTest, InboxPromptWaitsForTheForegroundAndOpensOnce) {
   QTest::qWait(20);
   EXPECT_EQ(log.count("inboxPrompt"), 1);
   EXPECT_TRUE(root->promptOpen());
+  root->onLifecycle(AppLifecycle::inactive);
   root->onLifecycle(AppLifecycle::resumed);
   QTest::qWait(20);
   EXPECT_EQ(log.count("inboxSync"), 3);
