@@ -27,6 +27,7 @@ function rate(pass) {
 
 // Every feature with its properties and geometry, as a renderer needs them.
 let features = 0;
+let points = 0;
 const decode = () => {
   const tile = new VectorTile(new Pbf(tileBytes));
   features = 0;
@@ -34,12 +35,14 @@ const decode = () => {
     const layer = tile.layers[name];
     for (let i = 0; i < layer.length; i++) {
       const feature = layer.feature(i);
-      feature.loadGeometry();
+      // Using the geometry keeps the engine from skipping its creation.
+      for (const part of feature.loadGeometry()) points += part.length;
       features++;
     }
   }
 };
-console.log(`mvt_decodes_per_second ${rate(decode).toFixed(2)} features ${features}`);
+const decodeRate = rate(decode);
+console.log(`mvt_decodes_per_second ${decodeRate.toFixed(2)} features ${features} (${points > 0 ? 'geometry used' : ''})`);
 
 let triangles = 0;
 const cut = () => {

@@ -111,8 +111,9 @@ MvtLayer decodeLayer(ProtoReader r) {
   layer.features.reserve(featureMessages.size());
   std::vector<std::uint32_t> geometry;
   for (const ProtoReader& message : featureMessages) {
-    MvtFeature f;
-    if (decodeFeature(message, f, geometry)) layer.features.push_back(std::move(f));
+    // Decoded in place; a dropped feature is taken off again.
+    MvtFeature& f = layer.features.emplace_back();
+    if (!decodeFeature(message, f, geometry)) layer.features.pop_back();
   }
   return layer;
 }

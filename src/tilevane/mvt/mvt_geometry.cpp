@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tilevane {
 namespace {
@@ -67,23 +68,27 @@ bool decodeMvtGeometry(const std::vector<std::uint32_t>& commands, MvtFeature& f
   const std::size_t minFloats = minimumPoints(f.type) * 2;
   const bool polygon = f.type == MvtGeomType::polygon;
 
+  // The box lives in locals while parts are read and is stored once at the
+  // end. Float comparisons give the same box as double ones (the widening is
+  // exact and keeps order), and are written so that a NaN never shrinks or
+  // grows it.
+  float minX = std::numeric_limits<float>::infinity(), minY = minX;
+  float maxX = -std::numeric_limits<float>::infinity(), maxY = maxX;
   auto closePart = [&] {
     if (!open) return;
     open = false;
     const std::size_t n = part.size();
     if (n < minFloats) return;
     const float* p = part.data();
-    std::vector<float> kept(p, p + n);
     for (std::size_t i = 0; i < n; i += 2) {
-      // Written so that a NaN never shrinks or grows the box.
-      const double x = p[i], y = p[i + 1];
-      if (x < f.minX) f.minX = x;
-      if (x > f.maxX) f.maxX = x;
-      if (y < f.minY) f.minY = y;
-      if (y > f.maxY) f.maxY = y;
+      const float px = p[i], py = p[i + 1];
+      minX = px < minX ? px : minX;
+      maxX = px > maxX ? px : maxX;
+      minY = py < minY ? py : minY;
+      maxY = py > maxY ? py : maxY;
     }
-    if (polygon) f.ringAreas.push_back(mvtRingArea(kept.data(), n));
-    f.geometry.push_back(std::move(kept));
+    if (polygon) f.ringAreas.push_back(mvtRingArea(p, n));
+    f.geometry.emplace_back(p, p + n);
   };
 
   std::int64_t x = 0, y = 0;
@@ -127,6 +132,10 @@ bool decodeMvtGeometry(const std::vector<std::uint32_t>& commands, MvtFeature& f
   }
   closePart();
   if (f.geometry.empty()) return false;
+  f.minX = minX;
+  f.minY = minY;
+  f.maxX = maxX;
+  f.maxY = maxY;
 
   if (polygon) {
     const auto first = std::find_if(f.ringAreas.begin(), f.ringAreas.end(), [](double a) { return a != 0; });

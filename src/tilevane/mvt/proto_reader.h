@@ -71,15 +71,25 @@ class ProtoReader {
     // count is known (and bounded by the payload) before allocating.
     std::size_t count = 0;
     for (const std::uint8_t* c = p.pos_; c < p.end_; ++c) count += (*c & 0x80) == 0;
-    out.reserve(count + 1);
+    // Written through a pointer: the size is known, so no per-item checks.
+    out.resize(count);
+    std::uint32_t* w = out.data();
     const std::uint8_t* q = p.pos_;
     while (q < p.end_) {
-      // Fast path for the common one-byte varint.
-      if (!(*q & 0x80)) {
-        out.push_back(*q++);
+      // Fast paths for the common one- and two-byte varints.
+      if (!(q[0] & 0x80)) {
+        *w++ = *q++;
         continue;
       }
-      out.push_back(static_cast<std::uint32_t>(readVarint(q, p.end_, "truncated varint in packed field")));
+      if (p.end_ - q >= 2 && !(q[1] & 0x80)) {
+        *w++ = static_cast<std::uint32_t>(q[0] & 0x7f) | static_cast<std::uint32_t>(q[1]) << 7;
+        q += 2;
+        continue;
+      }
+      // A varint without its last byte is not counted above; the read below
+      // fails on it before anything is written past the counted size.
+      const auto v = static_cast<std::uint32_t>(readVarint(q, p.end_, "truncated varint in packed field"));
+      *w++ = v;
     }
   }
 
