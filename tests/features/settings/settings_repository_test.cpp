@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <QtGlobal>
+
 #include "features/settings/data/settings_keys.h"
 #include "memory_settings_store.h"
 
@@ -175,6 +178,33 @@ TEST_F(SettingsRepositoryTest, FailedPairWriteKeepsTheEarlierKeyAndIsReported) {
   EXPECT_FALSE(repository.saveHijriOffset(AppSettings().withHijriDayOffset(1).withHijriOffsetMonthIndex(17352)));
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].detail.find("settings.hijriDayOffset"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+// Without a reporter of its own (as the app builds it), a failed write goes to
+// the diagnostics under its dotted event name.
+TEST(SettingsRepositoryDefaultReporting, FailedWritesReachTheDiagnostics) {
+  static QStringList lines;
+  lines.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& message) { lines.append(message); });
+  auto store = std::make_shared<testing::MemorySettingsStore>();
+  store->failingKeys = {std::string(settings_keys::theme), std::string(settings_keys::hijriMonthOffset)};
+  SettingsRepository repository(store);
+  AppSettings settings;
+  const bool saved = repository.save(settings);
+  const bool pairSaved = repository.saveHijriOffset(settings);
+  qInstallMessageHandler(previous);
+
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(pairSaved);
+  EXPECT_EQ(lines.filter(QString::fromUtf8(SettingsRepository::kSaveFailedEvent)).size(), 1) << lines.join('\n').toStdString();
+  EXPECT_EQ(lines.filter(QString::fromUtf8(SettingsRepository::kHijriOffsetSaveFailedEvent)).size(), 1);
 }
 
 }  // namespace
