@@ -1,6 +1,6 @@
 // Throughput of the reference packages on the tile benchmarks' inputs (the
 // same ones the C++ benchmark runs). Prints two lines:
-//   mvt_decodes_per_second <n> features <f>
+//   mvt_decodes_per_second <n> features <f> points <points seen in all runs>
 //   earcut_per_second <n> triangles <t>
 // Usage: node tiles_bench.mjs <dense.mvt> <polygon.json> [seconds]
 import fs from 'node:fs';
@@ -42,7 +42,7 @@ const decode = () => {
   }
 };
 const decodeRate = rate(decode);
-console.log(`mvt_decodes_per_second ${decodeRate.toFixed(2)} features ${features} (${points > 0 ? 'geometry used' : ''})`);
+console.log(`mvt_decodes_per_second ${decodeRate.toFixed(2)} features ${features} points ${points}`);
 
 let triangles = 0;
 const cut = () => {
