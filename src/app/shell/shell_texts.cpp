@@ -1,67 +1,18 @@
-// Persian texts use standard spelling with zero-width non-joiners ("\u200c")
-// between the parts of compound words.
+// The shell's texts live with all the others in the plain text table of the
+// interface languages; this file adds what is particular to routed pages:
+// their titles and logical parents.
 #include "app/shell/shell_texts.h"
 
+#include <string>
 #include <string_view>
+
+#include "core/l10n/app_localizations.h"
+#include "core/l10n/text_tables.h"
 
 namespace orvanta::ShellTexts {
 namespace {
 
-struct Entry {
-  std::string_view key;
-  std::string_view english;
-  std::string_view persian;
-  std::string_view arabic;
-};
-
-constexpr Entry kTexts[] = {
-    {"productName", "Orvanta", "اورانتا", "اورانتا"},
-    {"home", "Home", "خانه", "الرئيسية"},
-    {"menu", "Menu", "منو", "القائمة"},
-    {"back", "Back", "بازگشت", "رجوع"},
-    {"versionLabel", "Version ", "نسخه ", "الإصدار "},
-    {"themeSwitch", "Switch day and night theme", "تغییر پوسته روز و شب", "تبديل مظهر النهار والليل"},
-    {"browserFailed", "Could not open the browser.", "باز کردن مرورگر ممکن نشد.", "تعذر فتح المتصفح."},
-    {"comingSoon", "This page is being prepared.", "این صفحه در حال آماده\u200cسازی است.",
-     "هذه الصفحة قيد الإعداد."},
-    // Drawer entries.
-    {"drawerSettings", "App settings", "تنظیمات برنامه", "إعدادات التطبيق"},
-    {"drawerCity", "Location settings (choose city)", "تنظیمات مکان (انتخاب شهر)",
-     "إعدادات المكان (اختيار المدينة)"},
-    {"drawerQibla", "Qibla", "قبله\u200cنما", "القبلة"},
-    {"drawerOccasions", "Occasions", "مناسبت\u200cها", "المناسبات"},
-    {"drawerBackup", "Backup or restore", "پشتیبان\u200cگیری یا بازیابی", "نسخ احتياطي أو استعادة"},
-    {"drawerInbox", "Inbox", "صندوق پیام", "صندوق الرسائل"},
-    {"drawerUpdate", "Update app", "به\u200cروزرسانی برنامه", "تحديث التطبيق"},
-    {"drawerOtherApps", "Our other apps", "سایر تولیدات ما", "تطبيقاتنا الأخرى"},
-    {"drawerContact", "Contact us", "ارتباط با ما", "اتصل بنا"},
-    {"drawerIranMap", "Iran map", "نقشهٔ ایران", "خريطة إيران"},
-    // Titles of pages.
-    {"titleMapSettings", "Map settings", "تنظیمات نقشه", "إعدادات الخريطة"},
-    {"titleWidgets", "Home widgets", "ابزارک\u200cهای صفحهٔ خانه", "أدوات الشاشة الرئيسية"},
-    {"titlePersistentNotification", "Persistent notification", "اعلان ماندگار", "الإشعار الدائم"},
-    {"titleVoice", "Voice and speaking clock", "صدا و ساعت گویا", "الصوت والساعة الناطقة"},
-    {"titleWidgetConfiguration", "Widget settings", "تنظیمات ابزارک", "إعدادات الأداة"},
-    {"titleReliability", "Adhan reliability", "اطمینان از پخش اذان", "موثوقية تشغيل الأذان"},
-    {"titleAirStations", "Air quality stations", "ایستگاه\u200cهای کیفیت هوا", "محطات جودة الهواء"},
-    {"titlePrayerSettings", "Prayer time settings", "تنظیمات اوقات شرعی", "إعدادات أوقات الصلاة"},
-    {"titleMonthlyPrayerTimes", "Monthly prayer times", "اوقات شرعی ماه", "أوقات الصلاة الشهرية"},
-    {"titleWorkShiftSettings", "Work shifts", "شیفت کاری", "نوبات العمل"},
-    {"titleWorkShiftSchedule", "Shift schedule", "برنامهٔ شیفت", "جدول النوبات"},
-    {"titleMuezzin", "Choose muezzin", "انتخاب مؤذن", "اختيار المؤذن"},
-    {"titleCalculations", "Calculation settings", "تنظیمات محاسبه", "إعدادات الحساب"},
-    {"titlePrayerAlert", "Prayer alert", "اعلان وقت نماز", "تنبيه وقت الصلاة"},
-    {"titleReminders", "Reminders", "یادآورها", "التذكيرات"},
-    {"titleNewReminder", "New reminder", "یادآور جدید", "تذكير جديد"},
-    {"titleEditReminder", "Edit reminder", "ویرایش یادآور", "تعديل التذكير"},
-};
-
-QString pick(const Entry& entry, AppLanguage language) {
-  std::string_view text = entry.english;
-  if (language == AppLanguage::persian) text = entry.persian;
-  if (language == AppLanguage::arabic) text = entry.arabic;
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+QString pick(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QString titleKeyOf(const QString& page, const QVariantMap& arguments) {
   if (page == QLatin1String("SettingsScreen")) return QStringLiteral("drawerSettings");
@@ -101,16 +52,14 @@ QVariantMap crumb(const QString& key, const char* path, AppLanguage language) {
 }  // namespace
 
 QString text(const QString& key, AppLanguage language) {
-  for (const Entry& entry : kTexts) {
-    if (QLatin1String(entry.key.data(), qsizetype(entry.key.size())) == key) return pick(entry, language);
-  }
-  return key;
+  const std::string_view found = AppLocalizations(language).text(key.toStdString());
+  return found.empty() ? key : pick(found);
 }
 
 QVariantMap all(AppLanguage language) {
   QVariantMap texts;
-  for (const Entry& entry : kTexts) {
-    texts.insert(QString::fromLatin1(entry.key.data(), qsizetype(entry.key.size())), pick(entry, language));
+  for (const LocalizedText& entry : text_tables::plainTexts()) {
+    texts.insert(QString::fromLatin1(entry.key.data(), qsizetype(entry.key.size())), pick(entry.in(language)));
   }
   return texts;
 }

@@ -14,7 +14,8 @@ namespace ShellTexts {
 
 // The text of `key`; an unknown key gives the key itself.
 QString text(const QString& key, AppLanguage language);
-// Every key with its text, for QML bindings (`AppShell.texts.home`).
+// Every plain text of the language by key, for QML bindings
+// (`AppShell.texts.home`).
 QVariantMap all(AppLanguage language);
 
 // The title of a routed page by its page name and typed arguments; an unknown

@@ -94,6 +94,47 @@ constexpr LocalizedText kPlainTexts[] = {
     // "Automatic (" + value + ")".
     {"hijriOffsetAutomaticPrefix", "Automatic (", "خودکار (", "تلقائي ("},
     {"hijriOffsetToday", "Today in the Hijri calendar:", "امروز به هجری قمری:", "اليوم بالتقويم الهجري:"},
+
+    // Application shell: product, bar, drawer, page titles.
+    {"productName", "Orvanta", "اورانتا", "اورانتا"},
+    {"home", "Home", "خانه", "الرئيسية"},
+    {"menu", "Menu", "منو", "القائمة"},
+    {"back", "Back", "بازگشت", "رجوع"},
+    {"versionLabel", "Version", "نسخه", "الإصدار"},
+    {"themeSwitch", "Switch day and night theme", "تغییر پوسته روز و شب", "تبديل مظهر النهار والليل"},
+    {"browserFailed", "Could not open the browser.", "باز کردن مرورگر ممکن نشد.", "تعذر فتح المتصفح."},
+    {"comingSoon", "This page is being prepared.", "این صفحه در حال آماده\u200cسازی است.",
+     "هذه الصفحة قيد الإعداد."},
+    // Drawer entries.
+    {"drawerSettings", "App settings", "تنظیمات برنامه", "إعدادات التطبيق"},
+    {"drawerCity", "Location settings (choose city)", "تنظیمات مکان (انتخاب شهر)",
+     "إعدادات المكان (اختيار المدينة)"},
+    {"drawerQibla", "Qibla", "قبله\u200cنما", "القبلة"},
+    {"drawerOccasions", "Occasions", "مناسبت\u200cها", "المناسبات"},
+    {"drawerBackup", "Backup or restore", "پشتیبان\u200cگیری یا بازیابی", "نسخ احتياطي أو استعادة"},
+    {"drawerInbox", "Inbox", "صندوق پیام", "صندوق الرسائل"},
+    {"drawerUpdate", "Update app", "به\u200cروزرسانی برنامه", "تحديث التطبيق"},
+    {"drawerOtherApps", "Our other apps", "سایر تولیدات ما", "تطبيقاتنا الأخرى"},
+    {"drawerContact", "Contact us", "ارتباط با ما", "اتصل بنا"},
+    {"drawerIranMap", "Iran map", "نقشهٔ ایران", "خريطة إيران"},
+    // Titles of pages.
+    {"titleMapSettings", "Map settings", "تنظیمات نقشه", "إعدادات الخريطة"},
+    {"titleWidgets", "Home widgets", "ابزارک\u200cهای صفحهٔ خانه", "أدوات الشاشة الرئيسية"},
+    {"titlePersistentNotification", "Persistent notification", "اعلان ماندگار", "الإشعار الدائم"},
+    {"titleVoice", "Voice and speaking clock", "صدا و ساعت گویا", "الصوت والساعة الناطقة"},
+    {"titleWidgetConfiguration", "Widget settings", "تنظیمات ابزارک", "إعدادات الأداة"},
+    {"titleReliability", "Adhan reliability", "اطمینان از پخش اذان", "موثوقية تشغيل الأذان"},
+    {"titleAirStations", "Air quality stations", "ایستگاه\u200cهای کیفیت هوا", "محطات جودة الهواء"},
+    {"titlePrayerSettings", "Prayer time settings", "تنظیمات اوقات شرعی", "إعدادات أوقات الصلاة"},
+    {"titleMonthlyPrayerTimes", "Monthly prayer times", "اوقات شرعی ماه", "أوقات الصلاة الشهرية"},
+    {"titleWorkShiftSettings", "Work shifts", "شیفت کاری", "نوبات العمل"},
+    {"titleWorkShiftSchedule", "Shift schedule", "برنامهٔ شیفت", "جدول النوبات"},
+    {"titleMuezzin", "Choose muezzin", "انتخاب مؤذن", "اختيار المؤذن"},
+    {"titleCalculations", "Calculation settings", "تنظیمات محاسبه", "إعدادات الحساب"},
+    {"titlePrayerAlert", "Prayer alert", "اعلان وقت نماز", "تنبيه وقت الصلاة"},
+    {"titleReminders", "Reminders", "یادآورها", "التذكيرات"},
+    {"titleNewReminder", "New reminder", "یادآور جدید", "تذكير جديد"},
+    {"titleEditReminder", "Edit reminder", "ویرایش یادآور", "تعديل التذكير"},
 };
 
 }  // namespace

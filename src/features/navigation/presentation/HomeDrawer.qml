@@ -187,7 +187,7 @@ Drawer {
                     Text {
                         objectName: "drawerVersion"
                         width: parent.width
-                        text: AppShell.texts.versionLabel + AppShell.versionText
+                        text: AppShell.texts.versionLabel + " " + AppShell.versionText
                         font: Theme.text.bodySmall.font
                         color: Qt.rgba(Theme.colors.onPrimary.r, Theme.colors.onPrimary.g, Theme.colors.onPrimary.b, 0.85)
                         elide: Text.ElideRight
