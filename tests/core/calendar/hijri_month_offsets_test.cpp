@@ -53,3 +53,29 @@ TEST(HijriMonthOffsets, WritesWhatItReadsInMapOrder) {
 
 }  // namespace
 }  // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+// A feed can list every month of the supported years, and list them again:
+// each month keeps its first position and takes its last value.
+TEST(HijriMonthOffsets, LongFeedListsKeepFirstPositionsAndLastValues) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  constexpr int kMonths = 9664 * 12;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = kMonths - 1; i >= 0; --i) {
+      list.push_back({{"year", i / 12 + 1}, {"month", i % 12 + 1}, {"offset", pass == 0 ? 1 : -(i % 4)}});
+    }
+  }
+  const HijriMonthOffsets offsets = HijriMonthOffsets::fromJson(list);
+  ASSERT_EQ(offsets.size(), std::size_t(kMonths));
+  const std::vector<int> indexes = offsets.indexes();
+  EXPECT_EQ(indexes.front(), kMonths - 1);
+  EXPECT_EQ(indexes.back(), 0);
+  for (int i : {0, 1, 2, 3, 17352, kMonths - 1}) {
+    EXPECT_EQ(offsets.offsetForIndex(i), std::optional<int>(-(i % 4))) << i;
+  }
+}
+
+}  // namespace
+}  // namespace orvanta
