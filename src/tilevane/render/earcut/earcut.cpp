@@ -8,17 +8,20 @@
 namespace tilevane {
 namespace {
 
-struct Node {
-  std::uint32_t i;  // vertex index
+// Laid out in 64 bytes, one cache line: the hot z-order walk reads a node's
+// coordinates, key and z-links together.
+struct alignas(64) Node {
   double x;
   double y;
-  Node* prev = nullptr;
-  Node* next = nullptr;
-  std::int32_t z = 0;  // z-order key; 0 means not computed yet
   Node* prevZ = nullptr;
   Node* nextZ = nullptr;
+  std::int32_t z = 0;  // z-order key; 0 means not computed yet
+  std::uint32_t i;     // vertex index
+  Node* prev = nullptr;
+  Node* next = nullptr;
   bool steiner = false;
 };
+static_assert(sizeof(Node) == 64);
 
 // Nodes live in chunks so that their addresses stay valid while splits add
 // more; everything is freed when the triangulation returns.
@@ -37,10 +40,17 @@ class NodePool {
     return n;
   }
 
+  // A fresh block of `count` contiguous nodes (their content is overwritten).
+  Node* block(std::size_t count) {
+    blocks_.push_back(std::make_unique_for_overwrite<Node[]>(count));
+    return blocks_.back().get();
+  }
+
  private:
   std::size_t chunkSize_;
   std::size_t used_ = 0;
   std::vector<std::unique_ptr<Node[]>> chunks_;
+  std::vector<std::unique_ptr<Node[]>> blocks_;
 };
 
 inline double area(const Node* p, const Node* q, const Node* r) {
@@ -226,7 +236,15 @@ class Triangulator {
 
   void earcutLinked(Node* ear, int pass) {
     if (!ear) return;
-    if (pass == 0 && invSize_ != 0) indexCurve(ear);
+    if (pass == 0 && invSize_ != 0) {
+      Node* zHead = indexCurve(ear);
+      // Only the first (whole-polygon) ring is moved, which keeps the extra
+      // memory to one copy of the nodes however often the polygon splits.
+      if (!relocated_) {
+        relocated_ = true;
+        ear = relocateInZOrder(zHead, ear);
+      }
+    }
     Node* stop = ear;
     while (ear->prev != ear->next) {
       Node* prev = ear->prev;
@@ -493,7 +511,7 @@ class Triangulator {
     return static_cast<std::int32_t>(x | (y << 1));
   }
 
-  void indexCurve(Node* start) {
+  Node* indexCurve(Node* start) {
     Node* p = start;
     do {
       if (p->z == 0) p->z = zOrder(p->x, p->y);
@@ -503,7 +521,36 @@ class Triangulator {
     } while (p != start);
     p->prevZ->nextZ = nullptr;
     p->prevZ = nullptr;
-    sortLinked(p);
+    return sortLinked(p);
+  }
+
+  // Copies the ring around `ear` into one block in z order, so the walks
+  // along the z-links in isEarHashed read memory front to back. Only the
+  // ring's own nodes are moved; the old copies are left unused. Returns the
+  // copy of `ear`.
+  Node* relocateInZOrder(Node* zHead, Node* ear) {
+    std::size_t count = 0;
+    for (const Node* p = zHead; p; p = p->nextZ) ++count;
+    Node* block = pool_.block(count);
+    // First pass: copy, and leave in each old node's nextZ its new address.
+    std::size_t k = 0;
+    for (Node* p = zHead; p;) {
+      Node* following = p->nextZ;
+      block[k] = *p;
+      p->nextZ = &block[k];
+      ++k;
+      p = following;
+    }
+    // Second pass: ring links through the forwarding addresses; z-links are
+    // the neighbours in the block.
+    for (k = 0; k < count; ++k) {
+      Node& n = block[k];
+      n.prev = n.prev->nextZ;
+      n.next = n.next->nextZ;
+      n.prevZ = k > 0 ? &block[k - 1] : nullptr;
+      n.nextZ = k + 1 < count ? &block[k + 1] : nullptr;
+    }
+    return ear->nextZ;
   }
 
   // Bottom-up merge sort of the z-order list by key (stable).
@@ -558,6 +605,7 @@ class Triangulator {
   double minX_ = 0;
   double minY_ = 0;
   double invSize_ = 0;
+  bool relocated_ = false;
 };
 
 }  // namespace
