@@ -73,28 +73,57 @@ MvtValue decodeValue(ProtoReader r) {
   return value;
 }
 
-// Reads one feature message; returns false when the feature is dropped.
-bool decodeFeature(ProtoReader r, MvtFeature& f, std::vector<std::uint32_t>& geometry) {
-  geometry.clear();
+// A feature message read but not yet decoded: its packed fields are checked
+// and kept as byte ranges.
+struct PendingFeature {
+  std::int64_t id = 0;
+  MvtGeomType type = MvtGeomType::unknown;
+  ProtoReader::Packed tags;
+  ProtoReader::Packed geometry;
+};
+
+PendingFeature readFeature(ProtoReader r) {
+  PendingFeature f;
   while (!r.atEnd()) {
     const std::uint64_t key = r.varint();
     switch (key) {
       case 8: f.id = static_cast<std::int64_t>(r.varint()); break;
-      case 18: r.packedUint32(f.tags); break;
+      case 18: f.tags = r.packed(); break;  // a repeated field replaces the earlier one
       case 24: {
         const std::uint64_t t = r.varint();
         f.type = t <= 3 ? static_cast<MvtGeomType>(t) : MvtGeomType::unknown;
         break;
       }
-      case 34: r.packedUint32(geometry); break;
+      case 34: f.geometry = r.packed(); break;
       default: r.skip(static_cast<std::uint32_t>(key & 7)); break;
     }
   }
-  return decodeMvtGeometry(geometry, f);
+  return f;
+}
+
+// Appends the feature with its tags and geometry to the layer, or leaves the
+// layer as it was when the feature is dropped.
+void addFeature(const PendingFeature& pending, MvtLayer& layer) {
+  MvtFeature& f = layer.features.emplace_back();
+  f.id = pending.id;
+  f.type = pending.type;
+  const std::size_t tagsBefore = layer.tagData.size();
+  if (!decodeMvtGeometry(pending.geometry.begin, pending.geometry.count, f, layer)) {
+    layer.features.pop_back();
+    return;
+  }
+  f.tagsBegin = static_cast<std::uint32_t>(tagsBefore);
+  layer.tagData.resize(tagsBefore + pending.tags.count);
+  detail::PackedVarints in(pending.tags.begin);
+  for (std::size_t i = tagsBefore; i < layer.tagData.size(); ++i) layer.tagData[i] = in.next();
+  f.tagsEnd = static_cast<std::uint32_t>(layer.tagData.size());
 }
 
 MvtLayer decodeLayer(ProtoReader r) {
   MvtLayer layer;
+  // Offsets into the layer's shared arrays are 32-bit; none of them can
+  // exceed the layer's byte count.
+  if (r.end() - r.position() > std::ptrdiff_t{0xffffffff}) throw MvtFormatError("layer too large");
   std::vector<ProtoReader> featureMessages;
   while (!r.atEnd()) {
     const std::uint64_t key = r.varint();
@@ -108,13 +137,22 @@ MvtLayer decodeLayer(ProtoReader r) {
       default: r.skip(static_cast<std::uint32_t>(key & 7)); break;
     }
   }
-  layer.features.reserve(featureMessages.size());
-  std::vector<std::uint32_t> geometry;
+  // All features are read first so that the shared arrays are sized once:
+  // the geometry never yields more floats than it has integers.
+  std::vector<PendingFeature> pending;
+  pending.reserve(featureMessages.size());
+  std::size_t tagCount = 0;
+  std::size_t commandCount = 0;
   for (const ProtoReader& message : featureMessages) {
-    // Decoded in place; a dropped feature is taken off again.
-    MvtFeature& f = layer.features.emplace_back();
-    if (!decodeFeature(message, f, geometry)) layer.features.pop_back();
+    pending.push_back(readFeature(message));
+    tagCount += pending.back().tags.count;
+    commandCount += pending.back().geometry.count;
   }
+  layer.features.reserve(pending.size());
+  layer.tagData.reserve(tagCount);
+  layer.coords.reserve(commandCount);
+  layer.parts.reserve(pending.size());
+  for (const PendingFeature& f : pending) addFeature(f, layer);
   return layer;
 }
 

@@ -4,32 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "tilevane/mvt/proto_reader.h"
+
 namespace tilevane {
 namespace {
-
-// Coordinate buffer of the open part, reused across features on one thread.
-class Scratch {
- public:
-  Scratch() : data_(512) {}
-  void clear() { size_ = 0; }
-  std::size_t size() const { return size_; }
-  const float* data() const { return data_.data(); }
-  void push(float x, float y) {
-    if (size_ + 2 > data_.size()) {
-      std::size_t n = data_.size();
-      while (n < size_ + 2) n *= 2;
-      data_.resize(n);
-    }
-    data_[size_++] = x;
-    data_[size_++] = y;
-  }
-
- private:
-  std::vector<float> data_;
-  std::size_t size_ = 0;
-};
-
-thread_local Scratch tScratch;
 
 inline std::int64_t zigzag(std::uint32_t v) {
   return static_cast<std::int64_t>(static_cast<std::int32_t>((v >> 1) ^ (0u - (v & 1u))));
@@ -57,16 +35,28 @@ double mvtRingArea(const float* xy, std::size_t floatCount) {
   return sum / 2;
 }
 
-bool decodeMvtGeometry(const std::vector<std::uint32_t>& commands, MvtFeature& f) {
-  f.geometry.clear();
-  f.ringAreas.clear();
-  if (f.type == MvtGeomType::unknown || commands.empty()) return false;
+bool decodeMvtGeometry(const std::uint8_t* packedCommands, std::size_t total, MvtFeature& f, MvtLayer& layer) {
+  f.partsBegin = f.partsEnd = static_cast<std::uint32_t>(layer.parts.size());
+  if (f.type == MvtGeomType::unknown || total == 0) return false;
 
-  Scratch& part = tScratch;
-  part.clear();
+  // Every point takes two of the integers, so the stream never yields more
+  // floats than it has integers: room for them is made once, written through
+  // a pointer and trimmed at the end.
+  const std::size_t base = layer.coords.size();
+  layer.coords.resize(base + total);
+  float* const out = layer.coords.data();
+  std::size_t w = base;
+  std::size_t partStart = base;
   bool open = false;
   const std::size_t minFloats = minimumPoints(f.type) * 2;
   const bool polygon = f.type == MvtGeomType::polygon;
+  const std::size_t firstPart = layer.parts.size();
+  // A dropped feature leaves the layer's arrays as they were.
+  auto drop = [&] {
+    layer.coords.resize(base);
+    layer.parts.resize(firstPart);
+    return false;
+  };
 
   // The box lives in locals while parts are read and is stored once at the
   // end. Float comparisons give the same box as double ones (the widening is
@@ -77,77 +67,96 @@ bool decodeMvtGeometry(const std::vector<std::uint32_t>& commands, MvtFeature& f
   auto closePart = [&] {
     if (!open) return;
     open = false;
-    const std::size_t n = part.size();
-    if (n < minFloats) return;
-    const float* p = part.data();
+    const std::size_t n = w - partStart;
+    if (n < minFloats) {
+      w = partStart;  // too short: dropped
+      return;
+    }
+    const float* p = out + partStart;
+    // Locals, not the captured box: stores through `out` could alias it.
+    float x0 = minX, y0 = minY, x1 = maxX, y1 = maxY;
     for (std::size_t i = 0; i < n; i += 2) {
       const float px = p[i], py = p[i + 1];
-      minX = px < minX ? px : minX;
-      maxX = px > maxX ? px : maxX;
-      minY = py < minY ? py : minY;
-      maxY = py > maxY ? py : maxY;
+      x0 = px < x0 ? px : x0;
+      x1 = px > x1 ? px : x1;
+      y0 = py < y0 ? py : y0;
+      y1 = py > y1 ? py : y1;
     }
-    if (polygon) f.ringAreas.push_back(mvtRingArea(p, n));
-    f.geometry.emplace_back(p, p + n);
+    minX = x0;
+    minY = y0;
+    maxX = x1;
+    maxY = y1;
+    layer.parts.push_back(MvtPart{static_cast<std::uint32_t>(partStart), static_cast<std::uint32_t>(w),
+                                  polygon ? mvtRingArea(p, n) : 0.0});
   };
 
+  detail::PackedVarints in(packedCommands);
   std::int64_t x = 0, y = 0;
-  const std::size_t total = commands.size();
-  std::size_t i = 0;
+  std::size_t i = 0;  // integers read
   while (i < total) {
-    const std::uint32_t c = commands[i++];
+    const std::uint32_t c = in.next();
+    ++i;
     const std::uint32_t command = c & 7;
     const std::size_t count = std::min<std::size_t>(c >> 3, (total - i) / 2);
     if (command == 1) {
       if (f.type == MvtGeomType::point) {
         if (!open) {
-          part.clear();
+          partStart = w;
           open = true;
         }
-        for (std::size_t k = 0; k < count; ++k, i += 2) {
-          x += zigzag(commands[i]);
-          y += zigzag(commands[i + 1]);
-          part.push(static_cast<float>(x), static_cast<float>(y));
+        for (std::size_t k = 0; k < count; ++k) {
+          x += zigzag(in.next());
+          y += zigzag(in.next());
+          out[w++] = static_cast<float>(x);
+          out[w++] = static_cast<float>(y);
         }
       } else {
-        for (std::size_t k = 0; k < count; ++k, i += 2) {
+        for (std::size_t k = 0; k < count; ++k) {
           closePart();
-          x += zigzag(commands[i]);
-          y += zigzag(commands[i + 1]);
-          part.clear();
+          x += zigzag(in.next());
+          y += zigzag(in.next());
+          partStart = w;
           open = true;
-          part.push(static_cast<float>(x), static_cast<float>(y));
+          out[w++] = static_cast<float>(x);
+          out[w++] = static_cast<float>(y);
         }
       }
+      i += 2 * count;
     } else if (command == 2) {
-      if (!open) return false;
-      for (std::size_t k = 0; k < count; ++k, i += 2) {
-        x += zigzag(commands[i]);
-        y += zigzag(commands[i + 1]);
-        part.push(static_cast<float>(x), static_cast<float>(y));
+      if (!open) return drop();
+      for (std::size_t k = 0; k < count; ++k) {
+        x += zigzag(in.next());
+        y += zigzag(in.next());
+        out[w++] = static_cast<float>(x);
+        out[w++] = static_cast<float>(y);
       }
+      i += 2 * count;
     } else if (command != 7) {
-      return false;
+      return drop();
     }
   }
   closePart();
-  if (f.geometry.empty()) return false;
+  if (layer.parts.size() == firstPart) return drop();
+  layer.coords.resize(w);
+  f.partsEnd = static_cast<std::uint32_t>(layer.parts.size());
   f.minX = minX;
   f.minY = minY;
   f.maxX = maxX;
   f.maxY = maxY;
 
   if (polygon) {
-    const auto first = std::find_if(f.ringAreas.begin(), f.ringAreas.end(), [](double a) { return a != 0; });
-    if (first != f.ringAreas.end() && *first < 0) {
-      for (auto& ring : f.geometry) {
-        const std::size_t n = ring.size() / 2;
+    const auto begin = layer.parts.begin() + static_cast<std::ptrdiff_t>(firstPart);
+    const auto first = std::find_if(begin, layer.parts.end(), [](const MvtPart& p) { return p.area != 0; });
+    if (first != layer.parts.end() && first->area < 0) {
+      for (auto part = begin; part != layer.parts.end(); ++part) {
+        float* ring = out + part->begin;
+        const std::size_t n = (part->end - part->begin) / 2;
         for (std::size_t a = 0, b = n - 1; a < b; ++a, --b) {
           std::swap(ring[2 * a], ring[2 * b]);
           std::swap(ring[2 * a + 1], ring[2 * b + 1]);
         }
+        part->area = -part->area;
       }
-      for (double& area : f.ringAreas) area = -area;
     }
   }
   return true;

@@ -1,17 +1,20 @@
 #pragma once
 // Turns a feature's command stream into kept parts with bounding box and ring
 // areas, and brings polygon rings to one winding (first ring positive).
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "tilevane/mvt/mvt_tile.h"
 
 namespace tilevane {
 
-// Fills feature.geometry, ringAreas and the bounding box from `commands`.
-// Returns false when the feature is to be dropped (unknown type, empty or
-// malformed stream, no part kept).
-bool decodeMvtGeometry(const std::vector<std::uint32_t>& commands, MvtFeature& feature);
+// Reads `count` command integers from checked packed varint bytes (see
+// detail::ProtoReader::packed) and appends the kept parts of `feature` to
+// `layer` (coords and parts), setting the feature's part range and bounding
+// box. Returns false when the feature is to be dropped (unknown type, empty
+// or malformed stream, no part kept); the caller then takes back whatever
+// was appended to the layer.
+bool decodeMvtGeometry(const std::uint8_t* packedCommands, std::size_t count, MvtFeature& feature, MvtLayer& layer);
 
 // ½ Σ (x_i − x_{i+1})(y_i + y_{i+1}) over the closed ring of x, y pairs.
 double mvtRingArea(const float* xy, std::size_t floatCount);

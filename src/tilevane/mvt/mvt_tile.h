@@ -2,6 +2,7 @@
 // Decoded vector tile: layers, features, packed tags and geometry parts.
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -24,20 +25,35 @@ class MvtFormatError : public std::runtime_error {
 
 struct MvtLayer;
 
+// Where one part of a feature lies in its layer's coordinate array, and (for
+// polygons) the ring's signed area, clockwise on screen being positive.
+struct MvtPart {
+  std::uint32_t begin = 0;  // first float of the part in MvtLayer::coords
+  std::uint32_t end = 0;    // one past its last float
+  double area = 0;
+  bool operator==(const MvtPart&) const = default;
+};
+
+// A feature's tags and geometry live in arrays shared by its layer (one
+// allocation per layer rather than several per feature); the feature holds
+// ranges into them. Read them through the layer: tags(f), part(f, k).
 struct MvtFeature {
   std::int64_t id = 0;
   MvtGeomType type = MvtGeomType::unknown;
-  // Pairs of key index and value index into the layer's tables.
-  std::vector<std::uint32_t> tags;
-  // One part per ring or line (all points of a point feature in one part);
-  // x, y pairs in tile units, y downwards, rings without a closing repeat.
-  std::vector<std::vector<float>> geometry;
-  // Signed area per ring for polygons (clockwise on screen is positive).
-  std::vector<double> ringAreas;
+  // Range in MvtLayer::tagData: pairs of key index and value index.
+  std::uint32_t tagsBegin = 0;
+  std::uint32_t tagsEnd = 0;
+  // Range in MvtLayer::parts: one part per ring or line (all points of a
+  // point feature in one part); x, y pairs in tile units, y downwards, rings
+  // without a closing repeat.
+  std::uint32_t partsBegin = 0;
+  std::uint32_t partsEnd = 0;
   double minX = std::numeric_limits<double>::infinity();
   double minY = std::numeric_limits<double>::infinity();
   double maxX = -std::numeric_limits<double>::infinity();
   double maxY = -std::numeric_limits<double>::infinity();
+
+  std::size_t partCount() const { return partsEnd - partsBegin; }
 
   // Properties of this feature, limited to `keys` when given. Tag pairs with
   // out-of-range indices are skipped; a later pair for the same key wins.
@@ -55,6 +71,21 @@ struct MvtLayer {
   std::vector<std::string> keys;
   std::vector<MvtValue> values;
   std::vector<MvtFeature> features;
+  // Storage of the features' tags and geometry (see MvtFeature).
+  std::vector<std::uint32_t> tagData;
+  std::vector<MvtPart> parts;
+  std::vector<float> coords;
+
+  std::span<const std::uint32_t> tags(const MvtFeature& f) const {
+    return {tagData.data() + f.tagsBegin, tagData.data() + f.tagsEnd};
+  }
+  // The k-th part of `f` as x, y pairs.
+  std::span<const float> part(const MvtFeature& f, std::size_t k) const {
+    const MvtPart& p = parts[f.partsBegin + k];
+    return {coords.data() + p.begin, coords.data() + p.end};
+  }
+  // Signed area of the k-th ring of a polygon feature (0 for other types).
+  double ringArea(const MvtFeature& f, std::size_t k) const { return parts[f.partsBegin + k].area; }
 
   bool operator==(const MvtLayer&) const = default;
 };

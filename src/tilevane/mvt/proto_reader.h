@@ -2,6 +2,8 @@
 // A minimal bounded protocol-buffer reader over a byte range. Every read
 // checks the range first, so a malformed message fails with MvtFormatError
 // and never reads outside the buffer.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,12 +12,15 @@
 
 namespace tilevane::detail {
 
+static_assert(std::endian::native == std::endian::little, "packed varints are scanned as little-endian words");
+
 class ProtoReader {
  public:
   ProtoReader(const std::uint8_t* begin, const std::uint8_t* end) : pos_(begin), end_(end) {}
 
   bool atEnd() const { return pos_ >= end_; }
   const std::uint8_t* position() const { return pos_; }
+  const std::uint8_t* end() const { return end_; }
 
   // Up to 10 groups of 7 bits, least significant first, modulo 2^64.
   std::uint64_t varint() { return readVarint(pos_, end_, "truncated varint"); }
@@ -63,34 +68,50 @@ class ProtoReader {
     return d;
   }
 
-  // Packed varints kept as their low 32 bits.
-  void packedUint32(std::vector<std::uint32_t>& out) {
-    ProtoReader p = payload("truncated packed field");
-    out.clear();
-    // One varint ends at every byte without the continuation bit, so the
-    // count is known (and bounded by the payload) before allocating.
+  // A packed varint field whose bytes were checked: every varint ends inside
+  // [begin, end) and none is longer than ten bytes, so PackedVarints can read
+  // `count` values from `begin` without further checks.
+  struct Packed {
+    const std::uint8_t* begin = nullptr;
+    const std::uint8_t* end = nullptr;
     std::size_t count = 0;
-    for (const std::uint8_t* c = p.pos_; c < p.end_; ++c) count += (*c & 0x80) == 0;
-    // Written through a pointer: the size is known, so no per-item checks.
-    out.resize(count);
-    std::uint32_t* w = out.data();
-    const std::uint8_t* q = p.pos_;
-    while (q < p.end_) {
-      // Fast paths for the common one- and two-byte varints.
-      if (!(q[0] & 0x80)) {
-        *w++ = *q++;
+  };
+
+  Packed packed() {
+    const ProtoReader p = payload("truncated packed field");
+    // One varint ends at every byte without the continuation bit. A run of
+    // ten continuation bytes is too long; one left open at the end is cut.
+    // Eight bytes at a time: the high bits mark continuation bytes, so the
+    // varints ending in a word are the clear high bits, and a run of
+    // continuation bytes carries over only from a word's last stop.
+    std::size_t count = 0;
+    unsigned run = 0;
+    bool tooLong = false;
+    const std::uint8_t* c = p.pos_;
+    while (c < p.end_) {
+      // The last word is filled up with continuation bytes, which end no
+      // varint; `filler` of them are taken off the run again.
+      const std::size_t n = std::min<std::ptrdiff_t>(p.end_ - c, 8);
+      std::uint64_t word = 0x8080808080808080ull;
+      std::memcpy(&word, c, n);
+      c += n;
+      const unsigned filler = static_cast<unsigned>(8 - n);
+      const std::uint64_t stops = ~word & 0x8080808080808080ull;
+      if (stops == 0) {
+        run += static_cast<unsigned>(n);
+        tooLong |= run >= 10;
         continue;
       }
-      if (p.end_ - q >= 2 && !(q[1] & 0x80)) {
-        *w++ = static_cast<std::uint32_t>(q[0] & 0x7f) | static_cast<std::uint32_t>(q[1]) << 7;
-        q += 2;
-        continue;
-      }
-      // A varint without its last byte is not counted above; the read below
-      // fails on it before anything is written past the counted size.
-      const auto v = static_cast<std::uint32_t>(readVarint(q, p.end_, "truncated varint in packed field"));
-      *w++ = v;
+      // One per stop byte, summed into the top byte.
+      count += static_cast<std::size_t>(((stops >> 7) * 0x0101010101010101ull) >> 56);
+      // Low bytes of the word come first in the buffer.
+      run += static_cast<unsigned>(std::countr_zero(stops)) / 8;
+      tooLong |= run >= 10;
+      run = static_cast<unsigned>(std::countl_zero(stops)) / 8 - filler;
     }
+    if (tooLong) throw MvtFormatError("varint too long");
+    if (run != 0) throw MvtFormatError("truncated varint in packed field");
+    return {p.pos_, p.end_, count};
   }
 
   void skip(std::uint32_t wireType) {
@@ -130,6 +151,38 @@ class ProtoReader {
 
   const std::uint8_t* pos_;
   const std::uint8_t* end_;
+};
+
+// Reads the varints of a checked packed field (see ProtoReader::packed) as
+// their low 32 bits.
+class PackedVarints {
+ public:
+  explicit PackedVarints(const std::uint8_t* p) : p_(p) {}
+
+  std::uint32_t next() {
+    std::uint32_t b = *p_++;
+    if (!(b & 0x80)) return b;
+    std::uint32_t v = b & 0x7f;
+    b = *p_++;
+    v |= (b & 0x7f) << 7;
+    if (!(b & 0x80)) return v;
+    b = *p_++;
+    v |= (b & 0x7f) << 14;
+    if (!(b & 0x80)) return v;
+    b = *p_++;
+    v |= (b & 0x7f) << 21;
+    if (!(b & 0x80)) return v;
+    b = *p_++;
+    v |= b << 28;  // only the low four bits of this group fit
+    if (!(b & 0x80)) return v;
+    // Higher groups lie above bit 31.
+    while (*p_++ & 0x80) {
+    }
+    return v;
+  }
+
+ private:
+  const std::uint8_t* p_;
 };
 
 }  // namespace tilevane::detail

@@ -30,11 +30,30 @@ Proto feature(std::uint32_t type, const std::vector<std::uint32_t>& geometry) {
   return f;
 }
 
+// A feature with its tags and parts copied out of the layer's arrays.
+struct OwnFeature : MvtFeature {
+  std::vector<std::uint32_t> tags;
+  std::vector<std::vector<float>> geometry;
+  std::vector<double> ringAreas;  // polygons only
+};
+
+OwnFeature own(const tilevane::MvtLayer& layer, const MvtFeature& f) {
+  OwnFeature o{f, {}, {}, {}};
+  const auto tags = layer.tags(f);
+  o.tags.assign(tags.begin(), tags.end());
+  for (std::size_t k = 0; k < f.partCount(); ++k) {
+    const auto part = layer.part(f, k);
+    o.geometry.emplace_back(part.begin(), part.end());
+    if (f.type == MvtGeomType::polygon) o.ringAreas.push_back(layer.ringArea(f, k));
+  }
+  return o;
+}
+
 // The single feature of a one-feature tile, or none when it was dropped.
-std::optional<MvtFeature> only(const Proto& tile) {
+std::optional<OwnFeature> only(const Proto& tile) {
   auto t = decode(tile);
   if (t.layers.at(0).features.empty()) return std::nullopt;
-  return t.layers.at(0).features.at(0);
+  return own(t.layers[0], t.layers.at(0).features.at(0));
 }
 
 std::string errorOf(const std::vector<std::uint8_t>& bytes) {
@@ -67,6 +86,32 @@ TEST(MvtDecoder, DropsFeaturesWithoutTypeOrGeometry) {
   auto t = decode(tileWith({feature(0, kSquareCw), feature(3, {}), feature(9, kSquareCw), feature(3, kSquareCw)}));
   ASSERT_EQ(t.layers[0].features.size(), 1u);
   EXPECT_EQ(t.layers[0].features[0].type, MvtGeomType::polygon);
+}
+
+// Features share their layer's arrays; one dropped after some of its points
+// were read leaves nothing behind for the next one.
+TEST(MvtDecoder, DroppedFeatureLeavesTheSharedArraysClean) {
+  Proto a = feature(2, {cmd(1, 1), zz(1), zz(1), cmd(2, 1), zz(2), zz(0)});
+  a.packed(2, {0, 0});
+  Proto dropped = feature(2, {cmd(1, 1), zz(5), zz(5), cmd(2, 2), zz(1), zz(1), zz(1), zz(1), cmd(3, 1)});
+  dropped.packed(2, {1, 1, 0, 1});
+  Proto b = feature(3, kSquareCw);
+  b.packed(2, {0, 1});
+  const auto t = decode(tileWith({a, dropped, b}));
+  const auto& layer = t.layers.at(0);
+  ASSERT_EQ(layer.features.size(), 2u);
+  const OwnFeature first = own(layer, layer.features[0]);
+  const OwnFeature second = own(layer, layer.features[1]);
+  EXPECT_EQ(first.geometry, (std::vector<std::vector<float>>{{1, 1, 3, 1}}));
+  EXPECT_EQ(first.tags, (std::vector<std::uint32_t>{0, 0}));
+  EXPECT_TRUE(first.ringAreas.empty());
+  // The cursor starts afresh in every feature.
+  EXPECT_EQ(second.geometry, (std::vector<std::vector<float>>{{0, 0, 10, 0, 10, 10, 0, 10}}));
+  EXPECT_EQ(second.tags, (std::vector<std::uint32_t>{0, 1}));
+  EXPECT_EQ(second.ringAreas, (std::vector<double>{100}));
+  EXPECT_EQ(layer.coords.size(), 12u);
+  EXPECT_EQ(layer.tagData.size(), 4u);
+  EXPECT_EQ(layer.parts.size(), 2u);
 }
 
 TEST(MvtDecoder, PolygonRingsAreasAndBoundingBox) {
@@ -201,7 +246,7 @@ TEST(MvtDecoder, UnknownFieldsAreSkippedByWireType) {
   f.packed(2, {}).field(2, 3);  // unpacked tags are skipped
   const auto t = decode(Proto().field(7, 1).message(3, Proto().message(2, f).field(99, 3)).fixed32(8, 0));
   ASSERT_EQ(t.layers.at(0).features.size(), 1u);
-  EXPECT_TRUE(t.layers[0].features[0].tags.empty());
+  EXPECT_TRUE(t.layers[0].tags(t.layers[0].features[0]).empty());
 }
 
 TEST(MvtDecoder, MalformedFramingFailsWithItsMessage) {

@@ -44,16 +44,19 @@ Json comparable(const tilevane::MvtTile& tile) {
       Json properties = Json::object();
       for (const auto& [k, v] : f.decodeProperties(layer)) properties[k] = valueJson(v);
       Json geometry = Json::array();
-      for (const auto& part : f.geometry) {
+      std::vector<double> ringAreas;
+      for (std::size_t k = 0; k < f.partCount(); ++k) {
+        const auto part = layer.part(f, k);
         Json pts = Json::array();
         for (std::size_t i = 0; i < part.size(); i += 2) pts.push_back({part[i], part[i + 1]});
         geometry.push_back(pts);
+        if (f.type == tilevane::MvtGeomType::polygon) ringAreas.push_back(layer.ringArea(f, k));
       }
       features.push_back({{"id", f.id},
                           {"type", static_cast<int>(f.type)},
                           {"properties", properties},
                           {"geometry", geometry},
-                          {"ringAreas", f.ringAreas},
+                          {"ringAreas", ringAreas},
                           {"bbox", {f.minX, f.minY, f.maxX, f.maxY}}});
     }
     layers.push_back({{"name", layer.name},

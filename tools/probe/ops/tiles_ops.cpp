@@ -40,18 +40,22 @@ Json valueJson(const tilevane::MvtValue& v) {
       v);
 }
 
-Json featureJson(const tilevane::MvtFeature& f) {
+Json featureJson(const tilevane::MvtLayer& layer, const tilevane::MvtFeature& f) {
   Json geometry = Json::array();
-  for (const auto& part : f.geometry) {
+  Json ringAreas = Json::array();
+  for (std::size_t k = 0; k < f.partCount(); ++k) {
+    const auto part = layer.part(f, k);
     Json points = Json::array();
     for (std::size_t i = 0; i + 1 < part.size(); i += 2) points.push_back(Json::array({part[i], part[i + 1]}));
     geometry.push_back(std::move(points));
+    if (f.type == tilevane::MvtGeomType::polygon) ringAreas.push_back(layer.ringArea(f, k));
   }
+  const auto tags = layer.tags(f);
   return Json{{"id", f.id},
               {"type", static_cast<int>(f.type)},
-              {"tags", f.tags},
+              {"tags", std::vector<std::uint32_t>(tags.begin(), tags.end())},
               {"geometry", std::move(geometry)},
-              {"ringAreas", f.ringAreas},
+              {"ringAreas", std::move(ringAreas)},
               {"bbox", Json::array({f.minX, f.minY, f.maxX, f.maxY})}};
 }
 
@@ -63,7 +67,7 @@ Json mvtDecode(const Json& request) {
     Json values = Json::array();
     for (const auto& v : layer.values) values.push_back(valueJson(v));
     Json features = Json::array();
-    for (const auto& f : layer.features) features.push_back(featureJson(f));
+    for (const auto& f : layer.features) features.push_back(featureJson(layer, f));
     layers.push_back(Json{{"name", layer.name},
                           {"version", layer.version},
                           {"extent", layer.extent},
