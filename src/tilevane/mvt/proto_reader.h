@@ -16,7 +16,7 @@ static_assert(std::endian::native == std::endian::little, "packed varints are sc
 
 class ProtoReader {
  public:
-  ProtoReader(const std::uint8_t* begin, const std::uint8_t* end) : pos_(begin), end_(end) {}
+  ProtoReader(const std::uint8_t* begin, const std::uint8_t* end) : origin_(begin), pos_(begin), end_(end) {}
 
   bool atEnd() const { return pos_ >= end_; }
   const std::uint8_t* position() const { return pos_; }
@@ -41,6 +41,7 @@ class ProtoReader {
     const std::uint64_t length = varint();
     if (length > static_cast<std::uint64_t>(end_ - pos_)) throw MvtFormatError(truncated);
     ProtoReader inner(pos_, pos_ + length);
+    inner.origin_ = origin_;
     pos_ += length;
     return inner;
   }
@@ -92,8 +93,18 @@ class ProtoReader {
       // The last word is filled up with continuation bytes, which end no
       // varint; `filler` of them are taken off the run again.
       const std::size_t n = std::min<std::ptrdiff_t>(p.end_ - c, 8);
-      std::uint64_t word = 0x8080808080808080ull;
-      std::memcpy(&word, c, n);
+      std::uint64_t word;
+      if (n == 8) {
+        std::memcpy(&word, c, 8);
+      } else if (p.end_ - origin_ >= 8) {
+        // The word ending at the field's end, with the bytes before `c`
+        // (already counted, or outside the field) shifted out.
+        std::memcpy(&word, p.end_ - 8, 8);
+        word = (word >> (8 * (8 - n))) | (0x8080808080808080ull << (8 * n));
+      } else {
+        word = 0x8080808080808080ull;
+        std::memcpy(&word, c, n);
+      }
       c += n;
       const unsigned filler = static_cast<unsigned>(8 - n);
       const std::uint64_t stops = ~word & 0x8080808080808080ull;
@@ -149,6 +160,9 @@ class ProtoReader {
     return v;
   }
 
+  // Start of the whole message this reader lies in: bytes from there on may
+  // be read (but not used) when scanning whole words.
+  const std::uint8_t* origin_;
   const std::uint8_t* pos_;
   const std::uint8_t* end_;
 };
