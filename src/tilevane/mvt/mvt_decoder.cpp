@@ -73,17 +73,17 @@ MvtValue decodeValue(ProtoReader r) {
   return value;
 }
 
-// A feature message read but not yet decoded: its packed fields are checked
-// and kept as byte ranges.
-struct PendingFeature {
+// The fields of a feature message; its packed fields are checked and kept as
+// byte ranges.
+struct FeatureFields {
   std::int64_t id = 0;
   MvtGeomType type = MvtGeomType::unknown;
   ProtoReader::Packed tags;
   ProtoReader::Packed geometry;
 };
 
-PendingFeature readFeature(ProtoReader r) {
-  PendingFeature f;
+FeatureFields readFeature(ProtoReader r) {
+  FeatureFields f;
   while (!r.atEnd()) {
     const std::uint64_t key = r.varint();
     switch (key) {
@@ -103,33 +103,41 @@ PendingFeature readFeature(ProtoReader r) {
 
 // Appends the feature with its tags and geometry to the layer, or leaves the
 // layer as it was when the feature is dropped.
-void addFeature(const PendingFeature& pending, MvtLayer& layer) {
+void addFeature(const FeatureFields& fields, MvtLayer& layer) {
   MvtFeature& f = layer.features.emplace_back();
-  f.id = pending.id;
-  f.type = pending.type;
-  const std::size_t tagsBefore = layer.tagData.size();
-  if (!decodeMvtGeometry(pending.geometry.begin, pending.geometry.count, f, layer)) {
+  f.id = fields.id;
+  f.type = fields.type;
+  if (!decodeMvtGeometry(fields.geometry.begin, fields.geometry.count, f, layer)) {
     layer.features.pop_back();
     return;
   }
+  const std::size_t tagsBefore = layer.tagData.size();
   f.tagsBegin = static_cast<std::uint32_t>(tagsBefore);
-  layer.tagData.resize(tagsBefore + pending.tags.count);
-  detail::PackedVarints in(pending.tags.begin);
+  layer.tagData.resize(tagsBefore + fields.tags.count);
+  detail::PackedVarints in(fields.tags.begin);
   for (std::size_t i = tagsBefore; i < layer.tagData.size(); ++i) layer.tagData[i] = in.next();
   f.tagsEnd = static_cast<std::uint32_t>(layer.tagData.size());
 }
 
-MvtLayer decodeLayer(ProtoReader r) {
+MvtLayer decodeLayer(const ProtoReader& message) {
   MvtLayer layer;
   // Offsets into the layer's shared arrays are 32-bit; none of them can
   // exceed the layer's byte count.
-  if (r.end() - r.position() > std::ptrdiff_t{0xffffffff}) throw MvtFormatError("layer too large");
-  std::vector<ProtoReader> featureMessages;
-  while (!r.atEnd()) {
+  if (message.end() - message.position() > std::ptrdiff_t{0xffffffff}) throw MvtFormatError("layer too large");
+  // First the layer's own fields, with the features only counted: its
+  // framing fails before any feature does, and the arrays are sized once.
+  std::size_t featureCount = 0;
+  std::size_t featureBytes = 0;
+  for (ProtoReader r = message; !r.atEnd();) {
     const std::uint64_t key = r.varint();
     switch (key) {
       case 10: layer.name = sanitizeUtf8(r.text()); break;
-      case 18: featureMessages.push_back(r.payload("truncated message")); break;
+      case 18: {
+        const ProtoReader f = r.payload("truncated message");
+        ++featureCount;
+        featureBytes += static_cast<std::size_t>(f.end() - f.position());
+        break;
+      }
       case 26: layer.keys.push_back(sanitizeUtf8(r.text())); break;
       case 34: layer.values.push_back(decodeValue(r.payload("truncated message"))); break;
       case 40: layer.extent = static_cast<std::int64_t>(r.varint()); break;
@@ -137,22 +145,25 @@ MvtLayer decodeLayer(ProtoReader r) {
       default: r.skip(static_cast<std::uint32_t>(key & 7)); break;
     }
   }
-  // All features are read first so that the shared arrays are sized once:
-  // the geometry never yields more floats than it has integers.
-  std::vector<PendingFeature> pending;
-  pending.reserve(featureMessages.size());
-  std::size_t tagCount = 0;
-  std::size_t commandCount = 0;
-  for (const ProtoReader& message : featureMessages) {
-    pending.push_back(readFeature(message));
-    tagCount += pending.back().tags.count;
-    commandCount += pending.back().geometry.count;
+  layer.features.reserve(featureCount);
+  layer.parts.reserve(featureCount);
+  // Neither geometry floats nor tags outnumber the feature bytes. Room made
+  // once beats growing (each step copies and touches new pages).
+  layer.coords.reserve(featureBytes);
+  layer.tagData.reserve(featureBytes);
+  // Then the features, in order; the framing around them was checked above.
+  for (ProtoReader r = message; !r.atEnd();) {
+    const std::uint64_t key = r.varint();
+    if (key == 18) {
+      addFeature(readFeature(r.payload("truncated message")), layer);
+    } else {
+      r.skip(static_cast<std::uint32_t>(key & 7));
+    }
   }
-  layer.features.reserve(pending.size());
-  layer.tagData.reserve(tagCount);
-  layer.coords.reserve(commandCount);
-  layer.parts.reserve(pending.size());
-  for (const PendingFeature& f : pending) addFeature(f, layer);
+  // Tags take far less than the room made for them; decoded tiles are kept,
+  // so the rest is given back. The coordinates fill about half of theirs,
+  // like a grown vector.
+  layer.tagData.shrink_to_fit();
   return layer;
 }
 
