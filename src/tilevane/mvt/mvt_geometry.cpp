@@ -23,18 +23,6 @@ std::size_t minimumPoints(MvtGeomType type) {
 
 }  // namespace
 
-double mvtRingArea(const float* xy, std::size_t floatCount) {
-  const std::size_t n = floatCount / 2;
-  double sum = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t j = i + 1 == n ? 0 : i + 1;
-    const double xi = xy[2 * i], yi = xy[2 * i + 1];
-    const double xj = xy[2 * j], yj = xy[2 * j + 1];
-    sum += (xi - xj) * (yi + yj);
-  }
-  return sum / 2;
-}
-
 bool decodeMvtGeometry(const std::uint8_t* packedCommands, std::size_t total, MvtFeature& f, MvtLayer& layer) {
   f.partsBegin = f.partsEnd = static_cast<std::uint32_t>(layer.parts.size());
   if (f.type == MvtGeomType::unknown || total == 0) return false;
@@ -75,19 +63,26 @@ bool decodeMvtGeometry(const std::uint8_t* packedCommands, std::size_t total, Mv
     const float* p = out + partStart;
     // Locals, not the captured box: stores through `out` could alias it.
     float x0 = minX, y0 = minY, x1 = maxX, y1 = maxY;
+    // The ring's signed area, ½ Σ (x_i − x_{i+1})(y_i + y_{i+1}) over the
+    // closed ring, is summed in the same pass.
+    double area = 0;
     for (std::size_t i = 0; i < n; i += 2) {
       const float px = p[i], py = p[i + 1];
       x0 = px < x0 ? px : x0;
       x1 = px > x1 ? px : x1;
       y0 = py < y0 ? py : y0;
       y1 = py > y1 ? py : y1;
+      if (polygon) {
+        const std::size_t j = i + 2 == n ? 0 : i + 2;
+        area += (static_cast<double>(px) - static_cast<double>(p[j])) *
+                (static_cast<double>(py) + static_cast<double>(p[j + 1]));
+      }
     }
     minX = x0;
     minY = y0;
     maxX = x1;
     maxY = y1;
-    layer.parts.push_back(MvtPart{static_cast<std::uint32_t>(partStart), static_cast<std::uint32_t>(w),
-                                  polygon ? mvtRingArea(p, n) : 0.0});
+    layer.parts.push_back(MvtPart{static_cast<std::uint32_t>(partStart), static_cast<std::uint32_t>(w), area / 2});
   };
 
   detail::PackedVarints in(packedCommands);

@@ -12,11 +12,7 @@ namespace tilevane {
 // detail::ProtoReader::packed) and appends the kept parts of `feature` to
 // `layer` (coords and parts), setting the feature's part range and bounding
 // box. Returns false when the feature is to be dropped (unknown type, empty
-// or malformed stream, no part kept); the caller then takes back whatever
-// was appended to the layer.
+// or malformed stream, no part kept), and the layer is left as it was.
 bool decodeMvtGeometry(const std::uint8_t* packedCommands, std::size_t count, MvtFeature& feature, MvtLayer& layer);
-
-// ½ Σ (x_i − x_{i+1})(y_i + y_{i+1}) over the closed ring of x, y pairs.
-double mvtRingArea(const float* xy, std::size_t floatCount);
 
 }  // namespace tilevane
