@@ -1,52 +1,35 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 serving one archive: byte ranges are
 // honoured (206) or, when told, ignored (200 with the whole body).
-#include <QTcpServer>
-#include <QTcpSocket>
-
-#include <memory>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "support/http/local_http_server.h"
 
 namespace tilevane::testing {
 
 class LocalRangeServer {
  public:
-  explicit LocalRangeServer(std::vector<std::uint8_t> archive) : archive_(std::move(archive)) {
-    server_.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        auto buffer = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-          buffer->append(socket->readAll());
-          answer(socket, *buffer);
-        });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      }
-    });
-  }
+  explicit LocalRangeServer(std::vector<std::uint8_t> archive)
+      : archive_(std::move(archive)), server_([this](const orvanta::testing::HttpRequest& request) {
+          return answer(request);
+        }) {}
 
   bool ignoreRanges = false;
   std::vector<std::optional<std::string>> ranges;  // the "range" header of each request
-  qint64 bytesWritten = 0;
 
+  qint64 bytesWritten() const { return server_.bytesWritten(); }
   std::string url(const std::string& path = "/a.pmtiles") const {
-    return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
+    return "http://127.0.0.1:" + std::to_string(server_.port()) + path;
   }
 
  private:
-  void answer(QTcpSocket* socket, QByteArray& buffer) {
-    const auto headerEnd = buffer.indexOf("\r\n\r\n");
-    if (headerEnd < 0) return;
+  QByteArray answer(const orvanta::testing::HttpRequest& request) {
     std::optional<std::string> range;
-    for (const QByteArray& line : buffer.left(headerEnd).split('\n')) {
-      const auto colon = line.indexOf(':');
-      if (colon > 0 && line.left(colon).trimmed().toLower() == "range") {
-        range = line.mid(colon + 1).trimmed().toStdString();
-      }
-    }
-    buffer.remove(0, headerEnd + 4);
+    if (request.hasHeader("range")) range = request.header("range").toStdString();
     ranges.push_back(range);
     QByteArray head;
     QByteArray body;
@@ -61,11 +44,11 @@ class LocalRangeServer {
       head = "HTTP/1.1 200 OK\r\n";
     }
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
-    bytesWritten += socket->write(head + body);
+    return head + body;
   }
 
   std::vector<std::uint8_t> archive_;
-  QTcpServer server_;
+  orvanta::testing::LocalHttpServer server_;
 };
 
 }  // namespace tilevane::testing
