@@ -53,29 +53,27 @@ void AdhanPlayer::setAudioMode(std::string mode, std::int64_t until) {
 
 StartOutcome AdhanPlayer::playTest(std::vector<std::string> sounds, std::string title, std::string body,
                                    double volume, bool showNotification) {
+  return startRequested(kTestEventId, adhan_kind::kTest, std::move(sounds), std::move(title), std::move(body),
+                        volume, showNotification);
+}
+
+StartOutcome AdhanPlayer::preview(std::vector<std::string> sounds, std::string title, std::string body,
+                                  double volume) {
+  return startRequested(kPreviewEventId, adhan_kind::kPreview, std::move(sounds), std::move(title), std::move(body),
+                        volume, false);
+}
+
+StartOutcome AdhanPlayer::startRequested(std::int32_t id, std::string kind, std::vector<std::string> sounds,
+                                         std::string title, std::string body, double volume, bool showNotification) {
   AdhanEvent e;
-  e.id = kTestEventId;
+  e.id = id;
   e.at = seams_.clock.nowMs();
-  e.kind = adhan_kind::kTest;
+  e.kind = std::move(kind);
   e.sounds = std::move(sounds);
   e.title = std::move(title);
   e.body = std::move(body);
   e.volume = volume;
   e.showNotification = showNotification;
-  return startEvent(e);
-}
-
-StartOutcome AdhanPlayer::preview(std::vector<std::string> sounds, std::string title, std::string body,
-                                  double volume) {
-  AdhanEvent e;
-  e.id = kPreviewEventId;
-  e.at = seams_.clock.nowMs();
-  e.kind = adhan_kind::kPreview;
-  e.sounds = std::move(sounds);
-  e.title = std::move(title);
-  e.body = std::move(body);
-  e.volume = volume;
-  e.showNotification = false;
   return startEvent(e);
 }
 

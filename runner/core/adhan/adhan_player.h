@@ -92,6 +92,9 @@ class AdhanPlayer {
 
  private:
   StartOutcome startEvent(const AdhanEvent& event);
+  // A test play or a preview: an event due now, outside the schedule.
+  StartOutcome startRequested(std::int32_t id, std::string kind, std::vector<std::string> sounds, std::string title,
+                              std::string body, double volume, bool showNotification);
   void stopAll();
   void stopAllAndRearm();
   std::optional<AdhanEvent> takeDueChime(std::int64_t now);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,6 +14,7 @@
 #include "app/binding/engine_error_routing.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/diagnostics/error_hooks.h"
+#include "support/event_loop.h"
 
 namespace orvanta {
 namespace {
@@ -30,12 +30,7 @@ EngineApplication& application() {
   return *app;
 }
 
-template <typename Done>
-bool processEventsUntil(Done done) {
-  QDeadlineTimer deadline(5000);
-  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using testing::processEventsUntil;
 
 // An object whose event handler fails the way application code can.
 class ThrowingObject : public QObject {

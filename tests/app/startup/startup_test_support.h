@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
+
+#include "support/event_loop.h"
 
 namespace orvanta::testing {
 
@@ -12,16 +13,6 @@ inline void ensureApplication() {
   static char name[] = "startup-test";
   static char* argv[] = {name, nullptr};
   if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
-}
-
-template <typename Predicate>
-bool processEventsUntil(Predicate done, int milliseconds = 5000) {
-  QDeadlineTimer deadline(milliseconds);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
 }
 
 }  // namespace orvanta::testing

@@ -3,10 +3,9 @@
 // answers each with an empty 200 (or, when told, never answers).
 #include <vector>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <nlohmann/json.hpp>
 
+#include "support/event_loop.h"
 #include "support/http/local_http_server.h"
 
 namespace orvanta::testing {
@@ -44,16 +43,5 @@ class LocalReceiver {
   std::vector<ReceivedRequest> requests_;
   LocalHttpServer server_;
 };
-
-// Runs the event loop until `done` holds or five seconds have passed.
-template <typename Predicate>
-bool processEventsUntil(Predicate done, int milliseconds = 5000) {
-  QDeadlineTimer deadline(milliseconds);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 }  // namespace orvanta::testing
