@@ -19,6 +19,12 @@ std::string_view trim(std::string_view text) {
 
 const TimeZone* findZone(std::string_view id) { return TimeZones::find(id); }
 
+// The shipped "UTC" zone, or the built-in one should it be missing.
+const TimeZone* utcZone() {
+  static const TimeZone* zone = findZone("UTC") ? findZone("UTC") : &TimeZones::utc();
+  return zone;
+}
+
 }  // namespace
 
 std::optional<std::string> ZonedTimes::knownId(std::optional<std::string_view> id) {
@@ -30,7 +36,7 @@ std::optional<std::string> ZonedTimes::knownId(std::optional<std::string_view> i
 
 const TimeZone* ZonedTimes::location(std::string_view id) {
   const TimeZone* zone = findZone(id);
-  return zone ? zone : &TimeZones::utc();
+  return zone ? zone : utcZone();
 }
 
 std::chrono::sys_days ZonedTimes::localDate(Instant instant, std::string_view zoneId) {
