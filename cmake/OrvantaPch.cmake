@@ -7,12 +7,13 @@
 #   orvanta_pch_test_std   std + GoogleTest/GoogleMock       (tests without Qt)
 #   orvanta_pch_test       qt + GoogleTest/GoogleMock        (tests with Qt)
 #
-# GCC takes a precompiled header only when every macro defined while it was
-# made is defined the same way in the file that uses it (extra ones are fine)
-# and the code model (-fPIC) is the same. So the donors get the include
-# folders of the libraries but none of their definitions, and every file of
-# the project is compiled -fPIC (executables too). A header that GCC refuses
-# is parsed as text instead: slower, never wrong.
+# GCC takes a precompiled header only when the macros its headers test are
+# defined the same way in the file that uses it (others may differ) and the
+# code model (-fPIC) is the same. So the donors get the include folders of the
+# libraries and, of their definitions, only QT_NO_DEBUG (which Qt's headers
+# test; the QT_*_LIB ones they do not), and every file of the project is
+# compiled -fPIC (executables too). A header that GCC refuses is parsed as
+# text instead: slower, never wrong.
 #
 # Only GCC builds use them (clang refuses a precompiled header made with other
 # options, which the sanitizer builds have); ORVANTA_PCH=OFF turns them off.
@@ -31,12 +32,13 @@ endif()
 set(_orvanta_pch_dir ${CMAKE_CURRENT_LIST_DIR}/pch)
 
 function(_orvanta_pch_donor name header)
-  cmake_parse_arguments(ARG "" "" "INCLUDES_OF" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "INCLUDES_OF;DEFINITIONS" ${ARGN})
   add_library(${name} STATIC ${_orvanta_pch_dir}/anchor.cpp)
   foreach(lib IN LISTS ARG_INCLUDES_OF)
     target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
   target_include_directories(${name} PRIVATE ${_orvanta_pch_dir})
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   target_precompile_headers(${name} PRIVATE ${_orvanta_pch_dir}/${header})
 endfunction()
 
@@ -44,10 +46,15 @@ if(ORVANTA_PCH)
   set(_std_libs nlohmann_json::nlohmann_json)
   set(_qt_libs ${_std_libs} Qt6::Core Qt6::Gui Qt6::Qml Qt6::Network QCoro6::Core)
   _orvanta_pch_donor(orvanta_pch_std std.h INCLUDES_OF ${_std_libs})
-  _orvanta_pch_donor(orvanta_pch_qt qt.h INCLUDES_OF ${_qt_libs})
+  set(_qt_definitions $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
+  _orvanta_pch_donor(orvanta_pch_qt qt.h INCLUDES_OF ${_qt_libs} DEFINITIONS ${_qt_definitions})
   if(ORVANTA_BUILD_TESTS)
-    _orvanta_pch_donor(orvanta_pch_test_std test_std.h INCLUDES_OF ${_std_libs} GTest::gtest GTest::gmock)
-    _orvanta_pch_donor(orvanta_pch_test test.h INCLUDES_OF ${_qt_libs} GTest::gtest GTest::gmock)
+    # GoogleTest's headers test the definitions its target gives its users.
+    set(_gtest_definitions $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_DEFINITIONS>)
+    _orvanta_pch_donor(orvanta_pch_test_std test_std.h INCLUDES_OF ${_std_libs} GTest::gtest GTest::gmock
+      DEFINITIONS ${_gtest_definitions})
+    _orvanta_pch_donor(orvanta_pch_test test.h INCLUDES_OF ${_qt_libs} GTest::gtest GTest::gmock
+      DEFINITIONS ${_qt_definitions} ${_gtest_definitions})
   endif()
 endif()
 
@@ -136,6 +143,12 @@ function(orvanta_apply_precompiled_headers)
     endif()
     if(TARGET ${donor})
       target_precompile_headers(${target} REUSE_FROM ${donor})
+      if(uses_qt)
+        # Should GCC refuse the precompiled header, its text still compiles.
+        foreach(lib IN LISTS _qt_libs)
+          target_include_directories(${target} SYSTEM PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+        endforeach()
+      endif()
     endif()
   endforeach()
 endfunction()
