@@ -56,7 +56,11 @@ class ProbeSession {
       this.child.on('error', (e) => { this.fail(new ProbeError(`probe could not run: ${e.message}`)); resolve(); });
       this.child.on('close', (status, signal) => {
         this.exit = { status, signal };
-        if (!this.closing || status !== 0 || signal) this.fail(new ProbeError(describeExit(status, signal)));
+        if (status !== 0 || signal) {
+          this.fail(new ProbeError(describeExit(status, signal)));
+        } else if (!this.closing) {
+          this.fail(new ProbeError(`probe exited before it was done, having answered ${this.answered} of ${this.asked} requests`));
+        }
         resolve();
       });
     });
