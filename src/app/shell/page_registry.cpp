@@ -15,6 +15,7 @@ constexpr Entry kPages[] = {
     // Until the home screen exists: a home page with the drawer.
     {"DashboardScreen", "app/shell/ShellHomePage.qml"},
     {"SettingsScreen", "features/settings/presentation/SettingsScreen.qml"},
+    {"BackupScreen", "features/backup/presentation/BackupScreen.qml"},
 };
 
 QUrl moduleUrl(const QString& file) { return QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/") + file); }
