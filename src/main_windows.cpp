@@ -27,7 +27,9 @@
 #include "core/diagnostics/app_diagnostics.h"
 #include "core/diagnostics/diagnostics_scrub.h"
 #include "core/diagnostics/error_hooks.h"
+#include "core/channels/host_messenger_provider.h"
 #include "core/state/state.h"
+#include "core/storage/secret_store_provider.h"
 #include "core/storage/shared_preferences_provider.h"
 #include "core/time/time_zones.h"
 #include "features/backup/platform/backup_files.h"
@@ -68,6 +70,12 @@ void reportStorageFailure(const std::string& event, const std::string& detail) {
       Qt::AutoConnection);
 }
 
+// Preview runs use a temporary store: their secrets stay in memory too.
+std::shared_ptr<SecretStore> openSecrets(const RunOptions& options) {
+  if (!options.storePath.isEmpty()) return std::make_shared<MemorySecretStore>();
+  return FileSecretStore::open(FileSecretStore::defaultPath(), &reportStorageFailure);
+}
+
 QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) {
   // The store is read and parsed on a worker thread while the zones load
   // here.
@@ -86,7 +94,9 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
       firstRenderedFrameProvider.overrideWithValue(firstFrame),
       adhanPlatformProvider.overrideWithValue(platform),
       appVersionProvider.overrideWith([](state::Ref) { return readWindowsVersion(); }),
-      backupFilesProvider.overrideWithValue(std::make_shared<WindowsBackupFiles>()),
+      backupFilesProvider.overrideWithValue(std::make_shared<WindowsBackupFiles>(binding.messenger())),
+      hostMessengerProvider.overrideWithValue(&binding.messenger()),
+      secretStoreProvider.overrideWithValue(openSecrets(options)),
   });
 
   run.engine = std::make_unique<QQmlApplicationEngine>();

@@ -57,6 +57,13 @@ void runPreview(const orvanta::runner::PreviewOptions& options) {
       }
     });
   }
+  if (options.showContact) {
+    QTimer::singleShot(100, window, [window] {
+      if (QObject* contact = findByName(window->contentItem(), QStringLiteral("contactDialog"))) {
+        QMetaObject::invokeMethod(contact, "open");
+      }
+    });
+  }
   if (options.screenshotPath.isEmpty()) return;
   QTimer::singleShot(1200, window, [window, path = options.screenshotPath] {
     const QImage image = window->grabWindow();

@@ -1,5 +1,7 @@
 #include "app/root/shell_services.h"
 
+#include "core/diagnostics/app_diagnostics.h"
+#include "features/desktop/application/windows_tray_sync.h"
 #include "features/navigation/application/store_update.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "features/prayer/application/standin_calendar_inputs.h"
@@ -13,7 +15,14 @@ QCoro::Task<void> nothing() { co_return; }
 
 ShellServices standinShellServices(state::ProviderContainer& scope) {
   ShellServices services;
-  services.keepTraySyncAlive = [] {};
+  services.keepTraySyncAlive = [&scope] {
+    // The provider keeps itself alive for the run once read.
+    try {
+      scope.read(windowsTraySyncProvider);
+    } catch (const std::exception& e) {
+      AppDiagnostics::failure(QStringLiteral("windows.tray_failed"), e);
+    }
+  };
   services.syncInbox = [] { return nothing(); };
   services.showInboxPrompt = [] { return nothing(); };
   services.checkStoreOpening = [&scope] { scope.read(storeUpdateProvider.notifier()).checkOpening(); };

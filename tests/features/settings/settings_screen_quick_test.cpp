@@ -7,6 +7,7 @@
 #include <QtQuickTest>
 #include <memory>
 
+#include "app/scope/app_scope.h"
 #include "core/state/state.h"
 #include "core/storage/key_value_store.h"
 #include "core/storage/shared_preferences_provider.h"
@@ -59,6 +60,7 @@ class Setup : public QObject {
         // Ramadan 1447.
         orvanta::standin::currentHijriMonthProvider.overrideWithValue(orvanta::standin::HijriYearMonth{1447, 9}),
     }));
+    orvanta::AppScope::attach(*engine, *scopes_.back());
     orvanta::SettingsViewModel::attach(*engine, *scopes_.back());
     engine->rootContext()->setContextProperty(QStringLiteral("storeProbe"), probe);
   }

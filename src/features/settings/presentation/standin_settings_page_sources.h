@@ -1,8 +1,7 @@
 #pragma once
-// STAND-IN until the weather feature (the current place) and the desktop
-// settings (the tray mode controller and the run-at-startup tile) exist:
-// the settings page reads these from here. Replace each property with the
-// real source when it lands.
+// STAND-IN until the weather feature (the current place) exists: the
+// settings page reads it from here. Replace it with the real source when it
+// lands.
 
 #include <QObject>
 #include <QString>
@@ -16,30 +15,11 @@ class StandinSettingsPageSources : public QObject {
   QML_SINGLETON
   // The name of the current place (the weather feature's stand-in place).
   Q_PROPERTY(QString placeName READ placeName CONSTANT)
-  // "logo", "persian", "hijri" or "gregorian"; kept in memory only.
-  Q_PROPERTY(QString trayMode READ trayMode NOTIFY trayModeChanged)
-  // How often a mode was chosen, the current one included.
-  Q_PROPERTY(int traySelections READ traySelections NOTIFY trayModeChanged)
-  // Whether the running program can register itself to start with Windows:
-  // never here, so the page shows no startup tile.
-  Q_PROPERTY(bool startupAvailable READ startupAvailable CONSTANT)
 
  public:
   explicit StandinSettingsPageSources(QObject* parent = nullptr) : QObject(parent) {}
 
   QString placeName() const;
-  QString trayMode() const { return trayMode_; }
-  int traySelections() const { return traySelections_; }
-  bool startupAvailable() const { return false; }
-
-  Q_INVOKABLE void selectTrayMode(const QString& mode);
-
- signals:
-  void trayModeChanged();
-
- private:
-  QString trayMode_ = QStringLiteral("logo");
-  int traySelections_ = 0;
 };
 
 }  // namespace orvanta
