@@ -98,7 +98,6 @@ constexpr LocalizedText kPlainTexts[] = {
     {"backupRestoreDescription", "Choose a backup file. After you confirm, current reminders and settings are replaced.",
      "فایل پشتیبان را انتخاب کنید. پس از تأیید شما، یادآورها و تنظیمات فعلی جایگزین می\u200cشوند.",
      "اختر ملف النسخة. بعد تأكيدك تُستبدل التذكيرات والإعدادات الحالية."},
-    {"backupSaved", "Backup saved: ", "فایل پشتیبان ذخیره شد: ", "حُفظت النسخة: "},
     {"backupSavedTemplate", "Backup saved: {path}", "فایل پشتیبان ذخیره شد: {path}", "حُفظت النسخة: {path}"},
     {"backupShareTitle", "Share backup file", "هم\u200cرسانی فایل پشتیبان", "مشاركة ملف النسخة"},
     {"backupDenied", "File access was not allowed.", "مجوز دسترسی به فایل داده نشد.", "لم يُمنح إذن الوصول إلى الملف."},

@@ -73,7 +73,9 @@ void BackupScreenModel::save() {
     if (!self) co_return;
     self->setRunning({});
     if (result.status == BackupFileStatus::ok) {
-      if (result.path) emit self->message(self->text("backupSaved") + *result.path);
+      if (result.path) {
+        emit self->message(self->text("backupSavedTemplate").replace(QStringLiteral("{path}"), *result.path));
+      }
     } else if (const char* key = statusMessageKey(result.status)) {
       emit self->message(self->text(key));
     }

@@ -28,7 +28,14 @@ void TrayModeModel::bind(state::ProviderContainer& scope) {
 }
 
 void TrayModeModel::refresh() {
-  const QString next = QString::fromUtf8(windowsTrayModeKey(scope_->read(windowsTrayModeProvider)).data());
+  QString next;
+  try {
+    next = QString::fromUtf8(windowsTrayModeKey(scope_->read(windowsTrayModeProvider)).data());
+  } catch (const std::exception& e) {
+    // A scope without a store (previews of other screens): the logo.
+    qWarning().noquote() << "settings.tray_mode_unavailable:" << e.what();
+    return;
+  }
   if (next == mode_) return;
   mode_ = next;
   emit modeChanged();
@@ -42,7 +49,12 @@ bool TrayModeModel::select(const QString& mode) {
     qWarning().noquote() << "settings.unknown_tray_mode:" << mode;
     return false;
   }
-  runDetached(scope_->read(windowsTrayModeProvider.notifier()).select(chosen));
+  try {
+    runDetached(scope_->read(windowsTrayModeProvider.notifier()).select(chosen));
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "settings.tray_mode_unavailable:" << e.what();
+    return false;
+  }
   return true;
 }
 
