@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   }
   orvanta::RunOptions runOptions;
   runOptions.windowSize = preview.windowSize;
+  runOptions.mapFixturePath = preview.mapFixturePath;
   QTemporaryDir previewDir;
   if (preview.usesTemporaryStore()) {
     runOptions.storePath = orvanta::runner::writePreviewStore(preview, previewDir);
