@@ -1,6 +1,8 @@
 #include "features/map/presentation/managed_map_model.h"
 
 #include <QBuffer>
+#include <QDirIterator>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -161,6 +163,20 @@ TEST(ManagedMapModelTest, ShowsTheIranMapFromALocalHttpsMapServer) {
   EXPECT_EQ(model->shownSource(), "osm");
   ASSERT_TRUE(testing::processEventsUntil([&] { return f.loadTile(*model) != nullptr; }));
   EXPECT_TRUE(testing::processEventsUntil([&] { return model->captionKey().isEmpty(); }));
+
+  // The token is in no file the run wrote: the key-value file, cache names or records.
+  f.scope->read(mapCacheProvider)->waitForDisk();
+  QDirIterator files(f.dir.path(), QDir::Files, QDirIterator::Subdirectories);
+  int count = 0;
+  while (files.hasNext()) {
+    const QString path = files.next();
+    ++count;
+    EXPECT_FALSE(path.contains(QString::fromStdString(kToken))) << path.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains(QByteArray::fromStdString(kToken))) << path.toStdString();
+  }
+  EXPECT_GT(count, 1);
 }
 
 TEST(ManagedMapModelTest, WithoutATokenTheStreetMapStandsInAndNothingReachesTheMapServer) {
