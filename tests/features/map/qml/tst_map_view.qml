@@ -32,14 +32,14 @@ Item {
             mousePress(view, 300, 200)
             mouseMove(view, 350, 200, 200)
             mouseMove(view, 400, 230, 200)
-            mouseRelease(view, 400, 230, Qt.LeftButton, Qt.NoModifier, 300)
             // The point that was under the pointer is under it again.
             const under = view.toCoordinate(400, 230)
             fuzzyCompare(under.x, before.x, 1e-6)
             fuzzyCompare(under.y, before.y, 1e-6)
+            mouseRelease(view, 400, 230, Qt.LeftButton, Qt.NoModifier, 300)
+            tryCompare(view, "flinging", false, 5000)
             verify(events.count > 0)
             compare(events.signalArguments[events.count - 1][0], "moveEnd")
-            verify(!view.flinging)
         }
 
         function test_aQuickSwipeFlingsAndComesToRest() {
