@@ -55,6 +55,7 @@ const server = createHttps({
 }, (request, response) => {
   if (request.headers.authorization !== `Bearer ${token}`) { response.writeHead(401); response.end(); return; }
   const url = new URL(request.url, base);
+  if (process.env.MAP_FIXTURE_LOG) console.log(request.method, url.pathname);
   if (url.pathname === '/health') { response.writeHead(200); response.end('ok'); return; }
   if (url.pathname === '/styles/iran/style.json') {
     response.writeHead(200, { 'content-type': 'application/json', 'cache-control': 'max-age=60' });
