@@ -66,8 +66,9 @@ answers.forEach((answer, i) => {
   const c = cases[i];
   let ok = answer.ok;
   if (ok && c.near) {
-    ok = Math.abs(answer.result[0] - c.expected[0]) < c.near * 256 * 2 ** c.request.zoom &&
-         Math.abs(answer.result[1] - c.expected[1]) < c.near * 256 * 2 ** c.request.zoom;
+    // The reference rounds pixels to integers.
+    ok = Math.abs(answer.result[0] - c.expected[0]) <= 0.5 + c.near &&
+         Math.abs(answer.result[1] - c.expected[1]) <= 0.5 + c.near;
   } else if (ok && c.edge) {
     // A viewport edge that falls exactly on a tile border may count the next
     // tile on one side only; every reference tile must be there.

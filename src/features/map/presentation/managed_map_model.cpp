@@ -1,5 +1,6 @@
 #include "features/map/presentation/managed_map_model.h"
 
+#include <QDebug>
 #include <QDesktopServices>
 
 #include "app/scope/app_scope.h"
@@ -96,7 +97,14 @@ void ManagedMapModel::rewire() {
     return;
   }
   const MapProfile effective = effectiveProfile(profile_, inIran_);
-  auto transport = scope_->read(mapTransportProvider);
+  std::shared_ptr<MapTransport> transport;
+  try {
+    transport = scope_->read(mapTransportProvider);
+  } catch (const std::exception& e) {
+    // A scope without the map's inputs (the key-value store): no base map.
+    qWarning().noquote() << "map.unavailable_scope:" << e.what();
+    return;
+  }
   if (wired_ && effective == wiredProfile_ && transport == transport_) {
     refresh();
     return;
