@@ -33,6 +33,9 @@
 #include "core/storage/shared_preferences_provider.h"
 #include "core/time/time_zones.h"
 #include "features/backup/platform/backup_files.h"
+#include "features/map/application/map_preview.h"
+#include "features/map/application/map_providers.h"
+#include "core/config/installation_settings.h"
 #include "features/prayer/platform/windows_playback_platform.h"
 
 namespace orvanta {
@@ -89,7 +92,7 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
   QFuture<void> firstFrame = binding.firstFrame().future();
 
   std::shared_ptr<AdhanPlatform> platform = run.playback;
-  run.scope = std::make_unique<state::ProviderContainer>(std::vector<state::Override>{
+  std::vector<state::Override> overrides{
       sharedPreferencesProvider.overrideWithValue(store),
       firstRenderedFrameProvider.overrideWithValue(firstFrame),
       adhanPlatformProvider.overrideWithValue(platform),
@@ -97,7 +100,17 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
       backupFilesProvider.overrideWithValue(std::make_shared<WindowsBackupFiles>(binding.messenger())),
       hostMessengerProvider.overrideWithValue(&binding.messenger()),
       secretStoreProvider.overrideWithValue(openSecrets(options)),
-  });
+  };
+  if (!options.mapFixturePath.isEmpty()) {
+    for (auto& extra : mapPreviewOverrides(options.mapFixturePath)) overrides.push_back(std::move(extra));
+  } else {
+    // The token the installation supplied; never logged, stored or shown.
+    overrides.push_back(mapTokenReaderProvider.overrideWithValue([] {
+      const QString token = InstallationSettings::current().mapServerToken;
+      return token.isEmpty() ? std::optional<std::string>() : std::optional<std::string>(token.toStdString());
+    }));
+  }
+  run.scope = std::make_unique<state::ProviderContainer>(std::move(overrides));
 
   run.engine = std::make_unique<QQmlApplicationEngine>();
   routeEngineErrors(*run.engine);

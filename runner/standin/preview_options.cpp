@@ -46,6 +46,8 @@ PreviewOptions PreviewOptions::parse(const QStringList& arguments) {
       }
     } else if (argument == QLatin1String("--screenshot")) {
       options.screenshotPath = valueAfter(i);
+    } else if (argument == QLatin1String("--map-fixture")) {
+      options.mapFixturePath = valueAfter(i);
     }
   }
   return options;

@@ -14,6 +14,7 @@ namespace orvanta::runner {
 // language, theme and size without touching the user's settings:
 //   --language fa|ar|en     --theme light|dark|system     --size 599x800
 //   --open /settings        --open-drawer                 --screenshot out.png
+//   --map-fixture fixture.json  (a local fixture map server, see map_preview.h)
 //   --show-contact          (opens the contact form over the home page)
 //   --inbox-sample new|seen (a few notices in the inbox; new ones open the
 //                            notice dialog over the page)
@@ -30,6 +31,7 @@ struct PreviewOptions {
   // "", "new" or "seen".
   QString inboxSample;
   QString screenshotPath;
+  QString mapFixturePath;
   QString error;  // a bad option; the program says so and exits
 
   static PreviewOptions parse(const QStringList& arguments);
