@@ -135,6 +135,33 @@ constexpr LocalizedText kPlainTexts[] = {
     {"titleReminders", "Reminders", "یادآورها", "التذكيرات"},
     {"titleNewReminder", "New reminder", "یادآور جدید", "تذكير جديد"},
     {"titleEditReminder", "Edit reminder", "ویرایش یادآور", "تعديل التذكير"},
+    // Weather card and formatting (units are joined to the number with a blank).
+    {"weatherChooseCity", "Choose city", "انتخاب شهر", "اختيار المدينة"},
+    {"weatherRefresh", "Refresh weather", "به\u200cروزرسانی آب\u200cوهوا", "تحديث الطقس"},
+    {"weatherLoading", "Loading weather…", "در حال دریافت آب\u200cوهوا…", "جارٍ جلب الطقس…"},
+    {"weatherLoadFailed", "Couldn't load the weather.", "دریافت آب\u200cوهوا ممکن نشد.", "تعذّر جلب الطقس."},
+    {"weatherTryAgain", "Try again", "تلاش دوباره", "إعادة المحاولة"},
+    {"weatherNotAvailable", "Weather is not available in this version.", "آب\u200cوهوا در این نسخه در دسترس نیست.",
+     "الطقس غير متاح في هذا الإصدار."},
+    {"weatherFeelsLike", "Feels like", "دمای احساسی", "الإحساس"},
+    {"weatherLow", "Low", "کمینه", "الصغرى"},
+    {"weatherHigh", "High", "بیشینه", "العظمى"},
+    {"weatherOutOfDate", "This information is out of date; last updated:",
+     "این اطلاعات قدیمی است؛ آخرین به\u200cروزرسانی:", "هذه المعلومات قديمة؛ آخر تحديث:"},
+    {"weatherUpdated", "Updated", "به\u200cروزرسانی", "تحديث"},
+    {"weatherUnitPressure", "hPa", "هکتوپاسکال", "هكتوباسكال"},
+    {"weatherUnitWind", "km/h", "کیلومتر بر ساعت", "كم/س"},
+    {"weatherUnitPercent", "%", "٪", "٪"},
+    // Air-quality readings.
+    {"aqiAirQuality", "Air quality", "کیفیت هوا", "جودة الهواء"},
+    {"aqiStationMeasurement", "Station measurement", "اندازه\u200cگیری ایستگاه", "قياس محطة"},
+    {"aqiGood", "Good", "پاک", "جيد"},
+    {"aqiModerate", "Moderate", "قابل قبول", "مقبول"},
+    {"aqiUnhealthyForSensitive", "Unhealthy for sensitive groups", "ناسالم برای گروه\u200cهای حساس",
+     "غير صحي للفئات الحساسة"},
+    {"aqiUnhealthy", "Unhealthy", "ناسالم", "غير صحي"},
+    {"aqiVeryUnhealthy", "Very unhealthy", "بسیار ناسالم", "غير صحي جدًا"},
+    {"aqiHazardous", "Hazardous", "خطرناک", "خطِر"},
 };
 
 }  // namespace
