@@ -21,6 +21,7 @@
 #include "app/root/shell_services.h"
 #include "app/router/router_provider.h"
 #include "app/scope/app_scope.h"
+#include "core/net/backend_address.h"
 #include "app/shell/qml/app_shell_object.h"
 #include "app/version/app_version.h"
 #include "core/design_system/app_theme.h"
@@ -81,13 +82,17 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
   QFuture<void> firstFrame = binding.firstFrame().future();
 
   std::shared_ptr<AdhanPlatform> platform = run.playback;
-  run.scope = std::make_unique<state::ProviderContainer>(std::vector<state::Override>{
+  std::vector<state::Override> overrides{
       sharedPreferencesProvider.overrideWithValue(store),
       firstRenderedFrameProvider.overrideWithValue(firstFrame),
       adhanPlatformProvider.overrideWithValue(platform),
       appVersionProvider.overrideWith([](state::Ref) { return readWindowsVersion(); }),
       backupFilesProvider.overrideWithValue(std::make_shared<WindowsBackupFiles>()),
-  });
+  };
+  if (!options.backendUrl.isEmpty()) {
+    overrides.push_back(net::backendAddressProvider.overrideWithValue(net::BackendAddress::parse(options.backendUrl)));
+  }
+  run.scope = std::make_unique<state::ProviderContainer>(std::move(overrides));
 
   run.engine = std::make_unique<QQmlApplicationEngine>();
   routeEngineErrors(*run.engine);

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
   orvanta::RunOptions runOptions;
   runOptions.windowSize = preview.windowSize;
   QTemporaryDir previewDir;
+  runOptions.backendUrl = preview.backend;
   if (preview.usesTemporaryStore()) {
     runOptions.storePath = orvanta::runner::writePreviewStore(preview, previewDir);
     if (runOptions.storePath.isEmpty()) {

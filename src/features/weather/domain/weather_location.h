@@ -19,8 +19,8 @@ struct WeatherLocation {
   double latitude = 0;   // -90..90
   double longitude = 0;  // -180..180
   std::string timeZone;  // IANA id
-  std::optional<std::string> admin1;       // province or region
-  std::optional<std::string> countryCode;  // ISO 3166-1 alpha-2, upper case
+  std::optional<std::string> admin1 = std::nullopt;       // province or region
+  std::optional<std::string> countryCode = std::nullopt;  // ISO 3166-1 alpha-2, upper case
 
   // Tehran: the place used whenever no valid place is stored.
   static WeatherLocation defaultPlace();
