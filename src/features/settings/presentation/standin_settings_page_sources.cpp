@@ -8,14 +8,21 @@
 namespace orvanta {
 
 QString StandinSettingsPageSources::placeName() const {
+  const QString fallback = QString::fromStdString(weather::WeatherLocation::defaultPlace().name);
   state::ProviderContainer* scope = AppScope::of(this);
-  if (!scope) return QString::fromStdString(weather::WeatherLocation::defaultPlace().name);
-  if (!placeSubscription_.active()) {
-    auto* self = const_cast<StandinSettingsPageSources*>(this);
-    placeSubscription_ = scope->listen(weather::weatherLocationProvider,
-                                       [self](const weather::WeatherLocation&) { emit self->placeNameChanged(); });
+  if (!scope) return fallback;
+  try {
+    if (!placeSubscription_.active()) {
+      auto* self = const_cast<StandinSettingsPageSources*>(this);
+      placeSubscription_ = scope->listen(weather::weatherLocationProvider,
+                                         [self](const weather::WeatherLocation&) { emit self->placeNameChanged(); });
+    }
+    return QString::fromStdString(scope->read(weather::weatherLocationProvider).name);
+  } catch (const std::exception& e) {
+    // A scope without a store (some tests) has no current place to follow.
+    qWarning().noquote() << "settings.place_unavailable:" << e.what();
+    return fallback;
   }
-  return QString::fromStdString(scope->read(weather::weatherLocationProvider).name);
 }
 
 void StandinSettingsPageSources::selectTrayMode(const QString& mode) {

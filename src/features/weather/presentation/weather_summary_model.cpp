@@ -40,13 +40,20 @@ void WeatherSummaryModel::componentComplete() {
 }
 
 void WeatherSummaryModel::bind(state::ProviderContainer& scope) {
-  scope_ = &scope;
   subscriptions_.clear();
-  const auto again = [this](const auto*, const auto&) { rebuild(); };
-  subscriptions_.push_back(scope.listen(weatherLocationProvider, again));
-  subscriptions_.push_back(scope.listen(weatherProvider, again));
-  subscriptions_.push_back(scope.listen(settingsControllerProvider, again));
-  rebuild();
+  try {
+    const auto again = [this](const auto*, const auto&) { rebuild(); };
+    subscriptions_.push_back(scope.listen(weatherLocationProvider, again));
+    subscriptions_.push_back(scope.listen(weatherProvider, again));
+    subscriptions_.push_back(scope.listen(settingsControllerProvider, again));
+    scope_ = &scope;
+    rebuild();
+  } catch (const std::exception& e) {
+    // Without its store the card stays empty rather than taking QML down.
+    subscriptions_.clear();
+    scope_ = nullptr;
+    qWarning().noquote() << "weather.card_unavailable:" << e.what();
+  }
 }
 
 void WeatherSummaryModel::refresh() {
