@@ -32,6 +32,9 @@
 #include "core/storage/shared_preferences_provider.h"
 #include "core/time/time_zones.h"
 #include "features/backup/platform/backup_files.h"
+#include "features/map/application/map_preview.h"
+#include "features/map/application/map_providers.h"
+#include "core/config/installation_settings.h"
 #include "features/prayer/platform/windows_playback_platform.h"
 
 namespace orvanta {
@@ -89,6 +92,15 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
       appVersionProvider.overrideWith([](state::Ref) { return readWindowsVersion(); }),
       backupFilesProvider.overrideWithValue(std::make_shared<WindowsBackupFiles>()),
   };
+  if (!options.mapFixturePath.isEmpty()) {
+    for (auto& extra : mapPreviewOverrides(options.mapFixturePath)) overrides.push_back(std::move(extra));
+  } else {
+    // The token the installation supplied; never logged, stored or shown.
+    overrides.push_back(mapTokenReaderProvider.overrideWithValue([] {
+      const QString token = InstallationSettings::current().mapServerToken;
+      return token.isEmpty() ? std::optional<std::string>() : std::optional<std::string>(token.toStdString());
+    }));
+  }
   if (!options.backendUrl.isEmpty()) {
     overrides.push_back(net::backendAddressProvider.overrideWithValue(net::BackendAddress::parse(options.backendUrl)));
   }

@@ -18,6 +18,9 @@ struct RunOptions {
   // The backend's address in place of the build's (previews against a local
   // fixture server); empty: the build's.
   QString backendUrl;
+  // A local fixture map server's description (see map_preview.h); unset: the
+  // built-in map endpoints.
+  QString mapFixturePath;
 };
 
 // Entry point of the application library. The engine (the host program) has

@@ -47,6 +47,8 @@ PreviewOptions PreviewOptions::parse(const QStringList& arguments) {
       const bool local = url.isValid() && url.scheme() == QLatin1String("http") &&
                          (url.host() == QLatin1String("127.0.0.1") || url.host() == QLatin1String("localhost"));
       if (options.error.isEmpty() && !local) options.error = QStringLiteral("--backend takes http://127.0.0.1:PORT");
+    } else if (argument == QLatin1String("--map-fixture")) {
+      options.mapFixturePath = valueAfter(i);
     }
   }
   return options;

@@ -15,6 +15,7 @@ namespace orvanta::runner {
 //   --language fa|ar|en     --theme light|dark|system     --size 599x800
 //   --open /settings        --open-drawer                 --screenshot out.png
 //   --backend http://127.0.0.1:8123   (a local fixture backend)
+//   --map-fixture fixture.json  (a local fixture map server, see map_preview.h)
 // With --language, --theme or --backend the run uses a temporary key-value
 // store that holds only those settings; the user's store is neither read nor
 // written.
@@ -27,6 +28,7 @@ struct PreviewOptions {
   QString screenshotPath;
   // A backend on this machine in place of the build's (empty: the build's).
   QString backend;
+  QString mapFixturePath;
   QString error;  // a bad option; the program says so and exits
 
   static PreviewOptions parse(const QStringList& arguments);
