@@ -1,11 +1,12 @@
 #pragma once
-// STAND-IN until the weather feature (the current place) exists: the
-// settings page reads it from here. Replace it with the real source when it
-// lands.
+// STAND-IN until the weather feature gives the settings page its place name
+// itself: the page reads the current place from here.
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include "core/state/provider_container.h"
 
 namespace orvanta {
 
@@ -13,13 +14,20 @@ class StandinSettingsPageSources : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(SettingsPageSources)
   QML_SINGLETON
-  // The name of the current place (the weather feature's stand-in place).
-  Q_PROPERTY(QString placeName READ placeName CONSTANT)
+  // The name of the current place.
+  Q_PROPERTY(QString placeName READ placeName NOTIFY placeNameChanged)
 
  public:
   explicit StandinSettingsPageSources(QObject* parent = nullptr) : QObject(parent) {}
 
   QString placeName() const;
+
+ signals:
+  void placeNameChanged();
+
+ private:
+  // Follows the current place from the first read on.
+  mutable orvanta::state::Subscription placeSubscription_;
 };
 
 }  // namespace orvanta
