@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/calendar/formatting/calendar_date_formatter.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_base_providers.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/settings_view_model.h"
 
@@ -51,10 +51,10 @@ void HijriOffsetSectionModel::bind(state::ProviderContainer& scope) {
   subscriptions_.clear();
   auto update = [this](const auto&...) { refresh(); };
   subscriptions_.push_back(scope.listen(settingsControllerProvider, update));
-  subscriptions_.push_back(scope.listen(standin::currentHijriMonthProvider, update));
-  subscriptions_.push_back(scope.listen(standin::serverHijriMonthOffsetsProvider, update));
-  subscriptions_.push_back(scope.listen(standin::effectiveHijriDayOffsetProvider, update));
-  subscriptions_.push_back(scope.listen(standin::todayProvider, update));
+  subscriptions_.push_back(scope.listen(currentHijriMonthProvider, update));
+  subscriptions_.push_back(scope.listen(serverHijriMonthOffsetsProvider, update));
+  subscriptions_.push_back(scope.listen(effectiveHijriDayOffsetProvider, update));
+  subscriptions_.push_back(scope.listen(todayProvider, update));
   refresh();
 }
 
@@ -62,9 +62,9 @@ void HijriOffsetSectionModel::refresh() {
   if (!scope_ || subscriptions_.size() < 5) return;  // still subscribing
   state::ProviderContainer& scope = *scope_;
   const AppSettings settings = scope.read(settingsControllerProvider);
-  const standin::HijriYearMonth month = scope.read(standin::currentHijriMonthProvider);
-  const HijriMonthOffsets serverOffsets = scope.read(standin::serverHijriMonthOffsetsProvider);
-  const int dayOffset = scope.read(standin::effectiveHijriDayOffsetProvider);
+  const HijriYearMonth month = scope.read(currentHijriMonthProvider);
+  const HijriMonthOffsets serverOffsets = scope.read(serverHijriMonthOffsetsProvider);
+  const int dayOffset = scope.read(effectiveHijriDayOffsetProvider);
   choice_ = hijriOffsetChoice(settings, month.year, month.month, serverOffsets, dayOffset);
 
   const AppLocalizations texts(settings.language());
@@ -79,7 +79,7 @@ void HijriOffsetSectionModel::refresh() {
     chips_.append(QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), q(formatter.signedNumber(value))}});
   }
   try {
-    const IsoDay today = scope.read(standin::todayProvider);
+    const IsoDay today = scope.read(todayProvider);
     const CalendarDate date =
         effectiveConverter(settings, serverOffsets, dayOffset).fromIsoDate(today, CalendarSystem::hijri).date;
     todayText_ = q(std::string(texts.text("hijriOffsetToday")) + " " + formatter.dayMonthYear(date));
