@@ -2,8 +2,11 @@
 // the published methods (astronomy_reference.js) and against the npm package
 // astronomia: equinoxes of the years 1..3000 to the second, Moon-in-Scorpio
 // boundaries of the solar years 1380..1450 to the millisecond (±1 ms for
-// libm rounding), astronomia's equinox JDE within 1 s and its lunar
-// longitude crossings within 5 minutes.
+// libm rounding), and astronomia's equinox JDE within 1 s. Against
+// astronomia's full lunar theory (Meeus chapter 47) the twelve-term theory
+// the calendar uses is off by up to about 8 minutes of time (some 4 arc
+// minutes) with a bias of about −4 minutes; crossings are checked within 10
+// minutes and the largest difference is printed.
 // Usage: node astronomy_oracle.js <probe>
 'use strict';
 const { solstice, moonposition } = require('astronomia');
@@ -73,6 +76,7 @@ async function scorpio(probe) {
     requests.push({ op: 'astro.scorpio', from: new Date(from).toISOString(), to: new Date(to).toISOString() });
   }
   const answers = await probe.run(requests, 10);
+  let largest = 0;
   answers.forEach((a, i) => {
     const [from, to] = windows[i];
     const expected = referencePeriods(from, to);
@@ -86,11 +90,13 @@ async function scorpio(probe) {
         () => `${1380 + i} #${k}: ${p.enter.instant}/${p.leave.instant} vs ${new Date(expected[k][0]).toISOString()}/${new Date(expected[k][1]).toISOString()}`);
       const e = astronomiaOffsetMinutes(enter, 210);
       const l = astronomiaOffsetMinutes(leave, 240);
-      astro.expect(Math.abs(e) <= 5 && Math.abs(l) <= 5, () => `${p.enter.instant}: ${e.toFixed(1)} min, ${p.leave.instant}: ${l.toFixed(1)} min`);
+      largest = Math.max(largest, Math.abs(e), Math.abs(l));
+      astro.expect(Math.abs(e) <= 10 && Math.abs(l) <= 10, () => `${p.enter.instant}: ${e.toFixed(1)} min, ${p.leave.instant}: ${l.toFixed(1)} min`);
     });
   });
   const a = report.print();
   const b = astro.print();
+  console.log(`largest difference from astronomia: ${largest.toFixed(1)} min`);
   return a && b;
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/calendar/formatting/calendar_date_formatter.h"
-#include "features/calendar/application/calendar_base_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/settings_view_model.h"
 
@@ -14,21 +14,6 @@ namespace orvanta {
 namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
-
-// STAND-IN until the calendar providers exist: the converter with the feed's
-// offsets and, while automatic reception is off, the user's correction for
-// its month.
-CalendarConverter effectiveConverter(const AppSettings& settings, const HijriMonthOffsets& serverOffsets,
-                                     int dayOffset) {
-  HijriMonthOffsets offsets = serverOffsets;
-  std::optional<int> manualMonth;
-  if (!settings.autoReceiveOfficialCalendar() && settings.hijriDayOffset() && settings.hijriOffsetMonthIndex()) {
-    const int index = *settings.hijriOffsetMonthIndex();
-    offsets = offsets.withOffset(index / 12 + 1, index % 12 + 1, *settings.hijriDayOffset());
-    manualMonth = index;
-  }
-  return CalendarConverter(HijriMonthTable::iranOfficial(), std::clamp(dayOffset, -3, 3), offsets, manualMonth);
-}
 
 }  // namespace
 
@@ -55,11 +40,12 @@ void HijriOffsetSectionModel::bind(state::ProviderContainer& scope) {
   subscriptions_.push_back(scope.listen(serverHijriMonthOffsetsProvider, update));
   subscriptions_.push_back(scope.listen(effectiveHijriDayOffsetProvider, update));
   subscriptions_.push_back(scope.listen(todayProvider, update));
+  subscriptions_.push_back(scope.listen(calendarConverterProvider, update));
   refresh();
 }
 
 void HijriOffsetSectionModel::refresh() {
-  if (!scope_ || subscriptions_.size() < 5) return;  // still subscribing
+  if (!scope_ || subscriptions_.size() < 6) return;  // still subscribing
   state::ProviderContainer& scope = *scope_;
   const AppSettings settings = scope.read(settingsControllerProvider);
   const HijriYearMonth month = scope.read(currentHijriMonthProvider);
@@ -80,8 +66,7 @@ void HijriOffsetSectionModel::refresh() {
   }
   try {
     const IsoDay today = scope.read(todayProvider);
-    const CalendarDate date =
-        effectiveConverter(settings, serverOffsets, dayOffset).fromIsoDate(today, CalendarSystem::hijri).date;
+    const CalendarDate date = scope.read(calendarConverterProvider).fromIsoDate(today, CalendarSystem::hijri).date;
     todayText_ = q(std::string(texts.text("hijriOffsetToday")) + " " + formatter.dayMonthYear(date));
   } catch (const std::exception& e) {
     // A month offset the table cannot take leaves the line out rather than
