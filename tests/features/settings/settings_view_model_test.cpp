@@ -40,6 +40,9 @@ class SettingsViewModelTest : public ::testing::Test {
     scope = std::make_unique<state::ProviderContainer>(std::vector<state::Override>{
         settingsRepositoryProvider.overrideWithValue(std::make_shared<SettingsRepository>(store)),
         currentHijriMonthProvider.overrideWithValue(HijriYearMonth{1447, 9}),
+        // No occasions feed: the server corrections are none.
+        serverHijriMonthOffsetsProvider.overrideWithValue(HijriMonthOffsets()),
+        effectiveHijriDayOffsetProvider.overrideWithValue(0),
     });
   }
 
