@@ -156,6 +156,8 @@ const OperatorTable& operatorTable() {
     addColorOperators(t);
     addMathOperators(t);
     addInterpolationOperators(t);
+    addNumberFormatOperators(t);
+    addGeometryOperators(t);
     return t;
   }();
   return table;

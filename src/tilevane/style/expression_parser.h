@@ -69,6 +69,9 @@ class ExpressionParser {
   void noteReadsAllProperties() { readsAllProperties_ = true; }
   void noteGlobalStateKey(const std::string& key) { globalStateKeys_.insert(key); }
   void noteReadKey(const std::string& key) { readKeys_.insert(key); }
+  // For readers that split what groups of properties read (extrusion keys).
+  void setReadKeys(std::set<std::string> keys) { readKeys_ = std::move(keys); }
+  void setReadsAllProperties(bool value) { readsAllProperties_ = value; }
   // The compiled node reads the context (properties, id, zoom, variables ...)
   // and so cannot be folded into a constant.
   void noteContextRead() { ++contextReads_; }

@@ -49,6 +49,8 @@ void addTextOperators(OperatorTable& table);
 void addColorOperators(OperatorTable& table);
 void addMathOperators(OperatorTable& table);
 void addInterpolationOperators(OperatorTable& table);
+void addNumberFormatOperators(OperatorTable& table);
+void addGeometryOperators(OperatorTable& table);
 
 const OperatorTable& operatorTable();
 
