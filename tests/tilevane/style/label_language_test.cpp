@@ -17,7 +17,7 @@ TEST(StyleLabelLanguage, TextFieldRows) {
     ["{name}", ["coalesce", ["get", "name:fa"], ["get", "name_fa"], ["get", "name"]]],
     ["plain", "same"],
     ["{ref}", "same"],
-    ["{name} ({ref})", ["coalesce", ["get", "name:fa"], ["get", "name_fa"], ["concat", ["get", "name"], " (", ["get", "ref"], ")"]]],
+    ["{name} ({ref})", ["concat", ["coalesce", ["get", "name:fa"], ["get", "name_fa"], ["get", "name"]], " (", ["get", "ref"], ")"]],
     [["upcase", ["get", "name"]], ["upcase", ["coalesce", ["get", "name:fa"], ["get", "name_fa"], ["get", "name"]]]],
     [["concat", ["get", "name"], " ", ["get", "name:en"]],
      ["coalesce", ["get", "name:fa"], ["get", "name_fa"], ["concat", ["get", "name"], " ", ["get", "name:en"]]]],

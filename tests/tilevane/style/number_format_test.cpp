@@ -1,6 +1,8 @@
 // number-format: options, digit caps, units and the formatter cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "style_test_support.h"
 #include "tilevane/style/number_format.h"
 
@@ -55,14 +57,23 @@ TEST(StyleNumberFormat, IntegerDigitsAndTheCache) {
   EXPECT_EQ(integerDigits(0.5), 1);
   EXPECT_EQ(integerDigits(NAN), 1);
   EXPECT_EQ(integerDigits(-1e14), 15);
-  for (int digits = 0; digits < 33; ++digits) {
+  // Distinct settings: the cache grows to 32, then the next one empties it
+  // and starts it again with one formatter.
+  std::size_t largest = 0;
+  bool restarted = false;
+  for (int digits = 0; digits < 40; ++digits) {
     NumberFormatOptions options;
     options.locale = "en";
-    options.maxFractionDigits = digits % 3;
-    options.minFractionDigits = digits / 3;
+    options.currency = "EUR";
+    options.minFractionDigits = digits % 4;
+    options.maxFractionDigits = 4 + digits / 4;
+    const std::size_t before = numberFormatCacheSize();
     (void)formatNumber(1, options);
+    largest = std::max(largest, numberFormatCacheSize());
+    if (before == 32 && numberFormatCacheSize() == 1) restarted = true;
   }
-  EXPECT_EQ(numberFormatCacheSize(), 1u);
+  EXPECT_EQ(largest, 32u);
+  EXPECT_TRUE(restarted);
 }
 
 }  // namespace
