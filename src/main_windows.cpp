@@ -21,6 +21,7 @@
 #include "app/root/shell_services.h"
 #include "app/router/router_provider.h"
 #include "app/scope/app_scope.h"
+#include "core/net/backend_address.h"
 #include "app/shell/qml/app_shell_object.h"
 #include "app/version/app_version.h"
 #include "core/design_system/app_theme.h"
@@ -99,6 +100,9 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
       const QString token = InstallationSettings::current().mapServerToken;
       return token.isEmpty() ? std::optional<std::string>() : std::optional<std::string>(token.toStdString());
     }));
+  }
+  if (!options.backendUrl.isEmpty()) {
+    overrides.push_back(net::backendAddressProvider.overrideWithValue(net::BackendAddress::parse(options.backendUrl)));
   }
   run.scope = std::make_unique<state::ProviderContainer>(std::move(overrides));
 

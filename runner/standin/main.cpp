@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   runOptions.windowSize = preview.windowSize;
   runOptions.mapFixturePath = preview.mapFixturePath;
   QTemporaryDir previewDir;
+  runOptions.backendUrl = preview.backend;
   if (preview.usesTemporaryStore()) {
     runOptions.storePath = orvanta::runner::writePreviewStore(preview, previewDir);
     if (runOptions.storePath.isEmpty()) {

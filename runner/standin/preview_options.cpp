@@ -1,6 +1,7 @@
 #include "runner/standin/preview_options.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include "core/storage/key_value_store.h"
 
@@ -39,6 +40,13 @@ PreviewOptions PreviewOptions::parse(const QStringList& arguments) {
       options.openDrawer = true;
     } else if (argument == QLatin1String("--screenshot")) {
       options.screenshotPath = valueAfter(i);
+    } else if (argument == QLatin1String("--backend")) {
+      options.backend = valueAfter(i);
+      // Previews talk to fixtures on this machine only.
+      const QUrl url(options.backend);
+      const bool local = url.isValid() && url.scheme() == QLatin1String("http") &&
+                         (url.host() == QLatin1String("127.0.0.1") || url.host() == QLatin1String("localhost"));
+      if (options.error.isEmpty() && !local) options.error = QStringLiteral("--backend takes http://127.0.0.1:PORT");
     } else if (argument == QLatin1String("--map-fixture")) {
       options.mapFixturePath = valueAfter(i);
     }

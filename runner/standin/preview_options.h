@@ -14,9 +14,11 @@ namespace orvanta::runner {
 // language, theme and size without touching the user's settings:
 //   --language fa|ar|en     --theme light|dark|system     --size 599x800
 //   --open /settings        --open-drawer                 --screenshot out.png
+//   --backend http://127.0.0.1:8123   (a local fixture backend)
 //   --map-fixture fixture.json  (a local fixture map server, see map_preview.h)
-// With --language or --theme the run uses a temporary key-value store that
-// holds only those settings; the user's store is neither read nor written.
+// With --language, --theme or --backend the run uses a temporary key-value
+// store that holds only those settings; the user's store is neither read nor
+// written.
 struct PreviewOptions {
   QString language;
   QString theme;
@@ -24,11 +26,13 @@ struct PreviewOptions {
   QString location;
   bool openDrawer = false;
   QString screenshotPath;
+  // A backend on this machine in place of the build's (empty: the build's).
+  QString backend;
   QString mapFixturePath;
   QString error;  // a bad option; the program says so and exits
 
   static PreviewOptions parse(const QStringList& arguments);
-  bool usesTemporaryStore() const { return !language.isEmpty() || !theme.isEmpty(); }
+  bool usesTemporaryStore() const { return !language.isEmpty() || !theme.isEmpty() || !backend.isEmpty(); }
 };
 
 // Writes the preview settings into a fresh store inside `dir`; answers the

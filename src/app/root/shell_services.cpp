@@ -1,8 +1,10 @@
 #include "app/root/shell_services.h"
 
+#include "core/diagnostics/detached_task.h"
 #include "features/navigation/application/store_update.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/weather/application/weather_controller.h"
 
 namespace orvanta {
 namespace {
@@ -30,6 +32,7 @@ ShellServices standinShellServices(state::ProviderContainer& scope) {
   services.showDayOnHome = [](IsoDay) {};
   services.subscribeToTaps = [](std::function<void(QString)>) {};
   services.launchPayload = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+  services.refreshWeather = [&scope] { runDetached(scope.read(weather::weatherProvider.notifier()).refresh()); };
   return services;
 }
 

@@ -42,6 +42,9 @@ struct ShellServices {
   // application, if any.
   std::function<void(std::function<void(QString)>)> subscribeToTaps;
   std::function<QCoro::Task<std::optional<QString>>()> launchPayload;
+  // Starts the weather refresh that the home screen asks for once after
+  // the first frame (not waited for).
+  std::function<void()> refreshWeather;
 };
 
 // Stand-ins over the providers that exist: today and today's prayer times

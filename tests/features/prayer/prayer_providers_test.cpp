@@ -204,8 +204,8 @@ TEST_F(PrayerProvidersTest, TodaysTimesFollowThePlacesDayAndRenewAfterItsMidnigh
   // 03:00 UTC on 10 March is still 9 March in New York (UTC-5 until the 9th's change: UTC-4).
   time->setNow(sys_days{2025y / 3 / 10} + 3h);
   start();
-  scope->read(standin::weatherLocationProvider.notifier())
-      .choose({"New York", 40.71, -74.01, "America/New_York"});
+  scope->read(weather::weatherLocationProvider.notifier())
+      .select({"New York", 40.71, -74.01, "America/New_York"});
   // The settings' zone is for display only.
   await(controller().setTimeZone("Asia/Tokyo"));
 

@@ -26,6 +26,13 @@ TEST(PreviewOptions, ReadsEveryOption) {
   EXPECT_TRUE(options.usesTemporaryStore());
 }
 
+TEST(PreviewOptions, ALocalBackendRunsOnATemporaryStore) {
+  const auto options = parse({"--backend", "http://127.0.0.1:8123"});
+  EXPECT_TRUE(options.error.isEmpty()) << options.error.toStdString();
+  EXPECT_EQ(options.backend, "http://127.0.0.1:8123");
+  EXPECT_TRUE(options.usesTemporaryStore());
+}
+
 TEST(PreviewOptions, APlainStartUsesTheUsersStore) {
   const auto options = parse({"--quit-after-first-frame"});
   EXPECT_TRUE(options.error.isEmpty());
@@ -34,8 +41,15 @@ TEST(PreviewOptions, APlainStartUsesTheUsersStore) {
 }
 
 TEST(PreviewOptions, RejectsBadValues) {
-  const QStringList bad[] = {{"--language", "de"}, {"--theme", "blue"}, {"--size", "599"},
-                             {"--size", "x760"},   {"--language"},        {"--screenshot"}};
+  const QStringList bad[] = {{"--language", "de"},
+                             {"--theme", "blue"},
+                             {"--size", "599"},
+                             {"--size", "x760"},
+                             {"--language"},
+                             {"--screenshot"},
+                             {"--backend", "https://backend.example"},
+                             {"--backend", "http://10.0.0.1:80"},
+                             {"--backend"}};
   for (const QStringList& arguments : bad) {
     EXPECT_FALSE(parse(arguments).error.isEmpty()) << arguments.join(' ').toStdString();
   }

@@ -75,7 +75,7 @@ const state::Provider<PrayerTimesDay> todayPrayerTimesProvider{
     "todayPrayerTimesProvider",
     [](state::Ref ref) {
       ref.watch(standin::todayProvider);  // only to rebuild when the day changes
-      const WeatherLocation place = ref.watch(standin::weatherLocationProvider);
+      const WeatherLocation place = ref.watch(weather::weatherLocationProvider);
       const PrayerSettings settings = ref.watch(effectivePrayerSettingsProvider);
       const auto clock = ref.watch(clockProvider);
       const CalendarConverter converter = ref.watch(standin::calendarConverterProvider);
@@ -97,7 +97,7 @@ const state::Provider<std::vector<PrayerTimelineEntry>> prayerTimelineProvider{
     "prayerTimelineProvider",
     [](state::Ref ref) {
       const PrayerTimesDay today = ref.watch(todayPrayerTimesProvider);
-      const WeatherLocation place = ref.watch(standin::weatherLocationProvider);
+      const WeatherLocation place = ref.watch(weather::weatherLocationProvider);
       const PrayerSettings settings = ref.watch(effectivePrayerSettingsProvider);
       const CalendarConverter converter = ref.watch(standin::calendarConverterProvider);
       const IsoDay day = IsoDates::of(today.year, today.month, today.day);

@@ -1,12 +1,14 @@
 #pragma once
-// STAND-IN until the weather feature (the current place) and the desktop
-// settings (the tray mode controller and the run-at-startup tile) exist:
-// the settings page reads these from here. Replace each property with the
-// real source when it lands.
+// STAND-IN until the desktop settings (the tray mode controller and the
+// run-at-startup tile) exist: the settings page reads these from here.
+// Replace each property with the real source when it lands. The place name
+// is already the real current place.
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include "core/state/provider_container.h"
 
 namespace orvanta {
 
@@ -14,8 +16,8 @@ class StandinSettingsPageSources : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(SettingsPageSources)
   QML_SINGLETON
-  // The name of the current place (the weather feature's stand-in place).
-  Q_PROPERTY(QString placeName READ placeName CONSTANT)
+  // The name of the current place.
+  Q_PROPERTY(QString placeName READ placeName NOTIFY placeNameChanged)
   // "logo", "persian", "hijri" or "gregorian"; kept in memory only.
   Q_PROPERTY(QString trayMode READ trayMode NOTIFY trayModeChanged)
   // How often a mode was chosen, the current one included.
@@ -36,8 +38,11 @@ class StandinSettingsPageSources : public QObject {
 
  signals:
   void trayModeChanged();
+  void placeNameChanged();
 
  private:
+  // Follows the current place from the first read on.
+  mutable orvanta::state::Subscription placeSubscription_;
   QString trayMode_ = QStringLiteral("logo");
   int traySelections_ = 0;
 };
