@@ -42,11 +42,15 @@ struct ShellServices {
   // application, if any.
   std::function<void(std::function<void(QString)>)> subscribeToTaps;
   std::function<QCoro::Task<std::optional<QString>>()> launchPayload;
+  // Starts the weather refresh that the home screen asks for once after
+  // the first frame (not waited for).
+  std::function<void()> refreshWeather;
 };
 
-// Stand-ins over the providers that exist: today and today's prayer times
-// are invalidated on resume and the store check runs; the rest does nothing yet (the tray, inbox,
-// home widgets, reminders and notification features fill them in).
+// The services over the providers that exist: the tray synchronisation,
+// today and today's prayer times invalidated on resume, and the store check;
+// the rest are stand-ins that do nothing yet (the inbox, home widgets,
+// reminders and notification features fill them in).
 ShellServices standinShellServices(state::ProviderContainer& scope);
 
 }  // namespace orvanta
