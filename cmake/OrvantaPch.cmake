@@ -32,13 +32,14 @@ endif()
 set(_orvanta_pch_dir ${CMAKE_CURRENT_LIST_DIR}/pch)
 
 function(_orvanta_pch_donor name header)
-  cmake_parse_arguments(ARG "" "" "INCLUDES_OF;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "INCLUDES_OF;DEFINITIONS;OPTIONS" ${ARGN})
   add_library(${name} STATIC ${_orvanta_pch_dir}/anchor.cpp)
   foreach(lib IN LISTS ARG_INCLUDES_OF)
     target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
   target_include_directories(${name} PRIVATE ${_orvanta_pch_dir})
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
   target_precompile_headers(${name} PRIVATE ${_orvanta_pch_dir}/${header})
 endfunction()
 
@@ -49,12 +50,14 @@ if(ORVANTA_PCH)
   set(_qt_definitions $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
   _orvanta_pch_donor(orvanta_pch_qt qt.h INCLUDES_OF ${_qt_libs} DEFINITIONS ${_qt_definitions})
   if(ORVANTA_BUILD_TESTS)
-    # GoogleTest's headers test the definitions its target gives its users.
+    # GoogleTest's headers test the definitions its target gives its users;
+    # Debian's package passes them as compile options (-DGTEST_HAS_PTHREAD=1).
     set(_gtest_definitions $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_DEFINITIONS>)
+    set(_gtest_options $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
     _orvanta_pch_donor(orvanta_pch_test_std test_std.h INCLUDES_OF ${_std_libs} GTest::gtest GTest::gmock
-      DEFINITIONS ${_gtest_definitions})
+      DEFINITIONS ${_gtest_definitions} OPTIONS ${_gtest_options})
     _orvanta_pch_donor(orvanta_pch_test test.h INCLUDES_OF ${_qt_libs} GTest::gtest GTest::gmock
-      DEFINITIONS ${_qt_definitions} ${_gtest_definitions})
+      DEFINITIONS ${_qt_definitions} ${_gtest_definitions} OPTIONS ${_gtest_options})
   endif()
 endif()
 

@@ -11,7 +11,8 @@
 'use strict';
 const { solstice, moonposition } = require('astronomia');
 const ref = require('./astronomy_reference');
-const { Probe, Report } = require('./calendar_oracle_util');
+const { Report } = require('./calendar_oracle_util');
+const { ProbeSession, runOracle } = require('./probe_process');
 
 const parseMs = (text) => Date.parse(text);
 
@@ -100,9 +101,9 @@ async function scorpio(probe) {
   return a && b;
 }
 
-(async () => {
-  const probe = new Probe(process.argv[2]);
+runOracle(async () => {
+  const probe = new ProbeSession(process.argv[2]);
   const ok = (await equinoxes(probe)) & (await scorpio(probe));
-  probe.close();
-  process.exit(ok ? 0 : 1);
-})();
+  await probe.close();
+  return ok === 1;
+});
