@@ -1,4 +1,5 @@
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/text_template.h"
 
 #include <map>
 #include <set>
@@ -90,6 +91,10 @@ TEST(AppLocalizations, PersianSpellingOfCompoundWords) {
   EXPECT_EQ(fa.weekday("7").find(zwnj), std::string_view::npos);
   EXPECT_EQ(fa.prayerTimeName("midnight"), "نیمه\u200cشب شرعی");
   EXPECT_EQ(fa.hijriMonth("3"), "ربیع\u200cالاول");
+  EXPECT_EQ(fa.text("homeOccasions"), "مناسبت\u200cها");
+  EXPECT_EQ(fa.text("prayerTimeUndefined"), "تعریف\u200cنشده");
+  EXPECT_EQ(fa.text("homeMuteTemporarily"), "بی\u200cصدا کردن موقت");
+  EXPECT_EQ(fa.text("monthQiblaLabel"), "قبله\u200cنما");
   // Joins never stand beside a space or at a text's edge.
   for (const TextGroup& group : allTextGroups()) {
     for (const LocalizedText& text : group.texts) {
@@ -98,6 +103,22 @@ TEST(AppLocalizations, PersianSpellingOfCompoundWords) {
       EXPECT_EQ(value.find(" \u200c"), std::string_view::npos) << text.key;
       EXPECT_EQ(value.find("\u200c "), std::string_view::npos) << text.key;
     }
+  }
+}
+
+TEST(AppLocalizations, TemplatesFillEachBlankOnce) {
+  struct Case {
+    std::string_view text;
+    std::string_view out;
+  };
+  const Case cases[] = {
+      {"{duration} until {prayer}", "1:05 until {n}"},  // a value is not searched again
+      {"{n} roz", "5 roz"},
+      {"{unknown} {n", "{unknown} {n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fillTemplate(c.text, {{"duration", "1:05"}, {"prayer", "{n}"}, {"n", "5"}}), c.out) << c.text;
   }
 }
 

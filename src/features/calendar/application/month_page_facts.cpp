@@ -1,0 +1,126 @@
+#include "features/calendar/application/month_page_facts.h"
+
+#include <algorithm>
+
+#include "core/calendar/formatting/calendar_date_formatter.h"
+#include "core/calendar/formatting/calendar_digits.h"
+#include "features/occasions/domain/moon_in_scorpio_occasions.h"
+#include "features/occasions/domain/occasion_matcher.h"
+
+namespace orvanta {
+namespace {
+
+constexpr int kFriday = 5;
+constexpr std::string_view kLabelSeparator = "\u060C ";  // "، "
+
+void decideColors(DayCellFacts& cell, Brightness brightness) {
+  if (cell.today) {
+    cell.background = CellBackground::primary;
+  } else if (cell.selected && !cell.tone) {
+    cell.background = CellBackground::primaryContainer;
+  }
+  if (cell.today) {
+    cell.numberColor = CellNumberColor::onPrimary;
+  } else if (cell.holiday) {
+    cell.numberColor = CellNumberColor::holiday;
+  } else if (cell.selected) {
+    cell.numberColor = CellNumberColor::onPrimaryContainer;
+  }
+  if (cell.tone && !cell.today) cell.wash = cell.tone->cellWash(brightness, cell.selected);
+  if (cell.tone) {
+    cell.ribbon = cell.today ? cell.tone->ribbonOnPrimary() : cell.tone->ribbon(brightness);
+    cell.ribbonAtBottom = cell.today;
+  }
+}
+
+void decideDot(DayCellFacts& cell, bool hasOccasions, Brightness brightness) {
+  if (!hasOccasions) return;
+  if (cell.scorpio) {
+    cell.occasionDot = OccasionDotColor::scorpio;
+    cell.occasionDotArgb = MoodColors::scorpio(brightness);
+  } else if (cell.today) {
+    cell.occasionDot = OccasionDotColor::onPrimary;
+  } else if (cell.tone) {
+    const bool mourning = cell.tone->mourning() && !cell.tone->joy();
+    cell.occasionDot = mourning ? OccasionDotColor::mourning : OccasionDotColor::joy;
+    cell.occasionDotArgb = mourning ? MoodColors::mourning(brightness) : MoodColors::joy(brightness);
+  } else {
+    cell.occasionDot = cell.holiday ? OccasionDotColor::holiday : OccasionDotColor::primary;
+  }
+}
+
+}  // namespace
+
+const std::string& occasionTitleIn(const Occasion& occasion, AppLanguage language) {
+  if (language == AppLanguage::english && occasion.titleEn && !occasion.titleEn->empty()) return *occasion.titleEn;
+  if (language == AppLanguage::arabic && occasion.titleAr && !occasion.titleAr->empty()) return *occasion.titleAr;
+  return occasion.titleFa;
+}
+
+int monthFirstWeekday(AppLanguage language, CalendarSystem system) {
+  return isRightToLeft(language) || system != CalendarSystem::gregorian ? 6 : 1;
+}
+
+std::vector<CalendarSystem> otherCalendarSystems(CalendarSystem shown) {
+  std::vector<CalendarSystem> out;
+  for (const CalendarSystem s : {CalendarSystem::gregorian, CalendarSystem::persian, CalendarSystem::hijri}) {
+    if (s != shown) out.push_back(s);
+  }
+  return out;
+}
+
+bool MonthPage::containsToday() const {
+  return std::any_of(cells.begin(), cells.end(), [](const DayCellFacts& c) { return !c.blank && c.today; });
+}
+
+MonthPage MonthPage::build(const MonthPageInputs& in) {
+  const CalendarConverter& converter = *in.converter;
+  MonthPage page{MonthGrid::build(converter, in.system, in.firstWeekday, in.month, in.year), {}};
+  const CalendarDateFormatter formatter(in.language);
+  const AppLocalizations& texts = formatter.localizations();
+  const auto text = [&texts](std::string_view key) { return std::string(texts.text(key)); };
+  page.cells.reserve(page.grid.cells().size());
+  for (const std::optional<MonthCell>& slot : page.grid.cells()) {
+    DayCellFacts cell;
+    if (!slot) {
+      page.cells.push_back(std::move(cell));
+      continue;
+    }
+    const MonthCell& day = *slot;
+    const CalendarDate& date = day.in(in.system).date;
+    cell.blank = false;
+    cell.day = day.day;
+    cell.dayText = CalendarDigits::format(in.system, date.day());
+    for (const CalendarSystem other : in.otherSystems) {
+      cell.otherDays.push_back(CalendarDigits::format(other, day.in(other).date.day()));
+    }
+    cell.today = day.day == in.today;
+    cell.selected = day.day == in.selected;
+    const int weekday = IsoDates::isoWeekday(day.day);
+    const DayOccasions occasions = OccasionMatcher::day(day.day, converter, in.occasions);
+    cell.scorpio = std::any_of(occasions.occasions.begin(), occasions.occasions.end(),
+                               [](const OccasionRef& o) { return MoonInScorpioOccasions::isScorpioOccasion(*o); });
+    cell.tone = OccasionDayTone::of(occasions);
+    cell.holiday = weekday == kFriday || occasions.isHoliday();
+    cell.bold = cell.holiday || cell.today;
+    cell.eventDot = std::find(in.eventDays.begin(), in.eventDays.end(), day.day) != in.eventDays.end();
+    decideColors(cell, in.brightness);
+    decideDot(cell, !occasions.isEmpty(), in.brightness);
+
+    std::string label = formatter.full(date, weekday);
+    const auto add = [&label](const std::string& part) {
+      label += kLabelSeparator;
+      label += part;
+    };
+    if (cell.holiday) add(text("dayOfficialHoliday"));
+    if (cell.tone && cell.tone->joy()) add(text("moodJoy"));
+    if (cell.tone && cell.tone->mourning()) add(text("moodMourning"));
+    for (const OccasionRef& o : occasions.occasions) add(occasionTitleIn(*o, in.language));
+    if (cell.eventDot) add(text("dayPersonalEvents"));
+    cell.accessibleLabel = std::move(label);
+    page.cells.push_back(std::move(cell));
+  }
+  return page;
+}
+
+}  // namespace orvanta

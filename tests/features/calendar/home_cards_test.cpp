@@ -1,0 +1,226 @@
+// The month page cells, the today card and the shared day text, built from
+// plain inputs.
+#include <gtest/gtest.h>
+
+#include "core/calendar/hijri_month_table.h"
+#include "features/calendar/application/day_share_text.h"
+#include "features/calendar/application/month_page_facts.h"
+#include "features/calendar/application/today_card_facts.h"
+
+namespace orvanta {
+namespace {
+
+const CalendarConverter& converter() {
+  static const CalendarConverter c(HijriMonthTable::iranOfficial());
+  return c;
+}
+
+OccasionRef gregorianOccasion(long long id, int month, int day, OccasionMood mood = OccasionMood::none,
+                              int holidayDays = 0, std::string fa = "مناسبت") {
+  Occasion o;
+  o.id = id;
+  o.calendar = CalendarSystem::gregorian;
+  o.month = month;
+  o.day = day;
+  o.mood = mood;
+  o.holidayDays = holidayDays;
+  o.titleFa = std::move(fa);
+  return makeOccasion(o);
+}
+
+// January 2025, Gregorian, Monday first; 2025-01-03 is a Friday.
+MonthPageInputs january(OccasionList occasions, IsoDay today, IsoDay selected) {
+  MonthPageInputs in;
+  in.converter = &converter();
+  in.system = CalendarSystem::gregorian;
+  in.firstWeekday = 1;
+  in.year = 2025;
+  in.month = 1;
+  in.language = AppLanguage::english;
+  in.otherSystems = otherCalendarSystems(CalendarSystem::gregorian);
+  in.today = today;
+  in.selected = selected;
+  in.occasions = std::move(occasions);
+  return in;
+}
+
+const DayCellFacts& cellOf(const MonthPage& page, IsoDay day) {
+  for (const DayCellFacts& c : page.cells) {
+    if (!c.blank && c.day == day) return c;
+  }
+  throw std::logic_error("no such day");
+}
+
+TEST(HomeMonthPage, CellColoursFollowTheirPrecedence) {
+  const IsoDay today = IsoDates::of(2025, 1, 8);
+  const IsoDay friday = IsoDates::of(2025, 1, 10);
+  const OccasionList occasions = {
+      gregorianOccasion(1, 1, 14, OccasionMood::mourning),
+      gregorianOccasion(2, 1, 15, OccasionMood::joy, 1),
+  };
+  const MonthPage page = MonthPage::build(january(occasions, today, friday));
+  EXPECT_EQ(page.rows(), 5);
+  EXPECT_TRUE(page.cells[0].blank && page.cells[1].blank && !page.cells[2].blank);
+
+  const DayCellFacts& t = cellOf(page, today);
+  EXPECT_EQ(t.background, CellBackground::primary);
+  EXPECT_EQ(t.numberColor, CellNumberColor::onPrimary);
+  EXPECT_TRUE(t.bold);
+
+  // A selected Friday: red bold number on the selected background.
+  const DayCellFacts& f = cellOf(page, friday);
+  EXPECT_TRUE(f.selected && f.holiday && f.bold);
+  EXPECT_EQ(f.background, CellBackground::primaryContainer);
+  EXPECT_EQ(f.numberColor, CellNumberColor::holiday);
+  EXPECT_EQ(f.occasionDot, OccasionDotColor::none);
+  EXPECT_EQ(f.accessibleLabel, "Friday, 10 January 2025\u060C Official holiday");
+
+  const DayCellFacts& mourning = cellOf(page, IsoDates::of(2025, 1, 14));
+  EXPECT_EQ(mourning.occasionDot, OccasionDotColor::mourning);
+  EXPECT_EQ(mourning.occasionDotArgb, 0xFF7A5566u);
+  EXPECT_TRUE(mourning.wash && mourning.ribbon && !mourning.ribbonAtBottom);
+  EXPECT_EQ(mourning.numberColor, CellNumberColor::onSurface);
+
+  const DayCellFacts& holiday = cellOf(page, IsoDates::of(2025, 1, 15));
+  EXPECT_EQ(holiday.occasionDot, OccasionDotColor::joy);
+  EXPECT_EQ(holiday.numberColor, CellNumberColor::holiday);
+  EXPECT_EQ(holiday.otherDays.size(), 2u);
+}
+
+TEST(HomeMonthPage, ToneWashReplacesTheSelectedBackgroundAndScorpioWins) {
+  const IsoDay day = IsoDates::of(2025, 1, 14);
+  Occasion scorpio = *gregorianOccasion(9, 1, 14);
+  scorpio.titleEn = "Moon enters Scorpio at 10:00";
+  const MonthPage page = MonthPage::build(
+      january({gregorianOccasion(1, 1, 14, OccasionMood::mourning), makeOccasion(scorpio)}, IsoDates::of(2025, 1, 2), day));
+  const DayCellFacts& cell = cellOf(page, day);
+  EXPECT_EQ(cell.background, CellBackground::none);  // the wash stands in
+  ASSERT_TRUE(cell.wash);
+  EXPECT_TRUE(cell.scorpio);
+  EXPECT_EQ(cell.occasionDot, OccasionDotColor::scorpio);
+  EXPECT_EQ(cell.numberColor, CellNumberColor::onPrimaryContainer);
+
+  // On today's cell the ribbon moves to the bottom in its on-primary colours.
+  const MonthPage todayPage = MonthPage::build(january({gregorianOccasion(1, 1, 14, OccasionMood::joy)}, day, day));
+  const DayCellFacts& t = cellOf(todayPage, day);
+  EXPECT_FALSE(t.wash);
+  EXPECT_TRUE(t.ribbonAtBottom);
+  EXPECT_EQ(t.occasionDot, OccasionDotColor::onPrimary);
+}
+
+TEST(HomeMonthPage, WeeksStartOnSaturdayExceptEnglishGregorian) {
+  EXPECT_EQ(monthFirstWeekday(AppLanguage::english, CalendarSystem::gregorian), 1);
+  EXPECT_EQ(monthFirstWeekday(AppLanguage::english, CalendarSystem::persian), 6);
+  EXPECT_EQ(monthFirstWeekday(AppLanguage::persian, CalendarSystem::gregorian), 6);
+  EXPECT_EQ(otherCalendarSystems(CalendarSystem::hijri),
+            (std::vector<CalendarSystem>{CalendarSystem::gregorian, CalendarSystem::persian}));
+}
+
+TEST(HomeTodayCard, DayLabelsInEveryLanguage) {
+  const IsoDay today = IsoDates::of(2025, 1, 8);
+  struct Case {
+    AppLanguage language;
+    int offset;
+    const char* label;
+  };
+  const Case cases[] = {
+      {AppLanguage::english, 0, "Today"},
+      {AppLanguage::english, 2, "2 days from today"},
+      {AppLanguage::english, -1, "1 day ago"},
+      {AppLanguage::english, 1, "1 day from today"},
+      {AppLanguage::english, -12, "12 days ago"},
+      {AppLanguage::persian, 2, "\u06F2 روز بعد"},
+      {AppLanguage::persian, -1, "\u06F1 روز قبل"},
+      {AppLanguage::arabic, 2, "بعد \u0662 يوم"},
+      {AppLanguage::arabic, 0, "اليوم"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TodayCard::dayLabelFor(c.language, IsoDates::addDays(today, c.offset), today), c.label)
+        << c.offset;
+  }
+}
+
+TodayCardInputs dayInputs(IsoDay shown, OccasionList occasions) {
+  TodayCardInputs in;
+  in.converter = &converter();
+  in.language = AppLanguage::english;
+  in.primaryCalendar = CalendarSystem::gregorian;
+  in.shown = shown;
+  in.today = shown;
+  in.occasions = std::move(occasions);
+  return in;
+}
+
+std::vector<std::string> titles(const TodayCard& card) {
+  std::vector<std::string> out;
+  for (const auto& line : card.lines) out.push_back(line.title + (line.holiday ? " [" + line.holidayTag + "]" : ""));
+  return out;
+}
+
+TEST(HomeTodayCard, FridayRowsAndHolidayLines) {
+  const IsoDay friday = IsoDates::of(2025, 1, 10);
+  EXPECT_EQ(titles(TodayCard::build(dayInputs(friday, {}))), (std::vector<std::string>{"Friday [Holiday]"}));
+  EXPECT_EQ(titles(TodayCard::build(dayInputs(friday, {gregorianOccasion(1, 1, 10)}))),
+            (std::vector<std::string>{"Friday [Holiday]", "مناسبت"}));
+  EXPECT_EQ(titles(TodayCard::build(dayInputs(friday, {gregorianOccasion(1, 1, 10, OccasionMood::none, 1)}))),
+            (std::vector<std::string>{"مناسبت [Holiday]"}));
+  EXPECT_TRUE(TodayCard::build(dayInputs(IsoDates::of(2025, 1, 8), {})).noOccasions());
+}
+
+TEST(HomeTodayCard, AMultiDayHolidayContinuesForItsDays) {
+  Occasion o = *gregorianOccasion(7, 1, 6, OccasionMood::none, 3);
+  o.titleEn = "Rest";
+  o.description = "  Three days.  ";
+  const OccasionList occasions = {makeOccasion(o)};
+  const auto on = [&](int day) { return TodayCard::build(dayInputs(IsoDates::of(2025, 1, day), occasions)); };
+  const TodayCard first = on(6);
+  ASSERT_EQ(first.lines.size(), 1u);
+  EXPECT_EQ(first.lines[0].holidayTag, "3-day holiday");
+  EXPECT_EQ(first.lines[0].description, "Three days.");
+  EXPECT_EQ(first.lines[0].accessibleLabel, "Rest\u060C Official holiday");
+  EXPECT_TRUE(first.lines[0].occasion);
+  EXPECT_EQ(titles(on(7)), (std::vector<std::string>{"Rest holiday continues (day 2 of 3) [Holiday]"}));
+  EXPECT_FALSE(on(7).lines[0].occasion);
+  EXPECT_EQ(titles(on(8)), (std::vector<std::string>{"Rest holiday continues (day 3 of 3) [Holiday]"}));
+  EXPECT_TRUE(on(9).noOccasions());
+}
+
+TEST(HomeTodayCard, OtherCalendarsInOrderWithoutThePrimary) {
+  TodayCardInputs in = dayInputs(IsoDates::of(2025, 3, 21), {});
+  TodayCard card = TodayCard::build(in);
+  ASSERT_EQ(card.secondary.size(), 2u);
+  EXPECT_EQ(card.secondary[0].system, CalendarSystem::persian);
+  EXPECT_EQ(card.secondary[1].system, CalendarSystem::hijri);
+  EXPECT_EQ(card.primary.dayNumber, "21");
+  in.showOtherCalendars = false;
+  EXPECT_TRUE(TodayCard::build(in).secondary.empty());
+  // In Arabic a missing Arabic title falls back to the Persian one.
+  in.language = AppLanguage::arabic;
+  in.occasions = {gregorianOccasion(3, 3, 21, OccasionMood::joy, 0, "عید")};
+  EXPECT_EQ(TodayCard::build(in).lines.back().title, "عید");
+}
+
+TEST(HomeDayShareText, LinesAndAnUndefinedIshaFarNorth) {
+  const weather::WeatherLocation tehran = weather::WeatherLocation::defaultPlace();
+  PrayerSettings settings;
+  settings.timeZoneId = "Asia/Tehran";
+  const std::string text =
+      dayShareText(converter(), IsoDates::of(2025, 3, 21), AppLocalizations(AppLanguage::english), tehran, settings);
+  EXPECT_TRUE(text.starts_with("📆 Friday | 1 Farvardin 1404\n🕋 ")) << text;
+  EXPECT_NE(text.find("\n🌍 21 March 2025\n\n🕌 Prayer times for تهران\n🔸 Fajr: "), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with("\n\n📱 Orvanta: calendar, religious occasions, prayer times, speaking clock, event "
+                             "reminders and weather\n🔗 https://orvanta.app/en"));
+
+  // Midsummer at 69° N: the sun never sinks far enough for isha.
+  const weather::WeatherLocation north{"Tromsø", 69.65, 18.96, "Europe/Oslo"};
+  settings.timeZoneId = std::nullopt;
+  const std::string summer =
+      dayShareText(converter(), IsoDates::of(2025, 6, 21), AppLocalizations(AppLanguage::english), north, settings);
+  EXPECT_NE(summer.find(": Undefined\n"), std::string::npos) << summer;
+  const std::string persian =
+      dayShareText(converter(), IsoDates::of(2025, 6, 21), AppLocalizations(AppLanguage::persian), north, settings);
+  EXPECT_NE(persian.find(": تعریف\u200cنشده\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvanta
