@@ -22,6 +22,7 @@
 #include "app/router/router_provider.h"
 #include "app/scope/app_scope.h"
 #include "core/net/backend_address.h"
+#include "core/prayer/instant.h"
 #include "app/shell/qml/app_shell_object.h"
 #include "app/version/app_version.h"
 #include "core/design_system/app_theme.h"
@@ -32,6 +33,7 @@
 #include "core/state/state.h"
 #include "core/storage/secret_store_provider.h"
 #include "core/storage/shared_preferences_provider.h"
+#include "core/time/time_providers.h"
 #include "core/time/time_zones.h"
 #include "features/backup/platform/backup_files.h"
 #include "features/map/application/map_preview.h"
@@ -110,6 +112,11 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
       const QString token = InstallationSettings::current().mapServerToken;
       return token.isEmpty() ? std::optional<std::string>() : std::optional<std::string>(token.toStdString());
     }));
+  }
+  if (const auto start = parseInstant(options.startAt.toStdString()); start && !options.startAt.isEmpty()) {
+    // Previews that fix the day: a clock that starts at the given instant.
+    const auto offset = *start - SystemClock().now();
+    overrides.push_back(clockProvider.overrideWithValue(std::make_shared<ShiftedClock>(offset)));
   }
   if (!options.backendUrl.isEmpty()) {
     overrides.push_back(net::backendAddressProvider.overrideWithValue(net::BackendAddress::parse(options.backendUrl)));

@@ -21,6 +21,9 @@ struct RunOptions {
   // A local fixture map server's description (see map_preview.h); unset: the
   // built-in map endpoints.
   QString mapFixturePath;
+  // The instant the clock starts at ("2025-03-21T05:30:00Z"); it runs on from
+  // there. Empty: the system clock.
+  QString startAt;
 };
 
 // Entry point of the application library. The engine (the host program) has

@@ -64,6 +64,11 @@ void runPreview(const orvanta::runner::PreviewOptions& options) {
       }
     });
   }
+  if (!options.popup.isEmpty()) {
+    QTimer::singleShot(300, window, [window, name = options.popup] {
+      if (QObject* popup = findByName(window->contentItem(), name)) QMetaObject::invokeMethod(popup, "open");
+    });
+  }
   if (options.screenshotPath.isEmpty()) return;
   // A map page waits for its tiles as well.
   const int settleMs = options.mapFixturePath.isEmpty() ? 1200 : 5000;
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
   orvanta::RunOptions runOptions;
   runOptions.windowSize = preview.windowSize;
   runOptions.mapFixturePath = preview.mapFixturePath;
+  runOptions.startAt = preview.now;
   QTemporaryDir previewDir;
   runOptions.backendUrl = preview.backend;
   if (preview.usesTemporaryStore()) {

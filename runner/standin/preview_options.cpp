@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "core/prayer/instant.h"
 #include "core/storage/key_value_store.h"
 
 namespace orvanta::runner {
@@ -54,6 +55,13 @@ PreviewOptions PreviewOptions::parse(const QStringList& arguments) {
       const bool local = url.isValid() && url.scheme() == QLatin1String("http") &&
                          (url.host() == QLatin1String("127.0.0.1") || url.host() == QLatin1String("localhost"));
       if (options.error.isEmpty() && !local) options.error = QStringLiteral("--backend takes http://127.0.0.1:PORT");
+    } else if (argument == QLatin1String("--now")) {
+      options.now = valueAfter(i);
+      if (options.error.isEmpty() && !parseInstant(options.now.toStdString())) {
+        options.error = QStringLiteral("--now takes an instant such as 2025-03-21T05:30:00Z");
+      }
+    } else if (argument == QLatin1String("--open-popup")) {
+      options.popup = valueAfter(i);
     } else if (argument == QLatin1String("--map-fixture")) {
       options.mapFixturePath = valueAfter(i);
     }

@@ -19,6 +19,8 @@ namespace orvanta::runner {
 //   --show-contact          (opens the contact form over the home page)
 //   --inbox-sample new|seen (a few notices in the inbox; new ones open the
 //                            notice dialog over the page)
+//   --now 2025-03-21T05:30:00Z  (the clock starts at that instant)
+//   --open-popup monthDialog    (opens a popup of the page by its name)
 // With --language, --theme, --backend or --inbox-sample the run uses a
 // temporary key-value store that holds only those; the user's store is
 // neither read nor written.
@@ -35,6 +37,9 @@ struct PreviewOptions {
   // A backend on this machine in place of the build's (empty: the build's).
   QString backend;
   QString mapFixturePath;
+  // The instant the clock starts at; empty: the system clock.
+  QString now;
+  QString popup;
   QString error;  // a bad option; the program says so and exits
 
   static PreviewOptions parse(const QStringList& arguments);

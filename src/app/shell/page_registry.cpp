@@ -12,8 +12,7 @@ struct Entry {
 
 // Add a screen here once it exists.
 constexpr Entry kPages[] = {
-    // Until the home screen exists: a home page with the drawer.
-    {"DashboardScreen", "app/shell/ShellHomePage.qml"},
+    {"DashboardScreen", "features/home/presentation/DashboardScreen.qml"},
     {"SettingsScreen", "features/settings/presentation/SettingsScreen.qml"},
     {"BackupScreen", "features/backup/presentation/BackupScreen.qml"},
     {"MapSettingsScreen", "features/map/presentation/MapSettingsScreen.qml"},

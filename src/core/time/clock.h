@@ -25,4 +25,15 @@ class SystemClock final : public Clock {
   }
 };
 
+// The system's clock moved by a fixed offset (previews that show a chosen
+// day while time still passes).
+class ShiftedClock final : public Clock {
+ public:
+  explicit ShiftedClock(std::chrono::microseconds offset) : offset_(offset) {}
+  Instant now() const override { return SystemClock().now() + offset_; }
+
+ private:
+  std::chrono::microseconds offset_;
+};
+
 }  // namespace orvanta

@@ -72,7 +72,7 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       EXPECT_NE(find(QStringLiteral("placeholderPage")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else {
-      EXPECT_NE(find(QStringLiteral("homePage")), nullptr);
+      EXPECT_NE(find(QStringLiteral("dashboardScreen")), nullptr);
     }
   }
 }

@@ -1,0 +1,330 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Orvanta
+
+// The month view of the home screen: a header with the month and year
+// pickers, the other calendars' ranges, the weekday row, a pager over only
+// the months every calendar can show, "Go to today" and the action row.
+// Pages are built for the page on screen (and a neighbour being swiped in).
+// A month chosen elsewhere moves the pager (one page animated in 320 ms,
+// farther ones jumping) without being written back; a swipe writes it once.
+Item {
+    id: card
+    objectName: "monthCalendarCard"
+
+    signal openRoute(string path, var extra)
+    readonly property alias model: month
+    readonly property alias pager: pager
+    // Set while the card itself moves the pager to a month chosen elsewhere.
+    property bool syncing: false
+    // A finger or the mouse is down on the month pages: the tabs around the
+    // card must not take the horizontal drag.
+    readonly property bool pagerHeld: pagerPoint.active
+    readonly property real cellHeight: (pager.width / 7 - 4) / 0.92 + 4
+
+    implicitHeight: content.implicitHeight + 24
+
+    MonthCardModel { id: month }
+
+    function syncPage() {
+        const target = month.currentIndex
+        if (target < 0 || target >= month.pageCount || pager.currentIndex === target) return
+        card.syncing = true
+        if (Math.abs(target - pager.currentIndex) === 1) {
+            pager.highlightMoveDuration = 320
+            pager.currentIndex = target
+            syncDone.restart()
+        } else {
+            pager.highlightMoveDuration = 0
+            pager.currentIndex = target
+            pager.positionViewAtIndex(target, ListView.Beginning)
+            card.syncing = false
+        }
+    }
+    Timer { id: syncDone; interval: 320; onTriggered: card.syncing = false }
+    Connections { target: month; function onChanged() { card.syncPage() } }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Theme.cardRadius
+        color: Theme.cardColor
+        border.color: Theme.cardBorderColor
+    }
+
+    ColumnLayout {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 12
+        spacing: 6
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            WeatherIconButton {
+                objectName: "monthPrevious"
+                iconName: LayoutMirroring.enabled ? "chevron_right" : "chevron_left"
+                label: Localization.texts.text("monthPrevious")
+                enabled: month.canGoPrevious
+                opacity: enabled ? 1 : 0.38
+                onClicked: month.previous()
+            }
+            TextButton {
+                objectName: "month-" + month.title
+                Layout.fillWidth: true
+                text: month.title
+                font: Theme.text.titleMedium.font
+                Accessible.name: month.titleAccessible
+                ToolTip.visible: hovered
+                ToolTip.text: Localization.texts.text("monthChoose")
+                onClicked: monthDialog.open()
+            }
+            WeatherIconButton {
+                objectName: "monthNext"
+                iconName: LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
+                label: Localization.texts.text("monthNext")
+                enabled: month.canGoNext
+                opacity: enabled ? 1 : 0.38
+                onClicked: month.next()
+            }
+            TextButton {
+                objectName: "monthYear"
+                text: month.yearText
+                ToolTip.visible: hovered
+                ToolTip.text: Localization.texts.text("yearChoose")
+                onClicked: yearSheet.openWith(month.year)
+            }
+        }
+
+        // The other calendars' ranges read left to right in every language.
+        Item {
+            objectName: "monthOtherRanges"
+            visible: month.otherRanges.length > 0
+            Layout.fillWidth: true
+            implicitHeight: rangeLeft.implicitHeight
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
+            Text {
+                id: rangeLeft
+                anchors.left: parent.left
+                width: parent.width / 2
+                text: month.otherRanges.length > 0 ? month.otherRanges[0] : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                font: Theme.text.bodySmall.font
+                color: Theme.colors.onSurfaceVariant
+            }
+            Text {
+                anchors.right: parent.right
+                width: parent.width / 2
+                text: month.otherRanges.length > 1 ? month.otherRanges[1] : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideLeft
+                horizontalAlignment: Text.AlignRight
+                font: Theme.text.bodySmall.font
+                color: Theme.colors.onSurfaceVariant
+            }
+        }
+
+        EstimatedBadge {
+            visible: month.estimated
+            Layout.alignment: Qt.AlignHCenter
+        }
+
+        Row {
+            Layout.fillWidth: true
+            Repeater {
+                model: month.weekdays
+                delegate: Text {
+                    required property string modelData
+                    required property int index
+                    width: pager.width / 7
+                    text: modelData
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font: Theme.text.labelMedium.font
+                    color: index === month.fridayColumn ? (Theme.dark ? "#FF8A80" : "#D32F2F") : Theme.colors.onSurfaceVariant
+                    Accessible.ignored: true
+                }
+            }
+        }
+
+        ListView {
+            id: pager
+            objectName: "monthPager"
+            Layout.fillWidth: true
+            Layout.preferredHeight: card.cellHeight * month.rows
+            clip: true
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            highlightMoveDuration: 320
+            highlightMoveVelocity: -1
+            boundsBehavior: Flickable.StopAtBounds
+            cacheBuffer: 0
+            model: month.pageCount
+            Component.onCompleted: {
+                highlightMoveDuration = 0
+                currentIndex = month.currentIndex
+                positionViewAtIndex(month.currentIndex, ListView.Beginning)
+            }
+            onMovementEnded: if (!card.syncing) month.settle(currentIndex)
+            PointHandler { id: pagerPoint; target: null }
+
+            delegate: Item {
+                id: pageItem
+                required property int index
+                width: pager.width
+                height: pager.height
+                readonly property alias page: pageModel
+
+                MonthPageModel {
+                    id: pageModel
+                    serial: month.firstSerial + pageItem.index
+                    dark: Theme.dark
+                }
+                Grid {
+                    objectName: "monthPage_" + pageItem.index
+                    columns: 7
+                    Repeater {
+                        model: pageModel
+                        delegate: MonthDayCell {
+                            width: pager.width / 7
+                            height: card.cellHeight
+                            scale: 1
+                            onTapped: (key) => month.selectDay(key)
+                            onLongPressed: (key, item) => {
+                                month.selectDay(key)
+                                dayMenu.dayKey = key
+                                dayMenu.popup(item)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        TextButton {
+            objectName: "monthGoToToday"
+            visible: month.showGoToToday
+            Layout.alignment: Qt.AlignHCenter
+            text: Localization.texts.text("monthGoToToday")
+            onClicked: month.goToToday()
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            Repeater {
+                model: [
+                    { key: "month-reminders", label: "monthPersonalEvents", tooltip: "monthPersonalEvents", icon: "event", path: "/reminders", emphasised: false },
+                    { key: "month-work-shift", label: "monthWorkShifts", tooltip: "monthWorkShifts", icon: "work_history", path: "/settings/work-shifts", emphasised: false },
+                    { key: "month-qibla", label: "monthQiblaLabel", tooltip: "monthQiblaTooltip", icon: "explore", path: "/qibla", emphasised: true }
+                ]
+                delegate: Button {
+                    id: action
+                    required property var modelData
+                    objectName: modelData.key
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    implicitHeight: 40
+                    ToolTip.visible: hovered
+                    ToolTip.text: Localization.texts.text(modelData.tooltip)
+                    Accessible.name: Localization.texts.text(modelData.label)
+                    onClicked: card.openRoute(modelData.path, false)
+                    contentItem: Row {
+                        spacing: 4
+                        AppIcon {
+                            name: action.modelData.icon
+                            size: 18
+                            color: action.modelData.emphasised ? Theme.colors.onSecondaryContainer : Theme.colors.primary
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Text {
+                            width: action.availableWidth - 22
+                            text: Localization.texts.text(action.modelData.label)
+                            textFormat: Text.PlainText
+                            font: Theme.text.labelLarge.font
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 8
+                            elide: Text.ElideRight
+                            color: action.modelData.emphasised ? Theme.colors.onSecondaryContainer : Theme.colors.primary
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                    background: Rectangle {
+                        radius: 20
+                        color: action.modelData.emphasised ? Theme.colors.secondaryContainer : "transparent"
+                        border.width: action.modelData.emphasised ? 0 : 1
+                        border.color: Theme.colors.outline
+                    }
+                }
+            }
+        }
+    }
+
+    Menu {
+        id: dayMenu
+        objectName: "monthDayMenu"
+        property string dayKey
+        MenuItem {
+            objectName: "monthDayMenuNew"
+            height: 48
+            text: Localization.texts.text("monthAddEvent")
+            onTriggered: card.openRoute("/reminders/new?date=" + dayMenu.dayKey, false)
+        }
+    }
+
+    Dialog {
+        id: monthDialog
+        objectName: "monthDialog"
+        parent: T.Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: Localization.texts.text("monthChoose")
+        width: Math.min(parent ? parent.width - 32 : 392, 392)
+        contentItem: Grid {
+            columns: 3
+            spacing: 8
+            Repeater {
+                model: month.monthNames
+                delegate: Button {
+                    required property string modelData
+                    required property int index
+                    objectName: "monthChoice_" + (index + 1)
+                    width: (monthDialog.availableWidth - 16) / 3
+                    height: width / 2.2
+                    text: modelData
+                    font: Theme.text.labelLarge.font
+                    background: Rectangle {
+                        radius: 12
+                        color: index + 1 === month.month ? Theme.colors.secondaryContainer : Theme.colors.surfaceContainerHigh
+                    }
+                    onClicked: {
+                        month.showMonth(index + 1)
+                        monthDialog.close()
+                    }
+                }
+            }
+        }
+    }
+
+    WheelNumberPickerSheet {
+        id: yearSheet
+        objectName: "yearWheel"
+        parent: T.Overlay.overlay
+        title: Localization.texts.text("yearChoose")
+        confirmLabel: Localization.texts.text("yearConfirm")
+        initialValue: month.year
+        min: month.yearMin
+        max: month.yearMax
+        labelBuilder: function (n) { return month.yearLabel(n) }
+        onFinished: function (value) { if (value !== null) month.showYear(value) }
+    }
+}

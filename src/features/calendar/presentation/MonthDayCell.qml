@@ -1,0 +1,177 @@
+import QtQuick
+import Orvanta
+
+// One day of the month card: today's and the selected day's background, the
+// mood wash and ribbon, the day number over the other calendars' numbers
+// and the dots. Every colour decision comes from the page model; this only
+// maps its kinds onto the theme.
+Item {
+    id: cell
+
+    required property bool blank
+    required property string dayKey
+    required property string dayText
+    required property var otherDays
+    required property bool isToday
+    required property bool isSelected
+    required property bool bold
+    required property int background
+    required property int numberColor
+    required property int occasionDot
+    required property color occasionDotColor
+    required property bool eventDot
+    required property bool hasWash
+    required property color washFirst
+    required property color washSecond
+    required property bool washHorizontal
+    required property string ribbonKey
+    required property color ribbonFirst
+    required property color ribbonSecond
+    required property bool ribbonHorizontal
+    required property bool ribbonAtBottom
+    required property string accessibleLabel
+
+    property real scale: 1
+    signal tapped(string dayKey)
+    signal longPressed(string dayKey, Item cell)
+
+    objectName: blank ? "" : "day_" + dayKey
+    readonly property bool rtl: LayoutMirroring.enabled
+    readonly property color holidayColor: Theme.dark ? "#FF8A80" : "#D32F2F"
+    readonly property color numberTextColor: [Theme.colors.onSurface, Theme.colors.onPrimary, holidayColor,
+                                               Theme.colors.onPrimaryContainer][numberColor]
+    readonly property color otherTextColor: isToday ? Qt.rgba(Theme.colors.onPrimary.r, Theme.colors.onPrimary.g, Theme.colors.onPrimary.b, 0.85)
+                                          : isSelected ? Qt.rgba(Theme.colors.onPrimaryContainer.r, Theme.colors.onPrimaryContainer.g, Theme.colors.onPrimaryContainer.b, 0.8)
+                                          : Theme.colors.onSurfaceVariant
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleLabel
+    Accessible.selectable: true
+    Accessible.selected: isSelected
+    Accessible.ignored: blank
+
+    Rectangle {
+        id: face
+        objectName: "dayFace"
+        visible: !cell.blank
+        anchors.fill: parent
+        anchors.margins: 2
+        radius: 14
+        clip: true
+        color: cell.background === 1 ? Theme.colors.primary
+             : cell.background === 2 ? Theme.colors.primaryContainer : "transparent"
+        border.width: cell.isSelected && !cell.isToday ? 1.5 : 0
+        border.color: Theme.colors.primary
+        Behavior on color { ColorAnimation { duration: 200 } }
+
+        Rectangle {
+            objectName: "dayWash"
+            anchors.fill: parent
+            radius: parent.radius
+            visible: cell.hasWash
+            gradient: Gradient {
+                orientation: cell.washHorizontal ? Gradient.Horizontal : Gradient.Vertical
+                // Start to end follows the reading direction.
+                GradientStop { position: 0; color: cell.washHorizontal && cell.rtl ? cell.washSecond : cell.washFirst }
+                GradientStop { position: 1; color: cell.washHorizontal && cell.rtl ? cell.washFirst : cell.washSecond }
+            }
+        }
+
+        Rectangle {
+            objectName: cell.ribbonKey
+            visible: cell.ribbonKey.length > 0
+            x: 0
+            width: parent.width
+            height: 3
+            y: cell.ribbonAtBottom ? parent.height - height : 0
+            gradient: Gradient {
+                orientation: cell.ribbonHorizontal ? Gradient.Horizontal : Gradient.Vertical
+                GradientStop { position: 0; color: cell.ribbonFirst }
+                GradientStop { position: 1; color: cell.ribbonSecond }
+            }
+        }
+
+        Column {
+            anchors.fill: parent
+            anchors.topMargin: 3
+            readonly property real rowsHeight: height - 6 - anchors.topMargin
+
+            Text {
+                objectName: "dayNumber"
+                width: parent.width
+                height: cell.otherDays.length > 0 ? parent.rowsHeight * 0.6 : parent.rowsHeight
+                text: cell.dayText
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font.family: Theme.fontFamily
+                font.pixelSize: ((Theme.text.titleMedium.font.pixelSize > 0 ? Theme.text.titleMedium.font.pixelSize : 16) + 3) * cell.scale
+                font.weight: cell.bold ? Font.Bold : Font.Medium
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 8
+                lineHeight: 1.1
+                color: cell.numberTextColor
+            }
+            Item {
+                visible: cell.otherDays.length > 0
+                width: parent.width
+                height: parent.rowsHeight * 0.4
+                // The other calendars' numbers read left to right in every language.
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
+                Text {
+                    objectName: "otherDay0"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: cell.otherDays.length > 1
+                    text: cell.otherDays.length > 0 ? cell.otherDays[0] : ""
+                    textFormat: Text.PlainText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 10 * cell.scale
+                    lineHeight: 1.1
+                    color: cell.otherTextColor
+                }
+                Text {
+                    objectName: "otherDay1"
+                    anchors.right: cell.otherDays.length > 1 ? parent.right : undefined
+                    anchors.horizontalCenter: cell.otherDays.length > 1 ? undefined : parent.horizontalCenter
+                    anchors.rightMargin: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: cell.otherDays.length > 1 ? cell.otherDays[1] : cell.otherDays.length > 0 ? cell.otherDays[0] : ""
+                    textFormat: Text.PlainText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 10 * cell.scale
+                    lineHeight: 1.1
+                    color: cell.otherTextColor
+                }
+            }
+            Row {
+                height: 6
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 3
+                Rectangle {
+                    objectName: cell.occasionDot === 1 ? "calendar_scorpio_dot" : "calendar_occasion_dot"
+                    visible: cell.occasionDot !== 0
+                    width: 5; height: 5; radius: 2.5
+                    color: [ "transparent", cell.occasionDotColor, Theme.colors.onPrimary, cell.occasionDotColor,
+                             cell.occasionDotColor, Theme.colors.primary, cell.holidayColor ][cell.occasionDot]
+                }
+                Rectangle {
+                    objectName: "calendar_event_dot"
+                    visible: cell.eventDot
+                    width: 5; height: 5; radius: 2.5
+                    color: "transparent"
+                    border.width: 1.2
+                    border.color: cell.isToday ? Theme.colors.onPrimary : Theme.colors.tertiary
+                }
+            }
+        }
+    }
+
+    TapHandler {
+        enabled: !cell.blank
+        onTapped: cell.tapped(cell.dayKey)
+        onLongPressed: cell.longPressed(cell.dayKey, cell)
+    }
+}

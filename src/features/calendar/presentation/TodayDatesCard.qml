@@ -1,0 +1,300 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Orvanta
+
+// The shown day (the selected day, else today): its label, the day in the
+// primary calendar in large type, the other calendars, its occasion lines, a
+// button to add an event for it and a share button.
+Item {
+    id: card
+    objectName: "todayDatesCard"
+
+    signal openRoute(string path, var extra)
+    signal message(string text)
+    signal occasionsRequested()
+    readonly property alias model: today
+    readonly property color ink: Theme.colors.onPrimaryContainer
+    readonly property color holidayColor: Theme.dark ? "#FF8A80" : "#D32F2F"
+
+    implicitHeight: content.implicitHeight + 32
+
+    TodayCardModel {
+        id: today
+        dark: Theme.dark
+        onSurface: Theme.colors.onSurface
+        onShareFailed: card.message(Localization.texts.text("todayShareFailed"))
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Theme.cardRadius
+        color: Qt.rgba(Theme.colors.primaryContainer.r, Theme.colors.primaryContainer.g, Theme.colors.primaryContainer.b, 0.8)
+    }
+
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: Qt.rgba(card.ink.r, card.ink.g, card.ink.b, 0.15)
+    }
+    component CalculationButton: WeatherIconButton {
+        objectName: "calculationButton"
+        iconName: "tune"
+        label: Localization.texts.text("settingsCalculationTitle")
+        implicitWidth: 36
+        implicitHeight: 36
+        onClicked: card.openRoute("/settings/calculations", false)
+    }
+
+    ColumnLayout {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            Text {
+                objectName: "todayDayLabel"
+                Layout.fillWidth: true
+                text: today.dayLabel
+                textFormat: Text.PlainText
+                font: Theme.text.labelLarge.font
+                color: card.ink
+                horizontalAlignment: Text.AlignLeft
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            WeatherIconButton {
+                id: shareButton
+                objectName: "todayShare"
+                iconName: "share"
+                label: Localization.texts.text("todayShare")
+                onClicked: {
+                    const at = shareButton.mapToItem(null, 0, 0)
+                    today.share(at.x, at.y, shareButton.width, shareButton.height)
+                }
+            }
+        }
+
+        RowLayout {
+            objectName: "todayPrimaryDate"
+            Layout.fillWidth: true
+            spacing: 12
+            Accessible.role: Accessible.StaticText
+            Accessible.name: today.primaryAccessible
+            Item {
+                visible: today.primaryIsHijri
+                implicitWidth: 36
+                implicitHeight: 36
+                // Always on the physical left.
+                Layout.alignment: Qt.AlignVCenter
+                CalculationButton { anchors.centerIn: parent }
+            }
+            Text {
+                objectName: "todayDayNumber"
+                text: today.dayNumber
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: (Theme.text.displayMedium.font.pixelSize > 0 ? Theme.text.displayMedium.font.pixelSize : 45) * today.dayNumberScale
+                font.weight: Font.Bold
+                lineHeight: 1.1
+                color: card.ink
+                Accessible.ignored: true
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                Text {
+                    objectName: "todayWeekday"
+                    Layout.fillWidth: true
+                    text: today.weekday
+                    textFormat: Text.PlainText
+                    font: Theme.text.titleMedium.font
+                    color: card.ink
+                    horizontalAlignment: Text.AlignLeft
+                    Accessible.ignored: true
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: today.monthYear
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Theme.text.titleLarge.font
+                    color: card.ink
+                    horizontalAlignment: Text.AlignLeft
+                    Accessible.ignored: true
+                }
+            }
+        }
+
+        Divider { visible: today.secondary.length > 0 }
+        Repeater {
+            model: today.secondary
+            delegate: RowLayout {
+                required property var modelData
+                required property int index
+                objectName: "todaySecondary_" + index
+                Layout.fillWidth: true
+                spacing: 8
+                Item {
+                    visible: modelData.hijri
+                    implicitWidth: 36
+                    implicitHeight: 36
+                    CalculationButton { anchors.centerIn: parent }
+                }
+                Text {
+                    text: modelData.name
+                    textFormat: Text.PlainText
+                    font: Theme.text.bodyMedium.font
+                    color: Qt.rgba(card.ink.r, card.ink.g, card.ink.b, 0.8)
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: modelData.date
+                    textFormat: Text.PlainText
+                    wrapMode: modelData.hijri ? Text.NoWrap : Text.Wrap
+                    fontSizeMode: modelData.hijri ? Text.HorizontalFit : Text.FixedSize
+                    minimumPixelSize: 9
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.text.bodyLarge.font.pixelSize
+                    font.weight: Font.DemiBold
+                    color: card.ink
+                    horizontalAlignment: Text.AlignLeft
+                }
+            }
+        }
+
+        Divider {}
+        Text {
+            text: Localization.texts.text("homeOccasions")
+            textFormat: Text.PlainText
+            font: Theme.text.titleSmall.font
+            color: card.ink
+            horizontalAlignment: Text.AlignLeft
+            Layout.fillWidth: true
+        }
+        Text {
+            objectName: "todayNoOccasions"
+            visible: today.noOccasions
+            Layout.fillWidth: true
+            text: Localization.texts.text("todayNoOccasions")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Theme.text.bodyMedium.font
+            color: Qt.rgba(card.ink.r, card.ink.g, card.ink.b, 0.8)
+            horizontalAlignment: Text.AlignLeft
+        }
+        Repeater {
+            model: today.lines
+            delegate: Item {
+                id: line
+                required property var modelData
+                required property int index
+                objectName: "todayLine_" + index
+                Layout.fillWidth: true
+                implicitHeight: lineRow.implicitHeight + 4
+                Accessible.role: modelData.occasionId >= 0 ? Accessible.Button : Accessible.StaticText
+                Accessible.name: modelData.accessibleLabel
+
+                RowLayout {
+                    id: lineRow
+                    y: 2
+                    width: parent.width
+                    spacing: 8
+                    Item {
+                        Layout.alignment: Qt.AlignTop
+                        Layout.topMargin: 7
+                        implicitWidth: 16
+                        implicitHeight: 16
+                        Rectangle {
+                            visible: !line.modelData.holiday
+                            anchors.centerIn: parent
+                            width: 8; height: 8; radius: 4
+                            color: Theme.colors.primary
+                        }
+                        AppIcon {
+                            visible: line.modelData.holiday
+                            anchors.centerIn: parent
+                            name: "flag"
+                            size: 16
+                            color: card.holidayColor
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        OccasionTitleView {
+                            objectName: "todayLineTitle"
+                            visible: line.modelData.styled
+                            Layout.fillWidth: true
+                            text: line.modelData.title
+                            hasFill: line.modelData.hasFill
+                            fill: line.modelData.fill
+                            textColor: line.modelData.textColor
+                            bold: line.modelData.bold
+                            moodIcon: line.modelData.moodIcon
+                            moodTooltip: line.modelData.moodTooltip
+                            iconColor: line.modelData.iconColor
+                        }
+                        Text {
+                            objectName: "todayLineText"
+                            visible: !line.modelData.styled
+                            Layout.fillWidth: true
+                            text: line.modelData.title
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.text.bodyMedium.font.pixelSize
+                            font.weight: line.modelData.holiday ? Font.DemiBold : Font.Normal
+                            color: line.modelData.holiday ? card.holidayColor : card.ink
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                        Text {
+                            visible: line.modelData.description.length > 0
+                            Layout.fillWidth: true
+                            text: line.modelData.description
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: Theme.text.bodySmall.font
+                            color: Qt.rgba(card.ink.r, card.ink.g, card.ink.b, 0.75)
+                            horizontalAlignment: Text.AlignLeft
+                        }
+                    }
+                    Rectangle {
+                        objectName: "todayHolidayTag"
+                        visible: line.modelData.holiday
+                        Layout.alignment: Qt.AlignTop
+                        implicitWidth: tag.implicitWidth + 12
+                        implicitHeight: tag.implicitHeight + 4
+                        radius: 14
+                        color: Qt.rgba(card.holidayColor.r, card.holidayColor.g, card.holidayColor.b, 0.12)
+                        Text {
+                            id: tag
+                            anchors.centerIn: parent
+                            text: line.modelData.holidayTag
+                            textFormat: Text.PlainText
+                            font: Theme.text.labelSmall.font
+                            color: card.holidayColor
+                        }
+                    }
+                }
+                TapHandler {
+                    enabled: line.modelData.occasionId >= 0
+                    // Until the occasion details exist: the occasions dialog.
+                    onTapped: card.occasionsRequested()
+                }
+            }
+        }
+
+        Divider {}
+        TextButton {
+            objectName: "todayEventForDay"
+            Layout.fillWidth: true
+            text: Localization.texts.text("todayEventForDay")
+            onClicked: card.openRoute("/reminders/new?date=" + today.dayKey, false)
+        }
+    }
+}

@@ -1,0 +1,252 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Orvanta
+
+// The home screen at "/": an app bar (menu, product name, city, quiet mode,
+// settings), the calendar and weather tabs, and the drawer, which opens by
+// the menu button and by a drag from the calendar tab's start edge. After
+// its first frame it refreshes the occasions and then the weather.
+Rectangle {
+    id: screen
+    objectName: "dashboardScreen"
+
+    property var routeInfo: ({})
+    property var routeArguments: ({})
+    signal openRoute(string path, var extra)
+
+    // "/?tab=weather" opens on the weather tab; anything else on the calendar.
+    readonly property int initialTab: routeArguments.tab === "weather" ? 1 : 0
+    readonly property alias drawer: drawer
+    readonly property alias home: home
+    readonly property alias tabs: tabView
+
+    color: Theme.scaffoldBackground
+
+    HomeScreenModel { id: home }
+    Component.onCompleted: home.startRefreshes()
+
+    Rectangle {
+        id: appBar
+        objectName: "homeTopBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 56
+        color: Theme.appBarBackground
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 4
+            spacing: 4
+            ToolButton {
+                objectName: "menuButton"
+                implicitWidth: 48
+                implicitHeight: 48
+                Accessible.name: Localization.texts.text("menu")
+                ToolTip.visible: hovered
+                ToolTip.text: Localization.texts.text("menu")
+                contentItem: AppIcon { name: "menu"; color: Theme.appBarForeground }
+                background: Rectangle { radius: 24; color: Theme.appBarForeground; opacity: parent.down ? 0.12 : 0 }
+                onClicked: drawer.open()
+            }
+            Text {
+                objectName: "homeTitle"
+                Layout.fillWidth: true
+                text: Localization.texts.text("productName")
+                font: Theme.text.titleLarge.font
+                color: Theme.appBarForeground
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+                textFormat: Text.PlainText
+            }
+            Rectangle {
+                id: cityChip
+                objectName: "homeCityChip"
+                implicitWidth: cityRow.implicitWidth + 20
+                implicitHeight: 32
+                radius: 16
+                color: Theme.colors.secondaryContainer
+                Accessible.role: Accessible.Button
+                Accessible.name: home.placeName
+                ToolTip.visible: cityHover.hovered
+                ToolTip.text: Localization.texts.text("settingsChooseCity")
+                HoverHandler { id: cityHover }
+                Row {
+                    id: cityRow
+                    anchors.centerIn: parent
+                    spacing: 4
+                    AppIcon { name: "location_on"; size: 18; color: Theme.colors.onSecondaryContainer; anchors.verticalCenter: parent.verticalCenter }
+                    Text {
+                        width: Math.min(implicitWidth, 108)
+                        text: home.placeName
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font: Theme.text.labelLarge.font
+                        color: Theme.colors.onSecondaryContainer
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                TapHandler { onTapped: screen.openRoute("/city", false) }
+            }
+            ToolButton {
+                objectName: "homeQuietButton"
+                implicitWidth: 48
+                implicitHeight: 48
+                Accessible.name: home.quietTooltip
+                ToolTip.visible: hovered
+                ToolTip.text: home.quietTooltip
+                contentItem: AppIcon {
+                    name: home.quietIcon
+                    color: home.quietColorKind === 2 ? Theme.colors.error
+                         : home.quietColorKind === 1 ? Theme.colors.secondary : Theme.appBarForeground
+                }
+                background: Rectangle { radius: 24; color: Theme.appBarForeground; opacity: parent.down ? 0.12 : 0 }
+                // Until the quiet-mode dialog exists: a stand-in dialog.
+                onClicked: quietDialog.open()
+            }
+            ToolButton {
+                objectName: "homeSettingsButton"
+                implicitWidth: 48
+                implicitHeight: 48
+                Accessible.name: Localization.texts.text("homeOpenSettings")
+                ToolTip.visible: hovered
+                ToolTip.text: Localization.texts.text("homeOpenSettings")
+                contentItem: AppIcon { name: "settings"; color: Theme.appBarForeground }
+                background: Rectangle { radius: 24; color: Theme.appBarForeground; opacity: parent.down ? 0.12 : 0 }
+                onClicked: screen.openRoute("/settings", false)
+            }
+        }
+    }
+
+    Row {
+        id: tabBar
+        objectName: "homeTabBar"
+        anchors.top: appBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 48
+        Repeater {
+            model: [ { key: "homeTabCalendar", icon: "calendar_today" }, { key: "homeTabWeather", icon: "wb_sunny" } ]
+            delegate: Item {
+                id: tabButton
+                required property var modelData
+                required property int index
+                objectName: "homeTab_" + index
+                width: tabBar.width / 2
+                height: tabBar.height
+                Accessible.role: Accessible.PageTab
+                Accessible.name: Localization.texts.text(modelData.key)
+                Accessible.selected: tabView.currentIndex === index
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 6
+                    AppIcon {
+                        name: tabButton.modelData.icon
+                        size: 20
+                        color: tabView.currentIndex === tabButton.index ? Theme.colors.primary : Theme.colors.onSurfaceVariant
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: Localization.texts.text(tabButton.modelData.key)
+                        textFormat: Text.PlainText
+                        font: Theme.text.titleSmall.font
+                        color: tabView.currentIndex === tabButton.index ? Theme.colors.primary : Theme.colors.onSurfaceVariant
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                Rectangle {
+                    visible: tabView.currentIndex === tabButton.index
+                    anchors.bottom: parent.bottom
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: parent.width * 0.6
+                    height: 3
+                    radius: 1.5
+                    color: Theme.colors.primary
+                }
+                TapHandler { onTapped: tabView.currentIndex = tabButton.index }
+            }
+        }
+    }
+    Rectangle {
+        anchors.top: tabBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 1
+        color: Theme.dividerColor
+    }
+
+    SwipeView {
+        id: tabView
+        objectName: "homeTabs"
+        anchors.top: tabBar.bottom
+        anchors.topMargin: 1
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+        interactive: !calendarTab.holdsHorizontalDrag
+        currentIndex: Math.max(0, Math.min(1, screen.initialTab))
+
+        Item {
+            CalendarTab {
+                id: calendarTab
+                anchors.fill: parent
+                home: home
+                onOpenRoute: (path, extra) => screen.openRoute(path, extra)
+                onMessage: (text) => snack.show(text)
+                onOccasionsRequested: occasions.open()
+            }
+            MenuEdge {
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                onOpenDrawer: drawer.open()
+            }
+        }
+        Flickable {
+            objectName: "homeWeatherTab"
+            contentHeight: weatherCard.height + 32
+            clip: true
+            Loader {
+                id: weatherCard
+                active: tabView.currentIndex === 1 || item !== null
+                x: 16
+                y: 16
+                width: tabView.width - 32
+                sourceComponent: WeatherSummaryCard {
+                    onOpenRoute: (path, extra) => screen.openRoute(path, extra)
+                }
+            }
+        }
+    }
+
+    HomeDrawer {
+        id: drawer
+        // Only the menu button and the calendar tab's edge open it.
+        dragMargin: 0
+        onMessage: (text) => snack.show(text)
+        onOccasionsRequested: occasions.open()
+        onContactRequested: contact.open()
+    }
+
+    ShellStandInDialog {
+        id: occasions
+        objectName: "occasionsDialog"
+        fullScreen: true
+        title: Localization.texts.text("drawerOccasions")
+    }
+    ShellStandInDialog {
+        id: contact
+        objectName: "contactDialog"
+        title: Localization.texts.text("drawerContact")
+    }
+    ShellStandInDialog {
+        id: quietDialog
+        objectName: "quietDialog"
+        title: Localization.texts.text("homeMuteTemporarily")
+    }
+
+    ShellSnackBar { id: snack }
+}

@@ -1,0 +1,118 @@
+#include "features/home/presentation/home_screen_model.h"
+
+#include <QCoroTask>
+#include <qcoro/qcorofuture.h>
+#include <QtCore/qdebug.h>
+
+#include "app/binding/first_rendered_frame_provider.h"
+#include "app/scope/app_scope.h"
+#include "core/l10n/app_localizations.h"
+#include "core/diagnostics/detached_task.h"
+#include "features/home/application/standin_audio_mode.h"
+#include "features/occasions/application/occasions_controller.h"
+#include "features/prayer/application/prayer_providers.h"
+#include "features/settings/application/settings_controller.h"
+#include "features/weather/application/weather_controller.h"
+#include "features/weather/application/weather_location_controller.h"
+#include "features/weather/application/weather_providers.h"
+
+namespace orvanta {
+namespace {
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+bool showCardOf(const PrayerSettings& settings) { return settings.showCard; }
+
+}  // namespace
+
+HomeScreenModel::HomeScreenModel(QObject* parent) : QObject(parent) {}
+HomeScreenModel::~HomeScreenModel() = default;
+
+void HomeScreenModel::componentComplete() {
+  if (state::ProviderContainer* scope = AppScope::of(this)) {
+    bind(*scope);
+  } else {
+    qWarning("home.not_attached: the home screen has no provider scope");
+  }
+}
+
+void HomeScreenModel::bind(state::ProviderContainer& scope) {
+  subscriptions_.clear();
+  try {
+    const auto again = [this](const auto*, const auto&) { rebuild(); };
+    subscriptions_.push_back(scope.listen(weather::weatherLocationProvider, again));
+    subscriptions_.push_back(scope.listen(state::select(prayerSettingsProvider, &showCardOf), again));
+    subscriptions_.push_back(scope.listen(occasionsProvider, again));
+    subscriptions_.push_back(scope.listen(settingsControllerProvider, again));
+    subscriptions_.push_back(scope.listen(standinAudioModeProvider, again));
+    scope_ = &scope;
+    rebuild();
+  } catch (const std::exception& e) {
+    subscriptions_.clear();
+    scope_ = nullptr;
+    qWarning().noquote() << "home.unavailable:" << e.what();
+  }
+}
+
+void HomeScreenModel::rebuild() {
+  if (!scope_) return;
+  state::ProviderContainer& scope = *scope_;
+  const AppLocalizations texts(scope.read(settingsControllerProvider).language());
+  placeName_ = QString::fromStdString(scope.read(weather::weatherLocationProvider).name);
+  showPrayerCard_ = scope.read(prayerSettingsProvider).showCard;
+
+  const OccasionsState& occasions = scope.read(occasionsProvider);
+  const bool saved = occasions.feed != nullptr;
+  syncLoading_ = occasions.status == OccasionSyncStatus::loading && !saved;
+  syncFailed_ = occasions.status == OccasionSyncStatus::failed;
+  if (syncLoading_) {
+    syncMessage_ = q(texts.text("homeOccasionsLoading"));
+  } else if (syncFailed_) {
+    syncMessage_ = q(texts.text(saved ? "homeOccasionsStale" : "homeOccasionsFailed"));
+  } else {
+    syncMessage_.clear();
+  }
+
+  const StandinAudioModeState quiet = scope.read(standinAudioModeProvider);
+  switch (quiet.mode) {
+    case StandinAudioMode::normal: quietIcon_ = QStringLiteral("volume_off"); quietColorKind_ = 0; break;
+    case StandinAudioMode::night: quietIcon_ = QStringLiteral("dark_mode"); quietColorKind_ = 1; break;
+    case StandinAudioMode::meeting: quietIcon_ = QStringLiteral("notifications_paused"); quietColorKind_ = 2; break;
+  }
+  quietBanner_ = quiet.until.has_value();
+  quietTooltip_ = q(texts.text("homeMuteTemporarily"));
+  emit changed();
+}
+
+void HomeScreenModel::startRefreshes() {
+  if (!scope_ || started_) return;
+  started_ = true;
+  auto run = [](state::ProviderContainer* scope, state::AliveToken alive) -> QCoro::Task<void> {
+    QFuture<void> firstFrame = scope->read(firstRenderedFrameProvider);
+    co_await firstFrame;
+    if (!alive) co_return;
+    runDetached(scope->read(occasionsProvider.notifier()).refresh());
+    runDetached(scope->read(weather::weatherProvider.notifier()).refresh());
+  };
+  runDetached(run(scope_, alive_.token()));
+}
+
+void HomeScreenModel::retry() {
+  if (scope_) runDetached(scope_->read(occasionsProvider.notifier()).refresh());
+}
+
+void HomeScreenModel::pullToRefresh() {
+  if (!scope_ || refreshing_) return;
+  refreshing_ = true;
+  emit changed();
+  auto run = [](HomeScreenModel* self, state::ProviderContainer* scope, state::AliveToken alive) -> QCoro::Task<void> {
+    QCoro::Task<void> refresh = scope->read(occasionsProvider.notifier()).refresh(true);
+    co_await refresh;
+    if (!alive) co_return;
+    self->refreshing_ = false;
+    emit self->changed();
+  };
+  runDetached(run(this, scope_, alive_.token()));
+}
+
+}  // namespace orvanta

@@ -1,0 +1,206 @@
+import QtQuick
+import QtTest
+import Orvanta
+
+Item {
+    id: root
+    width: 1100
+    height: 1600
+    LayoutMirroring.enabled: Localization.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    Component {
+        id: screenComponent
+        DashboardScreen { height: 1600 }
+    }
+
+    TestCase {
+        name: "DashboardScreen"
+        when: windowShown
+
+        property var screen: null
+
+        function make(width) {
+            screen = createTemporaryObject(screenComponent, root, { width: width })
+            verify(screen)
+            waitForRendering(screen)
+            return screen
+        }
+        function named(name, within) {
+            const item = findChild(within || screen, name)
+            verify(item, name)
+            return item
+        }
+
+        function init() {
+            Localization.language = "en"
+            homeDriver.setLanguage("en")
+            homeDriver.clearSelection()
+            homeDriver.showMonth(1, 2025)
+            homeDriver.answer(500)
+            homeDriver.failSharing(false)
+        }
+
+        function test_cardsStandSideBySideFrom1024_data() {
+            return [
+                { tag: "1024", width: 1024, wide: true },
+                { tag: "1023", width: 1023, wide: false },
+                { tag: "599", width: 599, wide: false },
+            ]
+        }
+        function test_cardsStandSideBySideFrom1024(data) {
+            make(data.width)
+            const month = named("homeMonthCard")
+            const today = named("homeTodayCard")
+            tryVerify(() => month.width > 0 && today.width > 0)
+            if (data.wide) {
+                compare(month.y, today.y)
+                fuzzyCompare(month.width / today.width, 1.5, 0.01)
+                fuzzyCompare(month.width + today.width + 16, 1024 - 64, 1)
+            } else {
+                verify(today.y > month.y + month.height - 1)
+                compare(month.width, today.width)
+                compare(month.width, Math.min(data.width - (data.width >= 600 ? 48 : 32), 840))
+            }
+        }
+
+        function test_edgeStripOpensTheDrawerPastThirtySixPixels_data() {
+            return [
+                { tag: "37 ltr", language: "en", distance: 37, opens: true },
+                { tag: "36 ltr", language: "en", distance: 36, opens: false },
+                { tag: "37 rtl", language: "fa", distance: 37, opens: true },
+                { tag: "36 rtl", language: "fa", distance: 36, opens: false },
+                { tag: "37 the wrong way rtl", language: "fa", distance: -37, opens: false },
+            ]
+        }
+        function test_edgeStripOpensTheDrawerPastThirtySixPixels(data) {
+            Localization.language = data.language
+            make(800)
+            const strip = named("calendarMenuEdge")
+            const rtl = data.language === "fa"
+            compare(strip.width, 28)
+            compare(strip.mapToItem(screen, 0, 0).x, rtl ? 800 - 28 : 0)
+            // Inwards is rightwards in English and leftwards in Persian.
+            const step = (rtl ? -data.distance : data.distance) / 4
+            const x0 = 14
+            mousePress(strip, x0, 300)
+            for (let i = 1; i <= 4; ++i) mouseMove(strip, x0 + step * i, 300, 10, Qt.LeftButton)
+            mouseRelease(strip, x0 + step * 4, 300)
+            if (data.opens) {
+                tryVerify(() => screen.drawer.opened)
+                screen.drawer.close()
+                tryVerify(() => !screen.drawer.visible)
+            } else {
+                wait(50)
+                verify(!screen.drawer.visible)
+            }
+        }
+
+        function test_pullingDownForcesOneRefresh() {
+            make(800)
+            homeDriver.answer(200, "[]")
+            homeDriver.refresh(false)
+            tryVerify(() => homeDriver.status() === "updated")
+            // A refresh without force now asks nothing: the feed is recent.
+            const before = homeDriver.requests()
+            homeDriver.refresh(false)
+            wait(50)
+            compare(homeDriver.requests(), before)
+
+            const tab = named("calendarTab")
+            mousePress(tab, 400, 200)
+            for (let y = 220; y <= 420; y += 20) mouseMove(tab, 400, y, 10, Qt.LeftButton)
+            mouseRelease(tab, 400, 420)
+            tryVerify(() => homeDriver.requests() === before + 1)
+            tryVerify(() => !screen.home.refreshing)
+            wait(100)
+            compare(homeDriver.requests(), before + 1)
+        }
+
+        function test_aSwipeWritesTheMonthOnceAndAButtonNothingBack() {
+            make(800)
+            const pager = named("monthPager")
+            tryCompare(pager, "moving", false)
+            homeDriver.resetCounts()
+            mouseDrag(pager, pager.width - 40, pager.height / 2, -(pager.width - 80), 0)
+            tryCompare(pager, "moving", false)
+            tryVerify(() => homeDriver.displayedMonth() === "2025-2")
+            compare(screen.tabs.currentIndex, 0)
+            wait(400)
+            compare(homeDriver.displayedMonthWrites(), 1)
+
+            homeDriver.resetCounts()
+            mouseClick(named("monthNext"))
+            compare(homeDriver.displayedMonth(), "2025-3")
+            tryVerify(() => pager.currentIndex === named("homeMonthCard").model.currentIndex)
+            wait(450)
+            compare(homeDriver.displayedMonthWrites(), 1)
+            verify(findChild(screen, "day_2025-03-15"))
+
+            // Five years away: a jump, no animation, and no write back.
+            homeDriver.resetCounts()
+            homeDriver.showMonth(3, 2030)
+            verify(!pager.moving)
+            verify(findChild(screen, "day_2030-03-15"))
+            wait(100)
+            compare(homeDriver.displayedMonthWrites(), 1)
+        }
+
+        function test_cellsShowTodayAndTheSelectedDay() {
+            make(800)
+            const today = named("day_2025-01-08")
+            compare(named("dayFace", today).color, Theme.colors.primary)
+            compare(named("dayNumber", today).color, Theme.colors.onPrimary)
+            compare(named("dayFace", today).border.width, 0)
+            verify(today.isSelected)
+
+            const friday = named("day_2025-01-10")
+            mouseClick(friday)
+            compare(homeDriver.selectedDay(), "2025-01-10")
+            tryVerify(() => named("day_2025-01-10").isSelected)
+            const selected = named("day_2025-01-10")
+            tryCompare(named("dayFace", selected), "color", Theme.colors.primaryContainer)
+            compare(named("dayFace", selected).border.width, 1.5)
+            compare(named("dayNumber", selected).color, Qt.color(Theme.dark ? "#FF8A80" : "#D32F2F"))
+            compare(named("dayFace", named("day_2025-01-08")).color, Theme.colors.primary)
+            verify(!named("day_2025-01-08").isSelected)
+
+            // The today card follows the selected day.
+            const card = named("homeTodayCard")
+            compare(named("todayDayLabel", card).text, "2 days from today")
+            compare(card.model.lines.length, 1)
+            compare(card.model.lines[0].title, "Friday")
+            compare(card.model.lines[0].holidayTag, "Holiday")
+            verify(!named("todayNoOccasions", card).visible)
+        }
+
+        function test_thePrayerCardRedrawsEveryThirtySeconds() {
+            make(800)
+            const card = named("homePrayerCard")
+            verify(card.model.untilText.indexOf(" until Dhuhr") > 0, card.model.untilText)
+            verify(card.model.sinceText.indexOf(" since Sunrise") > 0, card.model.sinceText)
+            const before = card.model.redraws
+            homeDriver.advance(29000)
+            compare(card.model.redraws, before)
+            homeDriver.advance(1000)
+            compare(card.model.redraws, before + 1)
+            const dhuhr = named("prayerTile_dhuhr", card)
+            verify(dhuhr.next)
+            compare(dhuhr.color, card.model.infoColor)
+            verify(!named("prayerTile_fajr", card).next)
+        }
+
+        function test_sharingTheDayAndItsFailure() {
+            make(800)
+            const before = homeDriver.sharedTexts().length
+            mouseClick(named("todayShare"))
+            compare(homeDriver.sharedTexts().length, before + 1)
+            verify(homeDriver.sharedTexts()[before].startsWith("📆 Wednesday | "))
+            homeDriver.failSharing(true)
+            mouseClick(named("todayShare"))
+            const snack = named("snackBar")
+            tryVerify(() => snack.visible)
+            compare(snack.text, "Sharing failed. Please try again.")
+        }
+    }
+}
