@@ -26,11 +26,16 @@ std::string twoMegabyteBackup() {
     preferences.emplace_back("calendar.followedOccasions" + std::string(i == 0 ? "" : ".x" + n),
                              orvanta::StoredValue(std::vector<std::string>{"a" + n, "ب" + n}));
   }
-  std::string reminders = "[";
-  while (reminders.size() < 1'700'000) reminders += R"({\"id\":\"r1\",\"title\":\"یادآور\",\"at\":\"08:00\"},)";
-  reminders += "]";
-  preferences.emplace_back("reminders.v1", orvanta::StoredValue(reminders));
-  return orvanta::UserBackup::encode(preferences, {}, std::chrono::system_clock::now());
+  // A long reminders text fills the file to just under the 2,000,000 limit.
+  std::string reminders;
+  while (reminders.size() < 1'400'000) reminders += R"({"id":"r1","title":"یادآور","at":"08:00"},)";
+  for (;;) {
+    auto withReminders = preferences;
+    withReminders.emplace_back("reminders.v1", orvanta::StoredValue("[" + reminders + "]"));
+    std::string text = orvanta::UserBackup::encode(withReminders, {}, std::chrono::system_clock::now());
+    if (text.size() <= 1'990'000) return text;
+    reminders.resize(reminders.size() - 20'000);
+  }
 }
 
 void BM_BackupParse(benchmark::State& state) {

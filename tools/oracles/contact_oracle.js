@@ -4,7 +4,8 @@
 // Unicode spaces, control characters and lengths around the limits.
 // Usage: node contact_oracle.js <orvanta-probe>
 'use strict';
-const { Probe, Report, seeded } = require('./calendar_oracle_util');
+const { Report, seeded } = require('./calendar_oracle_util');
+const { ProbeSession, runOracle } = require('./probe_process');
 
 const normalize = (text) => text.replace(/[\s()\-]/g, '')
   .replace(/[\u06F0-\u06F9]/g, (d) => String(d.charCodeAt(0) - 0x06F0))
@@ -24,7 +25,7 @@ function text(random, maxPieces) {
 }
 
 async function main() {
-  const probe = new Probe(process.argv[2]);
+  const probe = new ProbeSession(process.argv[2]);
   const random = seeded(24);
   const cases = [];
   for (let i = 0; i < 4000; i++) cases.push({ mobile: text(random, 22), subject: text(random, 8), message: text(random, 8) });
@@ -35,7 +36,7 @@ async function main() {
   }
   const normalized = await probe.run(cases.map((c) => ({ op: 'contact.normalizeMobile', text: c.mobile })));
   const validated = await probe.run(cases.map((c) => ({ op: 'contact.validate', ...c })));
-  probe.close();
+  await probe.close();
   const report = new Report('contact form');
   cases.forEach((c, i) => {
     const show = JSON.stringify(c).slice(0, 200);
@@ -45,7 +46,7 @@ async function main() {
     report.expect(validated[i].ok && JSON.stringify(validated[i].result) === JSON.stringify(want),
       () => `validate ${show}: ${JSON.stringify(validated[i])}, want ${JSON.stringify(want)}`);
   });
-  process.exit(report.print() ? 0 : 1);
+  return report.print();
 }
 
-main().catch((e) => { console.error(e); process.exit(1); });
+runOracle(main);

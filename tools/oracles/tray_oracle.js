@@ -4,7 +4,8 @@
 // Usage: node tray_oracle.js <orvanta-probe>
 'use strict';
 const jalaali = require('jalaali-js');
-const { Probe, Report, isoOfUtc, utcDay, addDays } = require('./calendar_oracle_util');
+const { Report, isoOfUtc, utcDay, addDays } = require('./calendar_oracle_util');
+const { ProbeSession, runOracle } = require('./probe_process');
 
 const persianDigits = (n) => String(n).replace(/[0-9]/g, (d) => '۰۱۲۳۴۵۶۷۸۹'[d]);
 const monthNames = {
@@ -16,14 +17,14 @@ const monthNames = {
 const productName = { fa: 'اورانتا', ar: 'اورانتا', en: 'Orvanta' };
 
 async function main() {
-  const probe = new Probe(process.argv[2]);
+  const probe = new ProbeSession(process.argv[2]);
   const cases = [];
   for (let day = utcDay(2024, 3, 1); day < utcDay(2026, 3, 25); day = addDays(day, 1)) {
     for (const language of ['fa', 'ar', 'en']) cases.push({ day, language });
   }
   const answers = await probe.run(cases.map((c) => ({ op: 'tray.content', mode: 'persian', language: c.language,
     iso: isoOfUtc(c.day) })));
-  probe.close();
+  await probe.close();
   const report = new Report('tray.content (solar hijri)');
   cases.forEach((c, i) => {
     const answer = answers[i];
@@ -39,7 +40,7 @@ async function main() {
     () => `${iso} ${c.language}: tooltip ${r.tooltip}, want ${jy}/${jm}/${jd}`);
     report.expect(r.rtl === (c.language !== 'en'), () => `${iso} ${c.language}: rtl ${r.rtl}`);
   });
-  process.exit(report.print() ? 0 : 1);
+  return report.print();
 }
 
-main().catch((e) => { console.error(e); process.exit(1); });
+runOracle(main);

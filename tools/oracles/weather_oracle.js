@@ -9,7 +9,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { spawnSync } = require('child_process');
+const { ProbeError, runProbe } = require('./probe_process');
 
 let seed = 0x7e47_0001;
 function random() {
@@ -89,13 +89,14 @@ for (const [y, m, d, iso] of table.rolled) {
       daily: [{ date: `${String(y).padStart(4, '0')}-${m}-${d}` }] } } });
   expected.push(iso && Math.abs(Date.parse(iso)) <= 8.64e15 && !iso.startsWith('+') && !iso.startsWith('-') ? iso : null);
 }
-const run = spawnSync(probe, [], { input: requests.map((r) => JSON.stringify(r)).join('\n') + '\n',
-  maxBuffer: 1 << 28, encoding: 'utf8' });
-if (run.status !== 0) {
-  console.error('probe failed', run.status, run.stderr);
+let answers;
+try {
+  answers = runProbe(probe, requests);
+} catch (e) {
+  if (!(e instanceof ProbeError)) throw e;
+  console.error(`oracle failed: ${e.message}`);
   process.exit(1);
 }
-const answers = run.stdout.split('\n').filter((l) => l).map((l) => JSON.parse(l));
 let failures = 0;
 answers.forEach((answer, i) => {
   let got = answer.ok ? answer.result : `error ${answer.error}`;

@@ -5,7 +5,8 @@
 #include "features/desktop/application/windows_tray_sync.h"
 #include "features/navigation/application/store_update.h"
 #include "features/prayer/application/prayer_providers.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_providers.h"
+#include "features/calendar/application/displayed_month_controller.h"
 #include "features/weather/application/weather_controller.h"
 
 namespace orvanta {
@@ -35,10 +36,15 @@ ShellServices standinShellServices(state::ProviderContainer& scope) {
   services.refreshReminderScheduling = [] { return nothing(); };
   services.refreshPrayerNotifications = [] { return nothing(); };
   services.invalidateOnResume = [&scope] {
-    scope.invalidate(standin::todayProvider);
+    scope.invalidate(todayProvider);
     scope.invalidate(todayPrayerTimesProvider);
   };
-  services.showDayOnHome = [](IsoDay) {};
+  services.showDayOnHome = [&scope](IsoDay day) {
+    auto& month = scope.read(displayedMonthProvider.notifier());
+    const CalendarDate date = scope.read(calendarConverterProvider).fromIsoDate(day, month.state().system).date;
+    month.show(date.month(), date.year());
+    scope.read(selectedDateProvider.notifier()).select(day);
+  };
   services.subscribeToTaps = [](std::function<void(QString)>) {};
   services.launchPayload = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
   services.refreshWeather = [&scope] { runDetached(scope.read(weather::weatherProvider.notifier()).refresh()); };

@@ -22,6 +22,9 @@ constexpr LocalizedText kPlainTexts[] = {
     {"clockHour", "Hour", "ساعت", "الساعة"},
     {"clockMinute", "Minute", "دقیقه", "الدقيقة"},
 
+    // Occasion alerts.
+    {"occasionReminderBody", "Occasion reminder", "یادآوری مناسبت", "تذكير بالمناسبة"},
+
     // Settings screen.
     {"settingsTitle", "Settings", "تنظیمات", "الإعدادات"},
     {"settingsChooseCity", "Choose city", "انتخاب شهر", "اختيار المدينة"},

@@ -16,7 +16,12 @@
 #include "features/desktop/application/windows_tray_mode_controller.h"
 #include "features/desktop/application/windows_tray_sync.h"
 #include "features/desktop/domain/windows_tray_content.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "core/prayer/zoned_times.h"
+#include "core/time/time_providers.h"
+#include "core/time/time_zones.h"
+#include "core/time/virtual_time.h"
+#include "features/calendar/application/calendar_base_providers.h"
+#include "features/occasions/application/occasion_repository_provider.h"
 #include "features/settings/application/settings_controller.h"
 #include "support/event_loop.h"
 
@@ -83,8 +88,10 @@ class WindowsTraySyncTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::qtApp();
+    TimeZones::load();
     ASSERT_TRUE(dir.isValid());
     store = KeyValueStore::load(dir.filePath(QStringLiteral("store.json")));
+    setToday(kThursday);
     host.setMethodCallHandler([this](const channels::MethodCall& call, channels::MethodResponder out) {
       if (call.method == "setContent") published.push_back(call.arguments);
       out.reply(answer);
@@ -94,7 +101,9 @@ class WindowsTraySyncTest : public ::testing::Test {
     scope = std::make_unique<state::ProviderContainer>(std::vector<state::Override>{
         sharedPreferencesProvider.overrideWithValue(store),
         hostMessengerProvider.overrideWithValue(&link.appSide()),
-        standin::todayProvider.overrideWith([this](state::Ref) { return today; }),
+        clockProvider.overrideWithValue(time),
+        timerServiceProvider.overrideWithValue(time),
+        bundledOccasionsProvider.overrideWithValue(BundledOccasions(dir.filePath(QStringLiteral("none")))),
     });
   }
   std::string field(std::size_t index, const char* name) const {
@@ -113,7 +122,9 @@ class WindowsTraySyncTest : public ::testing::Test {
   channels::MethodChannel host{link.hostSide(), kWindowsTrayChannel};
   channels::MethodReply answer = channels::MethodReply::success();
   std::vector<channels::EncodableValue> published;
-  IsoDay today = kThursday;
+  // Noon in the device zone of `day`.
+  void setToday(IsoDay day) { time->setNow(ZonedTimes::toUtc(day, 12, 0, "Asia/Tehran")); }
+  std::shared_ptr<VirtualTime> time = std::make_shared<VirtualTime>();
   std::unique_ptr<state::ProviderContainer> scope;
 };
 
@@ -145,7 +156,7 @@ TEST_F(WindowsTraySyncTest, ClockChangedMovesTheDayAndTheHandlerGoesWithTheScope
   ASSERT_TRUE(waitForPublishes(1));
   EXPECT_EQ(field(0, "number"), "۲۶");
 
-  today = kThursday + std::chrono::days(1);
+  setToday(kThursday + std::chrono::days(1));
   std::optional<channels::MethodReply> reply;
   host.invokeMethod("clockChanged", {}, [&](channels::MethodReply r) { reply = r; });
   ASSERT_TRUE(waitForPublishes(2));

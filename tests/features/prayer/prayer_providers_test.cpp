@@ -10,7 +10,8 @@
 #include "core/time/virtual_time.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "features/prayer/application/standin_adhan_stop.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_base_providers.h"
+#include "features/settings/data/settings_keys.h"
 #include "features/prayer/application/standin_device_time_zone.h"
 #include "qt_app.h"
 
@@ -158,7 +159,7 @@ TEST_F(PrayerProvidersTest, AFailedSaveIsReportedAndTheNextChangeSavesEverything
 }
 
 TEST_F(PrayerProvidersTest, EffectiveSettingsTakeTheOfficialShiftAndAlwaysAZone) {
-  start({standin::feedClockShiftHoursProvider.overrideWithValue(std::optional<int>(1))});
+  start({feedClockShiftHoursProvider.overrideWithValue(std::optional<int>(1))});
   EXPECT_EQ(scope->read(effectivePrayerSettingsProvider).clockShiftHours, 1);
   EXPECT_EQ(scope->read(effectivePrayerSettingsProvider).timeZoneId, "Asia/Tehran");
 
@@ -176,8 +177,8 @@ TEST_F(PrayerProvidersTest, EffectiveSettingsTakeTheOfficialShiftAndAlwaysAZone)
   EXPECT_EQ(scope->read(effectivePrayerSettingsProvider).timeZoneId, "Asia/Kabul");
   EXPECT_EQ(builds, 0);
 
-  start({standin::feedClockShiftHoursProvider.overrideWithValue(std::optional<int>(1)),
-         standin::autoReceiveOfficialCalendarProvider.overrideWithValue(false)});
+  ASSERT_TRUE(store->setBool(settings_keys::autoReceiveOfficialCalendar, false));
+  start({feedClockShiftHoursProvider.overrideWithValue(std::optional<int>(1))});
   EXPECT_EQ(scope->read(effectivePrayerSettingsProvider).clockShiftHours, 0);
 }
 

@@ -37,6 +37,8 @@ TEST(PreviewOptions, AnInboxSampleGoesIntoTheTemporaryStore) {
   auto store = KeyValueStore::load(path);
   EXPECT_TRUE(store->getString("inbox.protected.cache").has_value());
   EXPECT_EQ(store->getStringList("inbox.protected.localSeen"), (std::vector<std::string>{"preview-1", "preview-2"}));
+}
+
 TEST(PreviewOptions, ALocalBackendRunsOnATemporaryStore) {
   const auto options = parse({"--backend", "http://127.0.0.1:8123"});
   EXPECT_TRUE(options.error.isEmpty()) << options.error.toStdString();

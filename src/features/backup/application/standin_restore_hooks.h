@@ -9,8 +9,6 @@
 
 namespace orvanta::standin {
 
-// recentLocationsProvider (weather).
-inline void invalidateRecentLocations(state::ProviderContainer&) {}
 // remindersControllerProvider (reminders).
 inline void invalidateReminders(state::ProviderContainer&) {}
 // occasionPreferencesProvider (followed occasions).
@@ -22,8 +20,6 @@ inline void invalidateAdhanCatalog(state::ProviderContainer&) {}
 // workShiftControllerProvider (work shifts).
 inline void invalidateWorkShifts(state::ProviderContainer&) {}
 
-// WeatherController.refresh (weather).
-inline QCoro::Task<void> refreshWeather(state::ProviderContainer&) { co_return; }
 // ReminderSchedulingController.refresh (reminders).
 inline QCoro::Task<void> refreshReminderScheduling(state::ProviderContainer&) { co_return; }
 // PrayerNotificationController.refresh (prayer planning).

@@ -7,7 +7,8 @@
 #include "core/diagnostics/app_diagnostics.h"
 #include "core/diagnostics/detached_task.h"
 #include "features/desktop/application/windows_tray_mode_controller.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_base_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/settings/application/settings_controller.h"
 
 namespace orvanta {
@@ -55,8 +56,8 @@ const state::Provider<WindowsTrayContent> windowsTrayContentProvider{
       if (!windowsTrayModeCalendar(mode)) {
         return WindowsTrayContent::compute(mode, language, IsoDay{}, CalendarConverter());
       }
-      return WindowsTrayContent::compute(mode, language, ref.watch(standin::todayProvider),
-                                         ref.watch(standin::calendarConverterProvider));
+      return WindowsTrayContent::compute(mode, language, ref.watch(todayProvider),
+                                         ref.watch(calendarConverterProvider));
     }};
 
 const state::Provider<std::shared_ptr<WindowsTraySync>> windowsTraySyncProvider{
@@ -65,7 +66,7 @@ const state::Provider<std::shared_ptr<WindowsTraySync>> windowsTraySyncProvider{
       state::ProviderContainer* scope = &ref.container();
       sync->channel().setMethodCallHandler(
           [scope](const channels::MethodCall& call, channels::MethodResponder out) {
-            if (call.method == "clockChanged") scope->invalidate(standin::todayProvider);
+            if (call.method == "clockChanged") scope->invalidate(todayProvider);
             out.success();
           });
       ref.onDispose([weak = std::weak_ptr<WindowsTraySync>(sync)] {
