@@ -16,6 +16,7 @@ constexpr Entry kPages[] = {
     {"DashboardScreen", "app/shell/ShellHomePage.qml"},
     {"SettingsScreen", "features/settings/presentation/SettingsScreen.qml"},
     {"BackupScreen", "features/backup/presentation/BackupScreen.qml"},
+    {"InboxScreen", "features/inbox/presentation/InboxScreen.qml"},
     {"MapSettingsScreen", "features/map/presentation/MapSettingsScreen.qml"},
     // Until the city picker exists: "/iran-map" shows the Iran map.
     {"CityPickerScreen", "features/map/presentation/StandinCityPickerPage.qml"},

@@ -59,8 +59,9 @@ class FixedClock final : public Clock {
 // whose answers the test sets per path.
 class InboxRepositoryTest : public ::testing::Test {
  protected:
+  // First: the network manager and the server need the application object.
+  QCoreApplication& app = testing::qtApp();
   void SetUp() override {
-    testing::qtApp();
     ASSERT_TRUE(dir.isValid());
     store = KeyValueStore::load(dir.filePath(QStringLiteral("store.json")));
   }

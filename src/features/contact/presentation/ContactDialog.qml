@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Orvanta
 
@@ -14,13 +15,14 @@ Popup {
     // Mirrors the open form's state: no closing while it sends.
     property bool sending: false
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(480, (parent ? parent.width : 480) - 32)
     height: Math.min(implicitHeight, (parent ? parent.height : 640) - 32)
     modal: true
     padding: 0
-    closePolicy: sending ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // A tap outside never dismisses it: a half-written message is not lost.
+    closePolicy: sending ? Popup.NoAutoClose : Popup.CloseOnEscape
     onClosed: formLoader.active = false
     onAboutToShow: formLoader.active = true
 
@@ -32,6 +34,9 @@ Popup {
 
     contentItem: Loader {
         id: formLoader
+        // The overlay is outside the window content's mirroring.
+        LayoutMirroring.enabled: Localization.rightToLeft
+        LayoutMirroring.childrenInherit: true
         active: false
         sourceComponent: content
     }

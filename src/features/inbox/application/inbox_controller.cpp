@@ -10,8 +10,8 @@
 #include "core/storage/shared_preferences_provider.h"
 #include "core/time/time_providers.h"
 #include "features/prayer/application/prayer_providers.h"
-#include "features/prayer/application/standin_weather_location.h"
 #include "features/settings/application/settings_controller.h"
+#include "features/weather/application/weather_location_controller.h"
 
 namespace orvanta {
 
@@ -42,7 +42,7 @@ InboxPresence currentInboxPresence(state::Ref ref) {
                        time == PrayerTime::maghrib || time == PrayerTime::isha;
     if (daily && prayer.alertOf(time).adhan) presence.adhanTimes.emplace_back(prayerTimeName(time));
   }
-  presence.city = ref.read(standin::weatherLocationProvider).name;
+  presence.city = ref.read(weather::weatherLocationProvider).name;
   presence.clockFromHour = prayer.clockFromHour;
   presence.clockMode = std::string(speakingClockModeName(prayer.clockMode));
   presence.clockToHour = prayer.clockToHour;

@@ -167,9 +167,13 @@ std::vector<InboxNotice> InboxRepository::cached() {
 
 QUrl InboxRepository::noticeUrl(const std::string& id, const char* action) const {
   // The id is one path segment, whatever characters it holds.
+  // (already encoded, so the path is set as it stands: "/" in an id stays
+  // "%2F" and never becomes a path separator).
   const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(id)));
-  return backend_.url(QStringLiteral("/api/v2/devices/notices/") + segment + QLatin1Char('/') +
-                      QLatin1String(action));
+  QUrl url = backend_.url(QStringLiteral("/api/v2/devices/notices/"));
+  if (url.isEmpty()) return url;
+  url.setPath(url.path(QUrl::FullyEncoded) + segment + QLatin1Char('/') + QLatin1String(action), QUrl::TolerantMode);
+  return url;
 }
 
 QCoro::Task<std::vector<InboxNotice>> InboxRepository::sync(InboxPresence presence) {

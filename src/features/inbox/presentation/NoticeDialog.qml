@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Orvanta
 
@@ -19,7 +20,7 @@ Popup {
         pages.showFirst()
     }
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(440, (parent ? parent.width : 440) - 32)
     height: Math.min(640, (parent ? parent.height : 640) - 32, column.implicitHeight + 2 * padding)
@@ -43,6 +44,9 @@ Popup {
 
     contentItem: ColumnLayout {
         id: column
+        // The overlay is outside the window content's mirroring.
+        LayoutMirroring.enabled: Localization.rightToLeft
+        LayoutMirroring.childrenInherit: true
         spacing: 0
 
         RowLayout {

@@ -1,5 +1,7 @@
 #include "features/inbox/presentation/inbox_list_model.h"
 
+#include <QDebug>
+
 #include "app/scope/app_scope.h"
 #include "core/time/time_providers.h"
 #include "features/inbox/application/inbox_controller.h"
@@ -39,12 +41,20 @@ void InboxListModel::componentComplete() {
 }
 
 void InboxListModel::bind(state::ProviderContainer& scope) {
-  scope_ = &scope;
-  subscription_ = scope.listen(inboxProvider, [this](const std::vector<InboxNotice>&) { refresh(); });
-  refresh();
+  try {
+    scope_ = &scope;
+    subscription_ = scope.listen(inboxProvider, [this](const std::vector<InboxNotice>&) { refresh(); });
+    refresh();
+  } catch (const std::exception& e) {
+    // Without its stores the list stays empty rather than taking QML down.
+    subscription_ = {};
+    scope_ = nullptr;
+    qWarning().noquote() << "inbox.unavailable:" << e.what();
+  }
 }
 
 void InboxListModel::refresh() {
+  if (!scope_) return;
   const auto now = scope_->read(clockProvider)->now();
   std::vector<InboxNotice> active;
   for (const auto& notice : scope_->read(inboxProvider)) {
