@@ -3,6 +3,9 @@
 #include "features/navigation/application/store_update.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/reminders/application/reminder_scheduling_controller.h"
+#include "features/reminders/platform/device_time_zone.h"
+#include "features/reminders/platform/notification_service_provider.h"
 
 namespace orvanta {
 namespace {
@@ -19,17 +22,21 @@ ShellServices standinShellServices(state::ProviderContainer& scope) {
   services.checkStoreOpening = [&scope] { scope.read(storeUpdateProvider.notifier()).checkOpening(); };
   services.startHomeWidgetSync = [] {};
   services.keepPrayerNotificationsAlive = [] {};
-  services.refreshDeviceTimeZone = [] { return nothing(); };
-  services.startReminderScheduling = [] {};
-  services.refreshReminderScheduling = [] { return nothing(); };
+  services.refreshDeviceTimeZone = [&scope] { return scope.read(deviceTimeZoneProvider.notifier()).refresh(); };
+  services.startReminderScheduling = [&scope] { scope.read(reminderSchedulingProvider); };
+  services.refreshReminderScheduling = [&scope] { return scope.read(reminderSchedulingProvider.notifier()).refresh(); };
   services.refreshPrayerNotifications = [] { return nothing(); };
   services.invalidateOnResume = [&scope] {
     scope.invalidate(standin::todayProvider);
     scope.invalidate(todayPrayerTimesProvider);
   };
   services.showDayOnHome = [](IsoDay) {};
-  services.subscribeToTaps = [](std::function<void(QString)>) {};
-  services.launchPayload = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+  services.subscribeToTaps = [&scope](std::function<void(QString)> onTap) {
+    const auto service = scope.read(notificationServiceProvider);
+    QObject::connect(service.get(), &NotificationService::payloadTapped,
+                     [onTap = std::move(onTap)](const QString& payload) { onTap(payload); });
+  };
+  services.launchPayload = [&scope] { return scope.read(notificationServiceProvider)->launchPayload(); };
   return services;
 }
 

@@ -45,8 +45,10 @@ struct ShellServices {
 };
 
 // Stand-ins over the providers that exist: today and today's prayer times
-// are invalidated on resume and the store check runs; the rest does nothing yet (the tray, inbox,
-// home widgets, reminders and notification features fill them in).
+// are invalidated on resume, the store check runs, the device zone and
+// reminder scheduling refresh, and notification taps and the launch payload
+// come from the notification service; the rest does nothing yet (the tray,
+// inbox and home widgets fill them in).
 ShellServices standinShellServices(state::ProviderContainer& scope);
 
 }  // namespace orvanta

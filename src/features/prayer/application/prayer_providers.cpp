@@ -8,7 +8,7 @@
 #include "core/storage/shared_preferences_provider.h"
 #include "core/time/time_providers.h"
 #include "features/prayer/application/standin_calendar_inputs.h"
-#include "features/prayer/application/standin_device_time_zone.h"
+#include "features/reminders/platform/device_time_zone.h"
 
 namespace orvanta {
 
@@ -56,7 +56,7 @@ const state::NotifierProvider<PrayerSettingsController> prayerSettingsProvider{"
 
 const state::Provider<std::string> prayerDeviceTimeZoneProvider{
     "prayerDeviceTimeZoneProvider", [](state::Ref ref) {
-      return ZonedTimes::knownId(ref.watch(standin::deviceTimeZoneProvider)).value_or("Asia/Tehran");
+      return ZonedTimes::knownId(ref.watch(deviceTimeZoneProvider)).value_or("Asia/Tehran");
     }};
 
 const state::Provider<PrayerSettings> effectivePrayerSettingsProvider{

@@ -13,7 +13,7 @@
 #include "core/prayer/zoned_times.h"
 #include "core/state/providers.h"
 #include "core/time/time_providers.h"
-#include "features/prayer/application/standin_device_time_zone.h"
+#include "features/reminders/platform/device_time_zone.h"
 
 namespace orvanta::standin {
 
@@ -23,7 +23,7 @@ inline const state::Provider<CalendarConverter> calendarConverterProvider{
 inline const state::Provider<IsoDay> todayProvider{"todayProvider", [](state::Ref ref) {
                                                      const auto clock = ref.watch(clockProvider);
                                                      return ZonedTimes::localDate(clock->now(),
-                                                                                  ref.watch(deviceTimeZoneProvider));
+                                                                                  ref.watch(::orvanta::deviceTimeZoneProvider));
                                                    }};
 
 // A lunar hijri month; its month index (year × 12 + month − 13) keys the
