@@ -138,8 +138,8 @@ constexpr LocalizedText kPlainTexts[] = {
 
     // Personal events: notifications.
     {"reminderChannelName", "Reminders", "یادآورها", "التذكيرات"},
-    // Between the date and the time in a notification's body.
-    {"reminderBodyTimeJoiner", " at ", "، ساعت ", "، الساعة "},
+    // A notification's body for a timed event without notes.
+    {"reminderBodyDateAtTime", "{date} at {time}", "{date}، ساعت {time}", "{date}، الساعة {time}"},
     // Personal events: repetition and time texts.
     {"reminderFrequencyOnce", "Once", "یک\u200cبار", "مرة واحدة"},
     {"reminderFrequencyDaily", "Daily", "هر روز", "كل يوم"},
@@ -166,7 +166,7 @@ constexpr LocalizedText kPlainTexts[] = {
      "أضف عيد ميلاد أو ذكرى أو موعدًا، واضبط تذكيرات عند الحاجة."},
     {"remindersStatusOff", "Off", "غیرفعال", "غير مفعّل"},
     {"remindersStatusNothingAhead", "No upcoming occurrence", "رخداد دیگری ندارد", "لا يوجد موعد قادم"},
-    {"remindersStatusNext", "Next: ", "بعدی: ", "التالي: "},
+    {"remindersStatusNext", "Next: {date}", "بعدی: {date}", "التالي: {date}"},
     {"remindersEstimated", "Estimated", "تخمینی", "تقديري"},
     {"remindersWriteFailed", "Could not save the change to this event. Try again.",
      "تغییر رویداد ذخیره نشد. دوباره تلاش کنید.", "تعذّر حفظ تغيير الحدث. حاول مرة أخرى."},
@@ -174,8 +174,8 @@ constexpr LocalizedText kPlainTexts[] = {
     {"reminderEditorDelete", "Delete", "حذف", "حذف"},
     {"reminderEditorNotFound", "This event could not be found. It may have been deleted.",
      "این رویداد پیدا نشد؛ ممکن است حذف شده باشد.", "لم يُعثر على الحدث، ربما تم حذفه."},
-    {"reminderEditorOccurrenceBanner", "Editing only this occurrence: ", "در حال ویرایش فقط این نوبت: ",
-     "تعديل هذا الموعد فقط: "},
+    {"reminderEditorOccurrenceBanner", "Editing only this occurrence: {date}", "در حال ویرایش فقط این نوبت: {date}",
+     "تعديل هذا الموعد فقط: {date}"},
     {"reminderEditorTitleField", "Title", "عنوان", "العنوان"},
     {"reminderEditorTitleMissing", "Enter a title.", "عنوان را وارد کنید.", "أدخل العنوان."},
     {"reminderEditorNotesField", "Notes (optional)", "یادداشت (اختیاری)", "ملاحظة (اختياري)"},

@@ -116,12 +116,14 @@ std::string ReminderSchedulingController::notificationBody(const PlannedNotifica
                                                            const AppLocalizations& texts) {
   const QString notes = QString::fromStdString(alert.reminder.notes).trimmed();
   if (!notes.isEmpty()) return notes.toStdString();
-  std::string body = formatter.dayMonthYear(alert.occurrence.date);
-  if (alert.reminder.time) {
-    body += texts.text("reminderBodyTimeJoiner");
-    body += formatter.time(alert.reminder.time->hour(), alert.reminder.time->minute());
-  }
-  return body;
+  const std::string date = formatter.dayMonthYear(alert.occurrence.date);
+  if (!alert.reminder.time) return date;
+  return QString::fromUtf8(texts.text("reminderBodyDateAtTime").data(),
+                           qsizetype(texts.text("reminderBodyDateAtTime").size()))
+      .replace(QStringLiteral("{date}"), QString::fromStdString(date))
+      .replace(QStringLiteral("{time}"), QString::fromStdString(formatter.time(alert.reminder.time->hour(),
+                                                                                 alert.reminder.time->minute())))
+      .toStdString();
 }
 
 std::string ReminderSchedulingController::occasionTitle(AppLanguage language, const std::string& persian,

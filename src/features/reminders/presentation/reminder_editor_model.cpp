@@ -138,12 +138,13 @@ QString ReminderEditorModel::occurrenceBanner() const {
   if (!occurrenceEdit() || !scope_) return {};
   const CalendarSystem primary = scope_->read(settingsControllerProvider).primaryCalendar();
   const CalendarDateFormatter f = formatter();
+  QString date = q(IsoDates::format(*occurrence_));
   try {
     const CalendarDate shown = converter().fromIsoDate(*occurrence_, primary).date;
-    return text("reminderEditorOccurrenceBanner") + q(f.full(shown, IsoDates::isoWeekday(*occurrence_)));
+    date = q(f.full(shown, IsoDates::isoWeekday(*occurrence_)));
   } catch (const std::exception&) {
-    return text("reminderEditorOccurrenceBanner") + q(IsoDates::format(*occurrence_));
   }
+  return text("reminderEditorOccurrenceBanner").replace(QStringLiteral("{date}"), date);
 }
 
 void ReminderEditorModel::setDate(const CalendarDate& date) {

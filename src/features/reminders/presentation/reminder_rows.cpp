@@ -33,8 +33,12 @@ ReminderRow rowOf(const Reminder& event, const CalendarConverter& converter, std
   } else if (!row.next) {
     row.statusLine = texts.text("remindersStatusNothingAhead");
   } else if (!row.once) {
-    row.statusLine = std::string(texts.text("remindersStatusNext")) + formatter.dayMonthYear(row.next->date);
-    if (row.next->estimated) row.statusLine += " (" + std::string(texts.text("remindersEstimated")) + ")";
+    std::string date = formatter.dayMonthYear(row.next->date);
+    if (row.next->estimated) date += " (" + std::string(texts.text("remindersEstimated")) + ")";
+    const std::string_view pattern = texts.text("remindersStatusNext");
+    row.statusLine = QString::fromUtf8(pattern.data(), qsizetype(pattern.size()))
+                         .replace(QStringLiteral("{date}"), QString::fromStdString(date))
+                         .toStdString();
   }
   return row;
 }

@@ -282,6 +282,7 @@ Item {
         function test_weekdayChipsFollowTheReadingOrder() {
             open({ isNew: true, date: null })
             mouseClick(named("frequency_weekly"))
+            waitForRendering(screen)
             compare(editor.weekdays.map(function (d) { return d.iso }), [6, 7, 1, 2, 3, 4, 5])
             mouseClick(named("weekday_1"))
             verify(editor.weekdays[2].selected)

@@ -101,7 +101,7 @@ Item {
             compare(lines[1], Localization.texts.reminderInterval(Localization.texts.integer(2), "weekly")
                     + " \u00B7 " + Localization.texts.integer(9).padStart(2, Localization.texts.integer(0)) + ":"
                     + Localization.texts.integer(0) + Localization.texts.integer(0))
-            verify(lines[2].indexOf(Localization.texts.text("remindersStatusNext")) === 0)
+            verify(lines[2].indexOf(Localization.texts.text("remindersStatusNext").replace("{date}", "")) === 0)
             const off = named("reminderTile_off")
             compare(findChild(off, "reminderSubtitle").text.split("\n")[2], Localization.texts.text("remindersStatusOff"))
             compare(findChild(off, "reminderBadge").opacity, 0.35)
@@ -117,17 +117,18 @@ Item {
 
         function test_switchWritesAndAFailureKeepsTheStoredValue() {
             open([event("a")])
-            const toggle = findChild(named("reminderTile_a"), "reminderSwitch")
-            mouseClick(toggle)
-            tryCompare(toggle, "checked", false)
+            // The rows are made anew whenever the stored events change.
+            const toggle = function () { return findChild(named("reminderTile_a"), "reminderSwitch") }
+            mouseClick(toggle())
+            tryVerify(function () { return toggle() && toggle().checked === false })
             compare(reminderProbe.storedEvent("a").isEnabled, false)
 
             reminderProbe.failWrites(true)
-            mouseClick(toggle)
+            mouseClick(toggle())
             const snack = findChild(screen, "snackBar")
             tryCompare(snack, "visible", true)
             compare(snack.text, Localization.texts.text("remindersWriteFailed"))
-            compare(toggle.checked, false)
+            compare(toggle().checked, false)
             compare(reminderProbe.storedEvent("a").isEnabled, false)
             reminderProbe.failWrites(false)
         }
