@@ -17,6 +17,9 @@ constexpr Entry kPages[] = {
     {"SettingsScreen", "features/settings/presentation/SettingsScreen.qml"},
     {"RemindersScreen", "features/reminders/presentation/RemindersScreen.qml"},
     {"ReminderEditorScreen", "features/reminders/presentation/ReminderEditorScreen.qml"},
+    {"MapSettingsScreen", "features/map/presentation/MapSettingsScreen.qml"},
+    // Until the city picker exists: "/iran-map" shows the Iran map.
+    {"CityPickerScreen", "features/map/presentation/StandinCityPickerPage.qml"},
 };
 
 QUrl moduleUrl(const QString& file) { return QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/") + file); }

@@ -64,6 +64,12 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       EXPECT_NE(find(QStringLiteral("remindersScreen")), nullptr);
     } else if (QString::fromUtf8(c.page) == QLatin1String("ReminderEditorScreen")) {
       EXPECT_NE(find(QStringLiteral("reminderEditorScreen")), nullptr);
+    } else if (QString::fromUtf8(c.page) == QLatin1String("MapSettingsScreen")) {
+      EXPECT_NE(find(QStringLiteral("mapSettingsScreen")), nullptr);
+      EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
+    } else if (QString::fromUtf8(c.page) == QLatin1String("CityPickerScreen")) {
+      EXPECT_NE(find(QStringLiteral("standinCityPickerPage")), nullptr);
+      EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (*c.title) {
       EXPECT_NE(find(QStringLiteral("placeholderPage")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
