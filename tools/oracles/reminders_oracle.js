@@ -7,7 +7,8 @@
 //
 //   node reminders_oracle.js <orvanta-probe> [plan|byDate|next|esfand ...]
 'use strict';
-const { Probe, Report, pad, isoOfUtc, utcDay, addDays, same, seeded } = require('./calendar_oracle_util.js');
+const { Report, pad, isoOfUtc, utcDay, addDays, same, seeded } = require('./calendar_oracle_util.js');
+const { ProbeSession, runOracle } = require('./probe_process.js');
 const { randomRule } = require('./calendar_oracle.js');
 
 const DAY = 86400000;
@@ -224,11 +225,14 @@ async function main() {
   const [probePath, ...parts] = process.argv.slice(2);
   const checks = { plan, byDate, next, esfand };
   const selected = parts.length ? parts : Object.keys(checks);
-  const probe = new Probe(probePath);
+  for (const part of selected) {
+    if (!checks[part]) throw new Error(`unknown check ${part}`);
+  }
+  const probe = new ProbeSession(probePath);
   let ok = true;
   for (const part of selected) ok = (await checks[part](probe)) && ok;
-  probe.close();
-  process.exit(ok ? 0 : 1);
+  await probe.close();
+  return ok;
 }
 
-main().catch((e) => { console.error(e); process.exit(2); });
+runOracle(main);

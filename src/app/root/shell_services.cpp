@@ -1,11 +1,16 @@
 #include "app/root/shell_services.h"
 
+#include "core/diagnostics/app_diagnostics.h"
+#include "core/diagnostics/detached_task.h"
+#include "features/desktop/application/windows_tray_sync.h"
 #include "features/navigation/application/store_update.h"
+#include "features/calendar/application/calendar_providers.h"
+#include "features/calendar/application/displayed_month_controller.h"
 #include "features/prayer/application/prayer_providers.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
 #include "features/reminders/application/reminder_scheduling_controller.h"
 #include "features/reminders/platform/device_time_zone.h"
 #include "features/reminders/platform/notification_service_provider.h"
+#include "features/weather/application/weather_controller.h"
 
 namespace orvanta {
 namespace {
@@ -16,7 +21,14 @@ QCoro::Task<void> nothing() { co_return; }
 
 ShellServices standinShellServices(state::ProviderContainer& scope) {
   ShellServices services;
-  services.keepTraySyncAlive = [] {};
+  services.keepTraySyncAlive = [&scope] {
+    // The provider keeps itself alive for the run once read.
+    try {
+      scope.read(windowsTraySyncProvider);
+    } catch (const std::exception& e) {
+      AppDiagnostics::failure(QStringLiteral("windows.tray_failed"), e);
+    }
+  };
   services.syncInbox = [] { return nothing(); };
   services.showInboxPrompt = [] { return nothing(); };
   services.checkStoreOpening = [&scope] { scope.read(storeUpdateProvider.notifier()).checkOpening(); };
@@ -27,16 +39,22 @@ ShellServices standinShellServices(state::ProviderContainer& scope) {
   services.refreshReminderScheduling = [&scope] { return scope.read(reminderSchedulingProvider.notifier()).refresh(); };
   services.refreshPrayerNotifications = [] { return nothing(); };
   services.invalidateOnResume = [&scope] {
-    scope.invalidate(standin::todayProvider);
+    scope.invalidate(todayProvider);
     scope.invalidate(todayPrayerTimesProvider);
   };
-  services.showDayOnHome = [](IsoDay) {};
+  services.showDayOnHome = [&scope](IsoDay day) {
+    auto& month = scope.read(displayedMonthProvider.notifier());
+    const CalendarDate date = scope.read(calendarConverterProvider).fromIsoDate(day, month.state().system).date;
+    month.show(date.month(), date.year());
+    scope.read(selectedDateProvider.notifier()).select(day);
+  };
   services.subscribeToTaps = [&scope](std::function<void(QString)> onTap) {
     const auto service = scope.read(notificationServiceProvider);
     QObject::connect(service.get(), &NotificationService::payloadTapped,
                      [onTap = std::move(onTap)](const QString& payload) { onTap(payload); });
   };
   services.launchPayload = [&scope] { return scope.read(notificationServiceProvider)->launchPayload(); };
+  services.refreshWeather = [&scope] { runDetached(scope.read(weather::weatherProvider.notifier()).refresh()); };
   return services;
 }
 

@@ -42,13 +42,16 @@ struct ShellServices {
   // application, if any.
   std::function<void(std::function<void(QString)>)> subscribeToTaps;
   std::function<QCoro::Task<std::optional<QString>>()> launchPayload;
+  // Starts the weather refresh that the home screen asks for once after
+  // the first frame (not waited for).
+  std::function<void()> refreshWeather;
 };
 
-// Stand-ins over the providers that exist: today and today's prayer times
-// are invalidated on resume, the store check runs, the device zone and
-// reminder scheduling refresh, and notification taps and the launch payload
-// come from the notification service; the rest does nothing yet (the tray,
-// inbox and home widgets fill them in).
+// The services over the providers that exist: the tray synchronisation,
+// today and today's prayer times invalidated on resume, the store check, the
+// device zone and reminder scheduling refresh, and notification taps and the
+// launch payload from the notification service; the rest are stand-ins that
+// do nothing yet (the inbox and home widgets fill them in).
 ShellServices standinShellServices(state::ProviderContainer& scope);
 
 }  // namespace orvanta

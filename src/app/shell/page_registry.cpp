@@ -17,6 +17,7 @@ constexpr Entry kPages[] = {
     {"SettingsScreen", "features/settings/presentation/SettingsScreen.qml"},
     {"RemindersScreen", "features/reminders/presentation/RemindersScreen.qml"},
     {"ReminderEditorScreen", "features/reminders/presentation/ReminderEditorScreen.qml"},
+    {"BackupScreen", "features/backup/presentation/BackupScreen.qml"},
     {"MapSettingsScreen", "features/map/presentation/MapSettingsScreen.qml"},
     // Until the city picker exists: "/iran-map" shows the Iran map.
     {"CityPickerScreen", "features/map/presentation/StandinCityPickerPage.qml"},

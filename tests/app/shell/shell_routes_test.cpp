@@ -64,6 +64,8 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       EXPECT_NE(find(QStringLiteral("remindersScreen")), nullptr);
     } else if (QString::fromUtf8(c.page) == QLatin1String("ReminderEditorScreen")) {
       EXPECT_NE(find(QStringLiteral("reminderEditorScreen")), nullptr);
+    } else if (QString::fromUtf8(c.page) == QLatin1String("BackupScreen")) {
+      EXPECT_NE(find(QStringLiteral("backupScreen")), nullptr);
     } else if (QString::fromUtf8(c.page) == QLatin1String("MapSettingsScreen")) {
       EXPECT_NE(find(QStringLiteral("mapSettingsScreen")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));

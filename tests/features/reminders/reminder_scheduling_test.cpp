@@ -2,7 +2,7 @@
 
 #include "features/reminders/application/reminder_scheduling_controller.h"
 #include "features/reminders/application/reminders_controller.h"
-#include "features/reminders/application/standin_occasion_alerts.h"
+#include "features/reminders/application/occasion_alerts.h"
 #include "features/reminders/platform/completion.h"
 #include "features/settings/application/settings_controller.h"
 #include "reminder_scope.h"
@@ -50,9 +50,9 @@ class GatedService final : public NotificationService {
 class ReminderSchedulingTest : public ::testing::Test {
  protected:
   ReminderSchedulingTest()
-      : s({standin::occasionAlertRequestsProvider.overrideWith([this](state::Ref) -> standin::OccasionAlertRequests {
+      : s({occasionAlertRequestsProvider.overrideWith([this](state::Ref) -> OccasionAlertRequests {
           return [this](const CalendarConverter&, std::string_view, const AppLocalizations&, Instant,
-                        const standin::OccasionTitle&) {
+                        const OccasionTitle&) {
             ++feed.runs;
             if (feed.fail) throw std::runtime_error("the feed broke");
             return feed.requests;
@@ -108,7 +108,7 @@ TEST_F(ReminderSchedulingTest, ARefreshDuringARunReturnsAtOnceAndLeavesOneMoreRu
   ASSERT_EQ(feed.runs, 1);
   // The next run stops inside the service until the test lets it go on.
   gate.emplace();
-  s.scope->invalidate(standin::occasionAlertRequestsProvider);
+  s.scope->invalidate(occasionAlertRequestsProvider);
   s.time->advance(400ms);
   ASSERT_EQ(feed.runs, 2);
   for (int i = 0; i < 3; ++i) finish(scheduling().refresh());

@@ -6,9 +6,9 @@
 
 #include "core/diagnostics/detached_task.h"
 #include "core/time/time_providers.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_providers.h"
+#include "features/reminders/application/occasion_alerts.h"
 #include "features/reminders/application/reminders_controller.h"
-#include "features/reminders/application/standin_occasion_alerts.h"
 #include "features/reminders/platform/device_time_zone.h"
 #include "features/reminders/platform/failure_reporter.h"
 #include "features/reminders/platform/notification_service_provider.h"
@@ -19,10 +19,10 @@ namespace orvanta {
 ReminderSchedulingState ReminderSchedulingController::build(state::Ref ref) {
   const auto replan = [this](const auto&...) { schedule(); };
   ref.listen(remindersControllerProvider, replan);
-  ref.listen(standin::calendarConverterProvider, replan);
+  ref.listen(calendarConverterProvider, replan);
   ref.listen(state::select(settingsControllerProvider, [](const AppSettings& s) { return s.language(); }), replan);
   ref.listen(deviceTimeZoneProvider, replan);
-  ref.listen(standin::occasionAlertRequestsProvider, replan);
+  ref.listen(occasionAlertRequestsProvider, replan);
   ref.onDispose([this] {
     debounce_.cancel();
     capabilitiesSoon_.cancel();
@@ -57,7 +57,7 @@ QCoro::Task<void> ReminderSchedulingController::refresh() {
     const CalendarDateFormatter formatter(texts);
 
     const ReminderList events = scope.read(remindersControllerProvider);
-    const CalendarConverter converter = scope.read(standin::calendarConverterProvider);
+    const CalendarConverter converter = scope.read(calendarConverterProvider);
     const Instant now = scope.read(clockProvider)->now();
     const std::string zone = scope.read(deviceTimeZoneProvider);
 
@@ -67,12 +67,12 @@ QCoro::Task<void> ReminderSchedulingController::refresh() {
                           alert.zoneId, alert.reminder.id});
     }
 
-    const auto occasionAlerts = scope.read(standin::occasionAlertRequestsProvider);
+    const auto occasionAlerts = scope.read(occasionAlertRequestsProvider);
     const auto title = [language](const std::string& persian, const std::optional<std::string>& arabic,
                                   const std::optional<std::string>& english) {
       return occasionTitle(language, persian, arabic, english);
     };
-    for (auto& request : occasionAlerts(scope.read(standin::calendarConverterProvider),
+    for (auto& request : occasionAlerts(scope.read(calendarConverterProvider),
                                         scope.read(deviceTimeZoneProvider), texts, scope.read(clockProvider)->now(),
                                         title)) {
       requests.push_back(std::move(request));

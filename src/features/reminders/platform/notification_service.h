@@ -12,24 +12,9 @@
 #include <QString>
 #include <QCoroTask>
 
-#include "core/prayer/instant.h"
+#include "features/reminders/domain/reminder_notification_request.h"
 
 namespace orvanta {
-
-// One notification to schedule.
-struct ReminderNotificationRequest {
-  // 100000..100047 for reminders and occasion alerts; prayers use their own range.
-  int id = 0;
-  std::string title;
-  std::string body;
-  Instant at{};
-  // The IANA zone in which `at` was computed.
-  std::string zoneId;
-  // Handed back on a tap: an event id, or "occasion:" and a day text.
-  std::string payload;
-
-  friend bool operator==(const ReminderNotificationRequest&, const ReminderNotificationRequest&) = default;
-};
 
 // The display name of a notification channel.
 struct NotificationChannelText {

@@ -8,7 +8,7 @@
 #include "core/diagnostics/detached_task.h"
 #include "core/prayer/zoned_times.h"
 #include "core/time/time_providers.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/reminders/application/reminders_controller.h"
 #include "features/reminders/domain/reminder_planner.h"
 #include "features/reminders/platform/device_time_zone.h"
@@ -67,13 +67,13 @@ void ReminderEditorModel::bind(state::ProviderContainer& scope) {
   subscriptions_.clear();
   // The date fields and the export value follow the converter and the zone.
   const auto update = [this](const auto&...) { emit changed(); };
-  subscriptions_.push_back(scope.listen(standin::calendarConverterProvider, update));
+  subscriptions_.push_back(scope.listen(calendarConverterProvider, update));
   subscriptions_.push_back(scope.listen(deviceTimeZoneProvider, update));
   subscriptions_.push_back(scope.listen(settingsControllerProvider, update));
 }
 
 CalendarConverter ReminderEditorModel::converter() const {
-  return scope_ ? scope_->read(standin::calendarConverterProvider) : CalendarConverter();
+  return scope_ ? scope_->read(calendarConverterProvider) : CalendarConverter();
 }
 
 CalendarDateFormatter ReminderEditorModel::formatter() const {
@@ -98,7 +98,7 @@ void ReminderEditorModel::open(const QVariantMap& arguments) {
   }
 
   if (!existing_) {
-    const IsoDay start = dayArgument(arguments.value(QStringLiteral("date"))).value_or(scope_->read(standin::todayProvider));
+    const IsoDay start = dayArgument(arguments.value(QStringLiteral("date"))).value_or(scope_->read(todayProvider));
     date_ = calendars.fromIsoDate(start, primary).date;
   } else {
     // A stored rule the converter cannot correct is shown as stored.
@@ -175,7 +175,7 @@ QVariantList ReminderEditorModel::yearChoices() const {
   int currentYear = date_.year();
   if (scope_) {
     try {
-      currentYear = converter().fromIsoDate(scope_->read(standin::todayProvider), date_.system()).date.year();
+      currentYear = converter().fromIsoDate(scope_->read(todayProvider), date_.system()).date.year();
     } catch (const std::exception&) {
     }
   }

@@ -5,7 +5,7 @@
 
 #include "core/diagnostics/detached_task.h"
 #include "core/time/time_providers.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/reminders/application/reminders_controller.h"
 #include "features/reminders/platform/device_time_zone.h"
 #include "features/reminders/presentation/reminder_scope_access.h"
@@ -41,7 +41,7 @@ void ReminderListModel::bind(state::ProviderContainer& scope) {
   subscriptions_.clear();
   const auto update = [this](const auto&...) { rebuild(); };
   subscriptions_.push_back(scope.listen(remindersControllerProvider, update));
-  subscriptions_.push_back(scope.listen(standin::calendarConverterProvider, update));
+  subscriptions_.push_back(scope.listen(calendarConverterProvider, update));
   subscriptions_.push_back(scope.listen(deviceTimeZoneProvider, update));
   subscriptions_.push_back(scope.listen(settingsControllerProvider, update));
   rebuild();
@@ -52,7 +52,7 @@ void ReminderListModel::rebuild() {
   state::ProviderContainer& scope = *scope_;
   const ReminderList events = scope.read(remindersControllerProvider);
   const CalendarDateFormatter formatter(AppLocalizations(scope.read(settingsControllerProvider).language()));
-  auto rows = buildReminderRows(events.items(), scope.read(standin::calendarConverterProvider),
+  auto rows = buildReminderRows(events.items(), scope.read(calendarConverterProvider),
                                 scope.read(deviceTimeZoneProvider), scope.read(clockProvider)->now(), formatter);
   const bool countChanges = rows.size() != rows_.size();
   beginResetModel();

@@ -139,6 +139,33 @@ Item {
             compare(saved.rule.start, { calendar: "gregorian", year: 2025, month: 3, day: 3 })
         }
 
+        // The editor shows no end date, so saving must not lose the stored
+        // one while it still bounds a repeating series.
+        function test_savingASeriesKeepsItsEndDateWhileItStillApplies_data() {
+            return [
+                { tag: "unchanged", change: function () {}, until: { calendar: "gregorian", year: 2025, month: 6, day: 30 } },
+                { tag: "start moved, still before the end", change: function () { named("reminderDateFields").monthChosen(5) },
+                  until: { calendar: "gregorian", year: 2025, month: 6, day: 30 } },
+                { tag: "start on the end day", change: function () {
+                    named("reminderDateFields").monthChosen(6)
+                    named("reminderDateFields").dayChosen(30)
+                }, until: { calendar: "gregorian", year: 2025, month: 6, day: 30 } },
+                { tag: "start moved past the end", change: function () { named("reminderDateFields").monthChosen(7) }, until: null },
+                { tag: "no longer repeating", change: function () { mouseClick(named("frequency_once")) }, until: null },
+            ]
+        }
+
+        function test_savingASeriesKeepsItsEndDateWhileItStillApplies(data) {
+            const bounded = series("s", { rule: { frequency: "weekly", start: { calendar: "gregorian", year: 2025, month: 3, day: 3 },
+                                                  until: { calendar: "gregorian", year: 2025, month: 6, day: 30 } } })
+            open({ isNew: false, id: "s", occurrence: null }, [bounded])
+            named("reminderDateFields").calendarChosen("gregorian")
+            data.change()
+            mouseClick(named("reminderSave"))
+            compare(closes.count, 1)
+            compare(stored()[0].rule.until, data.until)
+        }
+
         function test_onlyThisOccurrenceSplitsItOff() {
             open({ isNew: false, id: "s", occurrence: "2025-03-17" }, [series("s")])
             typeTitle("Moved class")
