@@ -237,10 +237,8 @@ Rectangle {
         fullScreen: true
         title: Localization.texts.text("drawerOccasions")
     }
-    ShellStandInDialog {
+    ContactDialog {
         id: contact
-        objectName: "contactDialog"
-        title: Localization.texts.text("drawerContact")
     }
     ShellStandInDialog {
         id: quietDialog
