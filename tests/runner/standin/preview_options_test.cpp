@@ -26,6 +26,15 @@ TEST(PreviewOptions, ReadsEveryOption) {
   EXPECT_TRUE(options.usesTemporaryStore());
 }
 
+TEST(PreviewOptions, AFixedClockAndAPopupToOpen) {
+  const auto options = parse({"--now", "2025-03-23T06:30:00Z", "--open-popup", "monthDialog"});
+  EXPECT_TRUE(options.error.isEmpty()) << options.error.toStdString();
+  EXPECT_EQ(options.now, "2025-03-23T06:30:00Z");
+  EXPECT_EQ(options.popup, "monthDialog");
+  EXPECT_FALSE(parse({"--now", "tomorrow"}).error.isEmpty());
+  EXPECT_FALSE(parse({"--now"}).error.isEmpty());
+}
+
 TEST(PreviewOptions, AnInboxSampleGoesIntoTheTemporaryStore) {
   const auto options = parse({"--inbox-sample", "seen", "--show-contact"});
   ASSERT_TRUE(options.error.isEmpty()) << options.error.toStdString();

@@ -162,8 +162,16 @@ Item {
             Layout.preferredHeight: card.cellHeight * month.rows
             clip: true
             orientation: ListView.Horizontal
+            // Pages run left to right in every language (the mirrored list
+            // loses its page when laid out anew); the days inside each page
+            // still follow the reading direction.
+            layoutDirection: LayoutMirroring.enabled ? Qt.RightToLeft : Qt.LeftToRight
             snapMode: ListView.SnapOneItem
             highlightRangeMode: ListView.StrictlyEnforceRange
+            // The current page fills the view, so a new width (or the
+            // right-to-left layout, which counts from the right) keeps it.
+            preferredHighlightBegin: 0
+            preferredHighlightEnd: width
             highlightMoveDuration: 320
             highlightMoveVelocity: -1
             boundsBehavior: Flickable.StopAtBounds
@@ -175,6 +183,7 @@ Item {
                 positionViewAtIndex(month.currentIndex, ListView.Beginning)
             }
             onMovementEnded: if (!card.syncing) month.settle(currentIndex)
+            onWidthChanged: if (!moving && width > 0) positionViewAtIndex(currentIndex, ListView.Beginning)
             PointHandler { id: pagerPoint; target: null }
 
             delegate: Item {

@@ -146,6 +146,20 @@ Item {
             compare(homeDriver.displayedMonthWrites(), 1)
         }
 
+        function test_thePagerShowsTheDisplayedMonthInEveryDirectionAndWidth_data() {
+            return [ { tag: "en", language: "en" }, { tag: "fa", language: "fa" } ]
+        }
+        function test_thePagerShowsTheDisplayedMonthInEveryDirectionAndWidth(data) {
+            Localization.language = data.language
+            make(1024)
+            tryVerify(() => findChild(screen, "day_2025-01-15") !== null)
+            screen.width = 700
+            waitForRendering(screen)
+            tryVerify(() => findChild(screen, "day_2025-01-15") !== null)
+            mouseClick(named("monthNext"))
+            tryVerify(() => findChild(screen, "day_2025-02-15") !== null)
+        }
+
         function test_cellsShowTodayAndTheSelectedDay() {
             make(800)
             const today = named("day_2025-01-08")
