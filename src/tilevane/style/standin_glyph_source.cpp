@@ -103,6 +103,8 @@ bool GlyphSource::isPending(const std::string& fontStack, int start) const {
   return state_->pending.count(Range(fontStack, start)) != 0;
 }
 
+std::size_t GlyphSource::pendingCount() const { return state_->pending.size(); }
+
 void GlyphSource::dispose() {
   state_->disposed = true;
   state_->settled.clear();

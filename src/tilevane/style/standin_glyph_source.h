@@ -39,6 +39,7 @@ class GlyphSource {
   // loading or was never asked for.
   const Bytes* range(const std::string& fontStack, int start) const;
   bool isPending(const std::string& fontStack, int start) const;
+  std::size_t pendingCount() const;
   const std::string& urlTemplate() const { return urlTemplate_; }
 
   // Forgets every range; ranges asked for afterwards settle empty at once.

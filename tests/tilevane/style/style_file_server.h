@@ -5,6 +5,7 @@
 // runs the event loop until a task ends.
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +80,9 @@ class StyleFileServer {
     put(path, QByteArray(reinterpret_cast<const char*>(body.data()), qsizetype(body.size())));
   }
 
+  // Asked for paths that no put() names; nullopt answers 404.
+  std::function<std::optional<File>(const std::string& path)> generate;
+
   std::string origin() const { return "http://127.0.0.1:" + std::to_string(server_.port()); }
   std::string url(const std::string& path) const { return origin() + path; }
 
@@ -95,8 +99,10 @@ class StyleFileServer {
     paths.push_back(target);
     auto found = files_.find(target);
     if (found == files_.end()) found = files_.find(target.substr(0, target.find('?')));
-    if (found == files_.end()) return respond(404, "Not Found", "missing");
-    const File& file = found->second;
+    std::optional<File> generated;
+    if (found == files_.end() && generate) generated = generate(target);
+    if (found == files_.end() && !generated) return respond(404, "Not Found", "missing");
+    const File& file = generated ? *generated : found->second;
     if (file.status != 200) return respond(file.status, "Failed", "failed");
     const QByteArray range = request.header("range");
     if (range.startsWith("bytes=")) {
