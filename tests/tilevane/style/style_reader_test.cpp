@@ -101,6 +101,28 @@ TEST(StyleReaderUrls, FollowTheUrlRules) {
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+// The reference resolution examples of RFC 3986 (5.4.1 and 5.4.2), except
+// "//g", which this reader reads as https.
+TEST(StyleReaderUrls, ResolveLikeTheUriStandard) {
+  const std::string base = "http://a/b/c/d;p?q";
+  const std::pair<const char*, const char*> examples[] = {
+      {"g:h", "g:h"}, {"g", "http://a/b/c/g"}, {"./g", "http://a/b/c/g"}, {"g/", "http://a/b/c/g/"},
+      {"/g", "http://a/g"}, {"?y", "http://a/b/c/d;p?y"}, {"g?y", "http://a/b/c/g?y"},
+      {"#s", "http://a/b/c/d;p?q#s"}, {"g#s", "http://a/b/c/g#s"}, {"g?y#s", "http://a/b/c/g?y#s"},
+      {";x", "http://a/b/c/;x"}, {"g;x", "http://a/b/c/g;x"}, {"g;x?y#s", "http://a/b/c/g;x?y#s"},
+      {"", "http://a/b/c/d;p?q"}, {".", "http://a/b/c/"}, {"./", "http://a/b/c/"}, {"..", "http://a/b/"},
+      {"../", "http://a/b/"}, {"../g", "http://a/b/g"}, {"../..", "http://a/"}, {"../../", "http://a/"},
+      {"../../g", "http://a/g"}, {"../../../g", "http://a/g"}, {"../../../../g", "http://a/g"},
+      {"/./g", "http://a/g"}, {"/../g", "http://a/g"}, {"g.", "http://a/b/c/g."}, {".g", "http://a/b/c/.g"},
+      {"g..", "http://a/b/c/g.."}, {"..g", "http://a/b/c/..g"}, {"./../g", "http://a/b/g"},
+      {"./g/.", "http://a/b/c/g/"}, {"g/./h", "http://a/b/c/g/h"}, {"g/../h", "http://a/b/c/h"},
+      {"g;x=1/./y", "http://a/b/c/g;x=1/y"}, {"g;x=1/../y", "http://a/b/c/y"},
+      {"g?y/./x", "http://a/b/c/g?y/./x"}, {"g?y/../x", "http://a/b/c/g?y/../x"},
+      {"g#s/./x", "http://a/b/c/g#s/./x"}, {"g#s/../x", "http://a/b/c/g#s/../x"}, {"http:g", "http:g"},
+  };
+  for (const auto& [relative, want] : examples) EXPECT_EQ(resolveStyleUrl(relative, base), want) << relative;
+}
+
 TEST(StyleReaderUrls, AssetKeysStayInsideTheBundle) {
   for (const char* refused : {"", "../secret.json", "maps/../../x", "/etc/passwd", "C:/styles/a.json", "c:x",
                               "maps\\a.json", "maps/..", ".."}) {
