@@ -48,9 +48,10 @@ struct ShellServices {
 };
 
 // The services over the providers that exist: the tray synchronisation,
-// today and today's prayer times invalidated on resume, and the store check;
-// the rest are stand-ins that do nothing yet (the inbox, home widgets,
-// reminders and notification features fill them in).
+// today and today's prayer times invalidated on resume, the store check, the
+// device zone and reminder scheduling refresh, and notification taps and the
+// launch payload from the notification service; the rest are stand-ins that
+// do nothing yet (the inbox and home widgets fill them in).
 ShellServices standinShellServices(state::ProviderContainer& scope);
 
 }  // namespace orvanta

@@ -2,6 +2,8 @@
 
 #include "features/backup/application/standin_restore_hooks.h"
 #include "features/prayer/application/prayer_providers.h"
+#include "features/reminders/application/reminder_scheduling_controller.h"
+#include "features/reminders/application/reminders_controller.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/weather/application/weather_controller.h"
 #include "features/weather/application/weather_location_controller.h"
@@ -13,7 +15,7 @@ void invalidate(state::ProviderContainer& scope) {
   scope.invalidate(weather::weatherLocationProvider);
   scope.invalidate(weather::recentLocationsProvider);
   scope.invalidate(prayerSettingsProvider);
-  standin::invalidateReminders(scope);
+  scope.invalidate(remindersControllerProvider);
   standin::invalidateOccasionPreferences(scope);
   standin::invalidatePersistentNotification(scope);
   standin::invalidateAdhanCatalog(scope);
@@ -25,7 +27,7 @@ QCoro::Task<void> refresh(state::ProviderContainer& scope) {
   // co_await expression twice.
   auto weatherRefresh = scope.read(weather::weatherProvider.notifier()).refresh();
   co_await std::move(weatherRefresh);
-  auto reminders = standin::refreshReminderScheduling(scope);
+  auto reminders = scope.read(reminderSchedulingProvider.notifier()).refresh();
   co_await std::move(reminders);
   auto prayers = standin::refreshPrayerNotifications(scope);
   co_await std::move(prayers);

@@ -9,8 +9,6 @@
 
 namespace orvanta::standin {
 
-// remindersControllerProvider (reminders).
-inline void invalidateReminders(state::ProviderContainer&) {}
 // occasionPreferencesProvider (followed occasions).
 inline void invalidateOccasionPreferences(state::ProviderContainer&) {}
 // persistentNotificationProvider (home widgets and notification).
@@ -20,8 +18,6 @@ inline void invalidateAdhanCatalog(state::ProviderContainer&) {}
 // workShiftControllerProvider (work shifts).
 inline void invalidateWorkShifts(state::ProviderContainer&) {}
 
-// ReminderSchedulingController.refresh (reminders).
-inline QCoro::Task<void> refreshReminderScheduling(state::ProviderContainer&) { co_return; }
 // PrayerNotificationController.refresh (prayer planning).
 inline QCoro::Task<void> refreshPrayerNotifications(state::ProviderContainer&) { co_return; }
 
