@@ -44,9 +44,11 @@ struct ShellServices {
   std::function<QCoro::Task<std::optional<QString>>()> launchPayload;
 };
 
-// Stand-ins over the providers that exist: today and today's prayer times
-// are invalidated on resume and the store check runs; the rest does nothing yet (the tray, inbox,
-// home widgets, reminders and notification features fill them in).
+// Stand-ins over the providers that exist: today, today's prayer times and
+// the playback status are invalidated on resume, the store check runs and
+// the prayer notification controller lives for the run (it also reads the
+// quiet mode, so the host learns it); the rest does nothing yet (the tray,
+// inbox, home widgets and reminders features fill them in).
 ShellServices standinShellServices(state::ProviderContainer& scope);
 
 }  // namespace orvanta
