@@ -116,13 +116,13 @@ class AdhanDownloads : public ::testing::Test {
     });
   }
 
-  // Runs the event loop until `done`; whenever 100 ms of real time pass
-  // without it, one second of virtual time passes (time-outs and pauses).
+  // Runs the event loop until `done`, virtual time keeping pace with real
+  // time (so a slow first connection never meets a virtual deadline).
   template <class F>
   bool pump(F done) {
     for (int i = 0; i < 300 && !done(); ++i) {
       testing::processEventsUntil(done, 100);
-      if (!done()) time->advance(1s);
+      if (!done()) time->advance(100ms);
     }
     return done();
   }
@@ -152,6 +152,8 @@ class AdhanDownloads : public ::testing::Test {
   QString target() const { return QDir(dir.path()).filePath("adhan/nur-x.mp3"); }
   bool partLeft() const { return QFile::exists(target() + ".part"); }
 
+  // The application object must exist before the network objects below.
+  const bool appReady_ = (testing::qtApp(), true);
   QTemporaryDir dir;
   std::shared_ptr<VirtualTime> time = std::make_shared<VirtualTime>(sys_days{2025y / 3 / 10});
   std::shared_ptr<net::HttpClient> client = net::makeQtHttpClient(time);
@@ -219,8 +221,16 @@ TEST_F(AdhanDownloads, StatusDigestAndSizeFailuresAreNotRetried) {
 TEST_F(AdhanDownloads, AStalledBodyTimesOutAndIsRetriedOnce) {
   const QByteArray body(100, 's');
   server.replies = {{ok(body.left(10), 100), true}, {ok(body.left(10), 100), true}};
-  const std::string error = download(reciter(server.url(), sha(body)));
-  EXPECT_NE(error, "");
+  auto out = testing::start(store->download(reciter(server.url(), sha(body)), {}));
+  // Each attempt stalls after its first bytes; 30 s without a chunk end it.
+  for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
+    ASSERT_TRUE(testing::processEventsUntil([&] { return server.heads.size() == attempt; }, 10000));
+    testing::processEventsUntil([] { return false; }, 100);
+    time->advance(31s);
+    ASSERT_TRUE(pump([&] { return out->done || server.heads.size() > attempt; }));
+  }
+  ASSERT_TRUE(out->done);
+  EXPECT_TRUE(out->error);
   EXPECT_EQ(server.heads.size(), 2u);
   EXPECT_FALSE(partLeft());
 }
