@@ -31,6 +31,9 @@
 #include "core/storage/shared_preferences_provider.h"
 #include "core/time/time_zones.h"
 #include "features/backup/platform/backup_files.h"
+#include "features/map/application/map_preview.h"
+#include "features/map/application/map_providers.h"
+#include "core/config/installation_settings.h"
 #include "features/prayer/platform/windows_playback_platform.h"
 
 namespace orvanta {
@@ -81,13 +84,23 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
   QFuture<void> firstFrame = binding.firstFrame().future();
 
   std::shared_ptr<AdhanPlatform> platform = run.playback;
-  run.scope = std::make_unique<state::ProviderContainer>(std::vector<state::Override>{
+  std::vector<state::Override> overrides{
       sharedPreferencesProvider.overrideWithValue(store),
       firstRenderedFrameProvider.overrideWithValue(firstFrame),
       adhanPlatformProvider.overrideWithValue(platform),
       appVersionProvider.overrideWith([](state::Ref) { return readWindowsVersion(); }),
       backupFilesProvider.overrideWithValue(std::make_shared<WindowsBackupFiles>()),
-  });
+  };
+  if (!options.mapFixturePath.isEmpty()) {
+    for (auto& extra : mapPreviewOverrides(options.mapFixturePath)) overrides.push_back(std::move(extra));
+  } else {
+    // The token the installation supplied; never logged, stored or shown.
+    overrides.push_back(mapTokenReaderProvider.overrideWithValue([] {
+      const QString token = InstallationSettings::current().mapServerToken;
+      return token.isEmpty() ? std::optional<std::string>() : std::optional<std::string>(token.toStdString());
+    }));
+  }
+  run.scope = std::make_unique<state::ProviderContainer>(std::move(overrides));
 
   run.engine = std::make_unique<QQmlApplicationEngine>();
   routeEngineErrors(*run.engine);

@@ -15,6 +15,9 @@ struct RunOptions {
   QString storePath;
   // The window's first size; unset: 1280 x 720.
   std::optional<QSize> windowSize;
+  // A local fixture map server's description (see map_preview.h); unset: the
+  // built-in map endpoints.
+  QString mapFixturePath;
 };
 
 // Entry point of the application library. The engine (the host program) has

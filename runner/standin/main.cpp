@@ -58,7 +58,9 @@ void runPreview(const orvanta::runner::PreviewOptions& options) {
     });
   }
   if (options.screenshotPath.isEmpty()) return;
-  QTimer::singleShot(1200, window, [window, path = options.screenshotPath] {
+  // A map page waits for its tiles as well.
+  const int settleMs = options.mapFixturePath.isEmpty() ? 1200 : 5000;
+  QTimer::singleShot(settleMs, window, [window, path = options.screenshotPath] {
     const QImage image = window->grabWindow();
     const bool saved = !image.isNull() && image.save(path);
     std::fprintf(saved ? stdout : stderr, saved ? "saved %s\n" : "could not save %s\n", qPrintable(path));
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
   }
   orvanta::RunOptions runOptions;
   runOptions.windowSize = preview.windowSize;
+  runOptions.mapFixturePath = preview.mapFixturePath;
   QTemporaryDir previewDir;
   if (preview.usesTemporaryStore()) {
     runOptions.storePath = orvanta::runner::writePreviewStore(preview, previewDir);

@@ -39,6 +39,8 @@ PreviewOptions PreviewOptions::parse(const QStringList& arguments) {
       options.openDrawer = true;
     } else if (argument == QLatin1String("--screenshot")) {
       options.screenshotPath = valueAfter(i);
+    } else if (argument == QLatin1String("--map-fixture")) {
+      options.mapFixturePath = valueAfter(i);
     }
   }
   return options;

@@ -14,6 +14,7 @@ namespace orvanta::runner {
 // language, theme and size without touching the user's settings:
 //   --language fa|ar|en     --theme light|dark|system     --size 599x800
 //   --open /settings        --open-drawer                 --screenshot out.png
+//   --map-fixture fixture.json  (a local fixture map server, see map_preview.h)
 // With --language or --theme the run uses a temporary key-value store that
 // holds only those settings; the user's store is neither read nor written.
 struct PreviewOptions {
@@ -23,6 +24,7 @@ struct PreviewOptions {
   QString location;
   bool openDrawer = false;
   QString screenshotPath;
+  QString mapFixturePath;
   QString error;  // a bad option; the program says so and exits
 
   static PreviewOptions parse(const QStringList& arguments);

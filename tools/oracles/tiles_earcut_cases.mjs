@@ -119,5 +119,87 @@ export function earcutCases() {
     for (let i = 0; i < n; i++) ring.push([Math.floor(rnd() * 16), Math.floor(rnd() * 16)]);
     add(`random-crossing-coarse-hashed-${k}`, [ring]);
   }
+  randomPolygons(rnd, 400).forEach((c) => cases.push(c));
   return cases;
+}
+
+// A star-shaped ring around (cx, cy): simple while the angles increase. With
+// `clockwise` false the angles run the other way.
+function ringAround(n, cx, cy, rMin, rMax, rnd, round, clockwise = true) {
+  const ring = [];
+  for (let k = 0; k < n; k++) {
+    const a = ((k + rnd() * 0.8) / n) * Math.PI * 2 * (clockwise ? 1 : -1);
+    const r = rMin + (rMax - rMin) * rnd();
+    ring.push([round(cx + Math.cos(a) * r), round(cy + Math.sin(a) * r)]);
+  }
+  return ring;
+}
+
+// Random polygons of four kinds, in turn: simple rings with holes inside
+// them, rings of random points (which cross themselves) with random holes,
+// polygons whose holes poke through the outer ring and each other, and
+// rings on a coarse grid full of repeated and collinear points. Sizes run
+// from a handful of vertices to a few hundred, so many cases take the
+// hashed ear test; coordinates are tile units, fractions or large numbers.
+function randomPolygons(rnd, count) {
+  const out = [];
+  const pick = (values) => values[Math.floor(rnd() * values.length)];
+  const scales = [
+    { size: 4096, round: Math.round },
+    { size: 100, round: (v) => Math.round(v * 8) / 8 },
+    { size: 1e6, round: Math.round },
+    { size: 16, round: Math.round },
+  ];
+  for (let k = 0; k < count; k++) {
+    const kind = k % 4;
+    const { size, round } = pick(scales);
+    const n = 3 + Math.floor(rnd() ** 2 * (rnd() < 0.3 ? 400 : 120));
+    const holeCount = Math.floor(rnd() * (rnd() < 0.2 ? 12 : 4));
+    const rings = [];
+    if (kind === 0) {
+      const c = size / 2;
+      rings.push(ringAround(n, c, c, size * 0.35, size * 0.5, rnd, round, rnd() < 0.5));
+      // Holes in separate cells of a grid inside the outer ring's inner
+      // radius, so they neither touch the outer ring nor each other.
+      const cells = Math.ceil(Math.sqrt(holeCount));
+      const cell = (size * 0.45) / Math.max(cells, 1);
+      for (let h = 0; h < holeCount; h++) {
+        const cx = c - size * 0.225 + cell * ((h % cells) + 0.5);
+        const cy = c - size * 0.225 + cell * (Math.floor(h / cells) + 0.5);
+        const m = 1 + Math.floor(rnd() * 12);
+        rings.push(ringAround(m, cx, cy, cell * 0.1, cell * 0.4, rnd, round, rnd() < 0.5));
+      }
+    } else if (kind === 1) {
+      const ring = [];
+      for (let i = 0; i < n; i++) ring.push([round(rnd() * size), round(rnd() * size)]);
+      rings.push(ring);
+      for (let h = 0; h < holeCount; h++) {
+        const hole = [];
+        const m = 1 + Math.floor(rnd() * 8);
+        for (let i = 0; i < m; i++) hole.push([round(rnd() * size), round(rnd() * size)]);
+        rings.push(hole);
+      }
+    } else if (kind === 2) {
+      const c = size / 2;
+      rings.push(ringAround(n, c, c, size * 0.2, size * 0.5, rnd, round));
+      for (let h = 0; h < holeCount + 1; h++) {
+        const m = 3 + Math.floor(rnd() * 20);
+        rings.push(ringAround(m, rnd() * size, rnd() * size, size * 0.05, size * 0.3, rnd, round, rnd() < 0.5));
+      }
+    } else {
+      const grid = 4 + Math.floor(rnd() * 12);
+      const ring = [];
+      for (let i = 0; i < n; i++) ring.push([Math.floor(rnd() * grid), Math.floor(rnd() * grid)]);
+      rings.push(ring);
+      for (let h = 0; h < holeCount; h++) {
+        const hole = [];
+        const m = 1 + Math.floor(rnd() * 6);
+        for (let i = 0; i < m; i++) hole.push([Math.floor(rnd() * grid), Math.floor(rnd() * grid)]);
+        rings.push(hole);
+      }
+    }
+    out.push({ name: `random-${['holes', 'crossing', 'holes-crossing', 'grid'][kind]}-${k}`, ...flat(rings),
+      dimensions: 2, generated: true });
+  }
+  return out;
 }

@@ -1,22 +1,17 @@
-// Writes tests/fixtures/tiles/earcut/cases.json: every case with the
-// reference triangulation, so the C++ tests need no Node.
+// Writes tests/fixtures/tiles/earcut/cases.json: the named cases with the
+// reference triangulation, so the C++ tests need no Node. The generated
+// random polygons are checked live by tiles_earcut_oracle.mjs only, which
+// keeps the fixture small.
 // Usage: node tiles_make_earcut_fixtures.mjs
 import fs from 'node:fs';
 import path from 'node:path';
-import earcut from 'earcut';
 import { earcutCases } from './tiles_earcut_cases.mjs';
+import { referenceTriangles } from './tiles_earcut_reference.mjs';
 
 const outDir = path.resolve(import.meta.dirname, '../../tests/fixtures/tiles/earcut');
 fs.mkdirSync(outDir, { recursive: true });
-// A case the reference cannot triangulate (it throws) gets null triangles;
-// such cases are listed in departures.json and tested on their own.
-const reference = (c) => {
-  try {
-    return earcut(c.vertices, c.holes.length ? c.holes : undefined, c.dimensions);
-  } catch {
-    return null;
-  }
-};
-const cases = earcutCases().map((c) => ({ ...c, triangles: reference(c) }));
+const cases = earcutCases()
+  .filter((c) => !c.generated)
+  .map(({ generated, ...c }) => ({ ...c, triangles: referenceTriangles(c) }));
 fs.writeFileSync(path.join(outDir, 'cases.json'), JSON.stringify(cases) + '\n');
 console.log(`${cases.length} cases`);

@@ -1,7 +1,6 @@
 #include "app/router/route_table.h"
 
-#include <QDate>
-#include <QRegularExpression>
+#include "core/calendar/iso_dates.h"
 
 namespace orvanta {
 namespace {
@@ -12,13 +11,14 @@ QString prayerTimeOrFajr(const QString& name) {
   return prayerTimeNames().contains(name) ? name : prayerTimeNames().first();
 }
 
-// An ISO day "yyyy-MM-dd"; anything else reads as no day.
+// An ISO day read as days are read everywhere else: numbers beyond a month
+// roll over ("2024-02-30" is 1 March). Text that is not a day reads as none;
+// the page gets the day's canonical "yyyy-MM-dd" form.
 QVariant isoDayOrNone(const QString& text) {
-  static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-  if (text.isNull() || !shape.match(text).hasMatch()) return {};
-  const QDate day = QDate::fromString(text, Qt::ISODate);
-  if (!day.isValid()) return {};
-  return day.toString(Qt::ISODate);
+  if (text.isNull()) return {};
+  const auto day = IsoDates::tryParse(text.toStdString());
+  if (!day) return {};
+  return QString::fromStdString(IsoDates::format(*day));
 }
 
 bool extraIsTrue(const RouteState& state) {

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <nlohmann/json.hpp>
 
 namespace orvanta {
@@ -44,6 +45,15 @@ InstallationSettings InstallationSettings::load(const QString& path) {
       settings.crashReportDsn = QString::fromStdString(it->get<std::string>()).trimmed();
     } else if (!it->is_null()) {
       qDebug().noquote() << "installation settings: crashReportDsn must be a text";
+    }
+  }
+  if (auto it = json.find("mapServerToken"); it != json.end() && it->is_string()) {
+    static const QRegularExpression token(QStringLiteral("^[0-9a-f]{64}$"));
+    const QString value = QString::fromStdString(it->get<std::string>());
+    if (token.match(value).hasMatch()) {
+      settings.mapServerToken = value;
+    } else {
+      qDebug().noquote() << "installation settings: mapServerToken is not 64 lowercase hex digits; ignored";
     }
   }
   return settings;

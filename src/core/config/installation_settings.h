@@ -6,10 +6,14 @@ namespace orvanta {
 
 // Settings supplied with the installation rather than compiled in, read from
 // "orvanta-installation.json" beside the program:
-//   { "crashReportDsn": "https://<32 hex digits>@<host>/<project>" }
+//   { "crashReportDsn": "https://<32 hex digits>@<host>/<project>",
+//     "mapServerToken": "<64 lowercase hex digits>" }
 // They hold secrets: never log them, store them or show them.
 struct InstallationSettings {
   QString crashReportDsn;
+  // The map server's access token; empty unless it is exactly 64 lowercase
+  // hexadecimal digits (anything else is never sent).
+  QString mapServerToken;
 
   static constexpr const char* fileName = "orvanta-installation.json";
 

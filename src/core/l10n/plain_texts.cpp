@@ -139,6 +139,27 @@ constexpr LocalizedText kPlainTexts[] = {
     {"titleReminders", "Reminders", "یادآورها", "التذكيرات"},
     {"titleNewReminder", "New reminder", "یادآور جدید", "تذكير جديد"},
     {"titleEditReminder", "Edit reminder", "ویرایش یادآور", "تعديل التذكير"},
+
+    // Managed map: captions and the retry button.
+    {"mapCaptionCached", "Showing cached map", "نمایش از حافظهٔ نقشه", "عرض الخريطة المحفوظة"},
+    {"mapCaptionUnavailable", "Map unavailable.", "نقشه در دسترس نیست.", "الخريطة غير متاحة."},
+    {"mapCaptionLoading", "Loading map", "در حال دریافت نقشه", "جارٍ تحميل الخريطة"},
+    {"mapCaptionSatelliteUnavailable", "Satellite imagery is unavailable. Showing the street map.",
+     "نمای ماهواره\u200cای در دسترس نیست. نقشهٔ خیابانی نمایش داده می\u200cشود.",
+     "صور الأقمار الصناعية غير متاحة. تُعرض خريطة الشوارع."},
+    {"mapCaptionFallback", "Street map fallback", "نقشهٔ خیابانی جایگزین", "عرض خريطة الشوارع البديلة"},
+    {"mapCaptionIran", "Iran map", "نقشهٔ ایران", "خريطة إيران"},
+    {"mapRetry", "Retry", "تلاش دوباره", "إعادة المحاولة"},
+
+    // Map settings screen.
+    {"mapSettingsCacheTitle", "Iran map cache", "حافظهٔ نقشهٔ ایران", "ذاكرة خريطة إيران"},
+    {"mapSettingsCacheSize", "Cache size limit", "سقف حافظهٔ نقشه", "الحد الأقصى لحجم الذاكرة"},
+    {"mapSettingsRetention", "Retention for unused tiles", "مدت نگهداری کاشی\u200cهای استفاده\u200cنشده",
+     "مدة الاحتفاظ بالبلاطات غير المستخدمة"},
+    {"mapSettingsClear", "Clear Iran map cache", "پاک کردن حافظهٔ نقشهٔ ایران", "مسح ذاكرة خريطة إيران"},
+    {"mapSettingsCleared", "Iran map cache cleared.", "حافظهٔ نقشهٔ ایران پاک شد.", "مُسحت ذاكرة خريطة إيران."},
+    {"mapSettingsSaveFailed", "Couldn’t save map settings.", "ذخیرهٔ تنظیمات نقشه ممکن نشد.",
+     "تعذّر حفظ إعدادات الخريطة."},
 };
 
 }  // namespace

@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include <date/tz.h>
-
+#include "core/time/time_zone.h"
 #include "core/time/time_zones.h"
 
 namespace orvanta {
@@ -18,10 +17,11 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-const date::time_zone* findZone(std::string_view id) { return TimeZones::find(id); }
+const TimeZone* findZone(std::string_view id) { return TimeZones::find(id); }
 
-const date::time_zone* utcZone() {
-  static const date::time_zone* zone = date::locate_zone("UTC");
+// The shipped "UTC" zone, or the built-in one should it be missing.
+const TimeZone* utcZone() {
+  static const TimeZone* zone = findZone("UTC") ? findZone("UTC") : &TimeZones::utc();
   return zone;
 }
 
@@ -34,22 +34,21 @@ std::optional<std::string> ZonedTimes::knownId(std::optional<std::string_view> i
   return std::string(trimmed);
 }
 
-const date::time_zone* ZonedTimes::location(std::string_view id) {
-  const date::time_zone* zone = findZone(id);
+const TimeZone* ZonedTimes::location(std::string_view id) {
+  const TimeZone* zone = findZone(id);
   return zone ? zone : utcZone();
 }
 
 std::chrono::sys_days ZonedTimes::localDate(Instant instant, std::string_view zoneId) {
-  const auto local = location(zoneId)->to_local(instant);
-  return std::chrono::sys_days{date::floor<date::days>(local).time_since_epoch()};
+  const auto local = location(zoneId)->toLocal(instant);
+  return std::chrono::sys_days{std::chrono::floor<std::chrono::days>(local).time_since_epoch()};
 }
 
 ZonedDateTime ZonedTimes::localDateTime(Instant instant, std::string_view zoneId) {
   using namespace std::chrono;
-  const date::time_zone* zone = location(zoneId);
-  const date::sys_info info = zone->get_info(instant);
+  const ZoneInfo info = location(zoneId)->infoAt(floor<seconds>(instant));
   const auto local = instant.time_since_epoch() + info.offset;
-  const sys_days day{date::floor<days>(local)};
+  const sys_days day{floor<days>(local)};
   const year_month_day ymd{day};
   const hh_mm_ss clock{local - day.time_since_epoch()};
   ZonedDateTime out;
@@ -68,8 +67,8 @@ ZonedDateTime ZonedTimes::localDateTime(Instant instant, std::string_view zoneId
 
 Instant ZonedTimes::toUtc(std::chrono::sys_days day, int hour, int minute, std::string_view zoneId) {
   using namespace std::chrono;
-  const date::local_seconds wall{day.time_since_epoch() + hours{hour} + minutes{minute}};
-  const date::local_info info = location(zoneId)->get_info(wall);
+  const local_seconds wall{day.time_since_epoch() + hours{hour} + minutes{minute}};
+  const LocalZoneInfo info = location(zoneId)->infoAt(wall);
   // `first` is the offset before a gap and the earlier reading in an overlap.
   return Instant{wall.time_since_epoch() - info.first.offset};
 }

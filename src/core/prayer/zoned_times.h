@@ -7,11 +7,9 @@
 
 #include "core/prayer/instant.h"
 
-namespace date {
-class time_zone;
-}
-
 namespace orvanta {
+
+class TimeZone;
 
 // A wall-clock reading of an instant in one zone.
 struct ZonedDateTime {
@@ -36,7 +34,7 @@ class ZonedTimes {
  public:
   // The trimmed id when the database knows it.
   static std::optional<std::string> knownId(std::optional<std::string_view> id);
-  static const date::time_zone* location(std::string_view id);
+  static const TimeZone* location(std::string_view id);
   // The civil day of the instant in the zone (a UTC-midnight day).
   static std::chrono::sys_days localDate(Instant instant, std::string_view zoneId);
   static ZonedDateTime localDateTime(Instant instant, std::string_view zoneId);

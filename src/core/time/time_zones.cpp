@@ -1,60 +1,108 @@
 #include "core/time/time_zones.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <stdexcept>
-#include <string>
+#include <system_error>
 
-#include <date/tz.h>
+#include "core/time/time_zone.h"
 
-// The zones come from the system's tzdata, never from a download.
-#if !defined(USE_OS_TZDB) || !USE_OS_TZDB
-#error "date-tz must be built over the system time-zone database (USE_OS_TZDB)"
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #endif
 
 namespace orvanta {
 
 namespace {
 
-std::size_t loadAll() {
-  const date::tzdb* db = nullptr;
-  try {
-    db = &date::get_tzdb();
-  } catch (const std::exception& e) {
-    throw std::runtime_error(std::string("time-zone database could not be loaded: ") + e.what());
+namespace fs = std::filesystem;
+
+using ZoneMap = std::map<std::string, std::unique_ptr<TimeZone>, std::less<>>;
+
+fs::path programDirectory() {
+#ifdef _WIN32
+  std::wstring buffer(32768, L'\0');
+  const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  if (n > 0 && n < buffer.size()) return fs::path(buffer.substr(0, n)).parent_path();
+#else
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (!error) return self.parent_path();
+#endif
+  return fs::current_path();
+}
+
+std::vector<unsigned char> readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool startsWithTzifMark(const std::vector<unsigned char>& bytes) {
+  return bytes.size() >= 4 && bytes[0] == 'T' && bytes[1] == 'Z' && bytes[2] == 'i' && bytes[3] == 'f';
+}
+
+// Every file under the folder that carries the TZif mark, by its path
+// relative to the folder ("America/New_York"); other files are skipped.
+ZoneMap readAll() {
+  const fs::path root = TimeZones::directory();
+  std::error_code error;
+  if (!fs::is_directory(root, error)) {
+    throw std::runtime_error("time-zone folder " + root.string() + " is missing; it ships next to the program");
   }
-  if (db->zones.empty()) throw std::runtime_error("time-zone database is empty");
-  // Zones read their transitions lazily; touch each one now so that no
-  // later lookup pays for it (or fails) in the middle of a computation.
-  const date::sys_seconds probe{std::chrono::seconds{0}};
-  for (const auto& zone : db->zones) {
+  ZoneMap zones;
+  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file(error)) continue;
+    const std::string id = it->path().lexically_relative(root).generic_string();
+    const std::vector<unsigned char> bytes = readFile(it->path());
+    if (!startsWithTzifMark(bytes)) continue;
     try {
-      (void)zone.get_info(probe);
-    } catch (const std::exception& e) {
-      throw std::runtime_error("time zone " + std::string(zone.name()) + " could not be read: " + e.what());
+      zones.emplace(id, std::make_unique<TimeZone>(TimeZone::fromTzif(id, bytes)));
+    } catch (const ZoneFileError& e) {
+      throw std::runtime_error("time zone " + id + " could not be read: " + e.what());
     }
   }
-  return db->zones.size();
+  if (error) throw std::runtime_error("time-zone folder " + root.string() + " could not be read: " + error.message());
+  if (zones.empty()) throw std::runtime_error("time-zone folder " + root.string() + " holds no zones");
+  return zones;
+}
+
+const ZoneMap& zones() {
+  static const ZoneMap all = readAll();
+  return all;
 }
 
 }  // namespace
 
-std::size_t TimeZones::load() {
-  static const std::size_t count = loadAll();
-  return count;
+std::string TimeZones::directory() { return (programDirectory() / kFolderName).string(); }
+
+std::size_t TimeZones::load() { return zones().size(); }
+
+const TimeZone* TimeZones::find(std::string_view id) {
+  const ZoneMap& all = zones();
+  const auto it = all.find(id);
+  return it == all.end() ? nullptr : it->second.get();
 }
 
-const date::time_zone* TimeZones::find(std::string_view id) {
-  if (id.empty()) return nullptr;
-  try {
-    return date::locate_zone(id);
-  } catch (const std::runtime_error&) {
-    return nullptr;  // unknown id
-  }
-}
-
-const date::time_zone& TimeZones::defaultZone() {
-  const date::time_zone* zone = find(kDefaultZoneId);
+const TimeZone& TimeZones::defaultZone() {
+  const TimeZone* zone = find(kDefaultZoneId);
   if (!zone) throw std::runtime_error("time zone " + std::string(kDefaultZoneId) + " is missing from the database");
   return *zone;
+}
+
+const TimeZone& TimeZones::utc() {
+  static const TimeZone zone = TimeZone::utc();
+  return zone;
+}
+
+std::vector<std::string> TimeZones::ids() {
+  std::vector<std::string> out;
+  for (const auto& [id, zone] : zones()) out.push_back(id);
+  return out;
 }
 
 }  // namespace orvanta

@@ -109,7 +109,14 @@ TEST(RouteTable, ReminderChildren) {
   EXPECT_TRUE(fresh.pages[1].arguments.value("isNew").toBool());
   EXPECT_FALSE(fresh.pages[1].arguments.value("date").isValid());
   EXPECT_EQ(leaf("/reminders/new?date=2025-03-21").arguments.value("date"), "2025-03-21");
-  EXPECT_FALSE(leaf("/reminders/new?date=2025-02-30").arguments.value("date").isValid());
+  // Days roll over as in every other reading of an ISO day.
+  EXPECT_EQ(leaf("/reminders/new?date=2024-02-30").arguments.value("date"), "2024-03-01");
+  EXPECT_EQ(leaf("/reminders/new?date=2025-13-01").arguments.value("date"), "2026-01-01");
+  EXPECT_EQ(leaf("/reminders/new?date=2025-3-7").arguments.value("date"), "2025-03-07");
+  for (const char* bad : {"", "2025", "2025-03", "2025-x-01", "2025-03-01x"}) {
+    EXPECT_FALSE(leaf(QStringLiteral("/reminders/new?date=") + bad).arguments.value("date").isValid()) << bad;
+  }
+  EXPECT_EQ(leaf("/reminders/x?occurrence=2025-02-29").arguments.value("occurrence"), "2025-03-01");
 
   const auto edit = leaf(AppRoutes::reminderEdit("a/b c", QStringLiteral("2025-01-02")));
   EXPECT_FALSE(edit.arguments.value("isNew").toBool());

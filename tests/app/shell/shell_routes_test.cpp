@@ -60,6 +60,12 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
     EXPECT_EQ(currentPageName(), QString::fromUtf8(c.page));
     if (QString::fromUtf8(c.page) == QLatin1String("SettingsScreen")) {
       EXPECT_NE(find(QStringLiteral("settingsScreen")), nullptr);
+    } else if (QString::fromUtf8(c.page) == QLatin1String("MapSettingsScreen")) {
+      EXPECT_NE(find(QStringLiteral("mapSettingsScreen")), nullptr);
+      EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
+    } else if (QString::fromUtf8(c.page) == QLatin1String("CityPickerScreen")) {
+      EXPECT_NE(find(QStringLiteral("standinCityPickerPage")), nullptr);
+      EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (*c.title) {
       EXPECT_NE(find(QStringLiteral("placeholderPage")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));

@@ -47,6 +47,13 @@ TEST(InstallationSettingsTest, ReadsTheDsnAndToleratesBadFiles) {
   EXPECT_EQ(InstallationSettings::load(write("broken.json", "{\"crashReportDsn\": ")), InstallationSettings{});
   EXPECT_EQ(InstallationSettings::load(write("array.json", "[]")), InstallationSettings{});
   EXPECT_EQ(InstallationSettings::load(write("number.json", R"({"crashReportDsn": 5})")), InstallationSettings{});
+  const QString token(64, QLatin1Char('a'));
+  EXPECT_EQ(InstallationSettings::load(write("token.json", R"({"mapServerToken": ")" + token.toUtf8() + "\"}")).mapServerToken,
+            token);
+  for (const QByteArray bad : {QByteArray(63, 'a'), QByteArray(64, 'A'), QByteArray(65, 'a'), QByteArray(" ") + QByteArray(63, 'a')}) {
+    EXPECT_TRUE(InstallationSettings::load(write("bad.json", R"({"mapServerToken": ")" + bad + "\"}")).mapServerToken.isEmpty())
+        << bad.toStdString();
+  }
 }
 
 TEST(FirstFrameSignalTest, CompletesWithTheWindowsFirstFrame) {

@@ -83,7 +83,12 @@ TEST(CalendarConverter, EveryInputOutsideACalendarsRangeIsARangeError) {
   };
   expectYearError([&] { converter.monthLength(persian, 3178, 1); }, persian);
   expectYearError([&] { converter.monthLength(hijri, 9665, 1); }, hijri);
+  // toIsoDate raises the same range error as fromIsoDate for the years a
+  // date can hold (1..9999) beyond its calendar's table.
   expectYearError([&] { converter.toIsoDate(CalendarDate(persian, 3178, 1, 1)); }, persian);
+  expectYearError([&] { converter.toIsoDate(CalendarDate(persian, 9999, 12, 29)); }, persian);
+  expectYearError([&] { converter.toIsoDate(CalendarDate(hijri, 9665, 1, 1)); }, hijri);
+  expectYearError([&] { converter.convert(CalendarDate(hijri, 9665, 1, 1), persian); }, hijri);
   expectYearError([&] { converter.fromIsoDate(day(621, 3, 20), persian); }, persian);
   expectYearError([&] { converter.fromIsoDate(day(3178 + 621, 3, 22), persian); }, persian);
   expectYearError([&] { converter.fromIsoDate(day(622, 7, 17), hijri); }, hijri);

@@ -70,7 +70,8 @@ Drawer {
             anchors.fill: parent
             anchors.leftMargin: -radius
             radius: 28
-            color: Qt.rgba(Theme.colors.surface.r, Theme.colors.surface.g, Theme.colors.surface.b, 0.9)
+            // Opaque: the page behind must not show through the entries.
+            color: Theme.colors.surface
         }
     }
 

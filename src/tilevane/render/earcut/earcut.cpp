@@ -1,27 +1,31 @@
 #include "tilevane/render/earcut/earcut.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace tilevane {
 namespace {
 
 // Laid out in 64 bytes, one cache line: the hot z-order walk reads a node's
-// coordinates, key and z-links together.
+// coordinates, key and z-links together. Trivial, so that pools of nodes are
+// not cleared first: every field is set where a node is made.
 struct alignas(64) Node {
   double x;
   double y;
-  Node* prevZ = nullptr;
-  Node* nextZ = nullptr;
-  std::int32_t z = 0;  // z-order key; 0 means not computed yet
-  std::uint32_t i;     // vertex index
-  Node* prev = nullptr;
-  Node* next = nullptr;
-  bool steiner = false;
+  Node* prevZ;
+  Node* nextZ;
+  std::int32_t z;   // z-order key; 0 means not computed yet
+  std::uint32_t i;  // vertex index
+  Node* prev;
+  Node* next;
+  bool steiner;
 };
 static_assert(sizeof(Node) == 64);
+static_assert(std::is_trivially_default_constructible_v<Node>);
 
 // Nodes live in chunks so that their addresses stay valid while splits add
 // more; everything is freed when the triangulation returns.
@@ -30,13 +34,11 @@ class NodePool {
   explicit NodePool(std::size_t expected) : chunkSize_(std::max<std::size_t>(expected, 16)) {}
   Node* make(std::uint32_t i, double x, double y) {
     if (chunks_.empty() || used_ == chunkSize_) {
-      chunks_.push_back(std::make_unique<Node[]>(chunkSize_));
+      chunks_.push_back(std::make_unique_for_overwrite<Node[]>(chunkSize_));
       used_ = 0;
     }
     Node* n = &chunks_.back()[used_++];
-    n->i = i;
-    n->x = x;
-    n->y = y;
+    *n = Node{x, y, nullptr, nullptr, 0, i, nullptr, nullptr, false};
     return n;
   }
 
@@ -236,15 +238,7 @@ class Triangulator {
 
   void earcutLinked(Node* ear, int pass) {
     if (!ear) return;
-    if (pass == 0 && invSize_ != 0) {
-      Node* zHead = indexCurve(ear);
-      // Only the first (whole-polygon) ring is moved, which keeps the extra
-      // memory to one copy of the nodes however often the polygon splits.
-      if (!relocated_) {
-        relocated_ = true;
-        ear = relocateInZOrder(zHead, ear);
-      }
-    }
+    if (pass == 0 && invSize_ != 0) ear = indexCurve(ear);
     Node* stop = ear;
     while (ear->prev != ear->next) {
       Node* prev = ear->prev;
@@ -511,39 +505,41 @@ class Triangulator {
     return static_cast<std::int32_t>(x | (y << 1));
   }
 
-  Node* indexCurve(Node* start) {
-    Node* p = start;
+  // Computes the missing z-order keys of the ring around `ear` and links
+  // the ring in key order, stably (ring order among equal keys), through
+  // the z-links. The first (whole-polygon) ring is also copied into one
+  // block in that order, so the walks along the z-links read memory front
+  // to back; splits later are left where they are, which keeps the extra
+  // memory to one copy of the nodes. Returns the node that now stands for
+  // `ear`.
+  Node* indexCurve(Node* ear) {
+    order_.clear();
+    Node* p = ear;
     do {
       if (p->z == 0) p->z = zOrder(p->x, p->y);
-      p->prevZ = p->prev;
-      p->nextZ = p->next;
+      order_.push_back({static_cast<std::uint32_t>(p->z) ^ 0x80000000u, p});  // signed order as unsigned
       p = p->next;
-    } while (p != start);
-    p->prevZ->nextZ = nullptr;
-    p->prevZ = nullptr;
-    return sortLinked(p);
-  }
+    } while (p != ear);
+    sortByKey();
 
-  // Copies the ring around `ear` into one block in z order, so the walks
-  // along the z-links in isEarHashed read memory front to back. Only the
-  // ring's own nodes are moved; the old copies are left unused. Returns the
-  // copy of `ear`.
-  Node* relocateInZOrder(Node* zHead, Node* ear) {
-    std::size_t count = 0;
-    for (const Node* p = zHead; p; p = p->nextZ) ++count;
-    Node* block = pool_.block(count);
-    // First pass: copy, and leave in each old node's nextZ its new address.
-    std::size_t k = 0;
-    for (Node* p = zHead; p;) {
-      Node* following = p->nextZ;
-      block[k] = *p;
-      p->nextZ = &block[k];
-      ++k;
-      p = following;
+    const std::size_t count = order_.size();
+    if (relocated_) {
+      for (std::size_t k = 0; k < count; ++k) {
+        Node* n = order_[k].node;
+        n->prevZ = k > 0 ? order_[k - 1].node : nullptr;
+        n->nextZ = k + 1 < count ? order_[k + 1].node : nullptr;
+      }
+      return ear;
     }
-    // Second pass: ring links through the forwarding addresses; z-links are
-    // the neighbours in the block.
-    for (k = 0; k < count; ++k) {
+    relocated_ = true;
+    Node* block = pool_.block(count);
+    // Copy, and leave in each old node's nextZ its new address; then the
+    // ring links go through those forwarding addresses.
+    for (std::size_t k = 0; k < count; ++k) {
+      block[k] = *order_[k].node;
+      order_[k].node->nextZ = &block[k];
+    }
+    for (std::size_t k = 0; k < count; ++k) {
       Node& n = block[k];
       n.prev = n.prev->nextZ;
       n.next = n.next->nextZ;
@@ -553,50 +549,39 @@ class Triangulator {
     return ear->nextZ;
   }
 
-  // Bottom-up merge sort of the z-order list by key (stable).
-  static Node* sortLinked(Node* list) {
-    int inSize = 1;
-    int merges;
-    do {
-      Node* p = list;
-      list = nullptr;
-      Node* tail = nullptr;
-      merges = 0;
-      while (p) {
-        ++merges;
-        Node* q = p;
-        int pSize = 0;
-        for (int k = 0; k < inSize; ++k) {
-          ++pSize;
-          q = q->nextZ;
-          if (!q) break;
-        }
-        int qSize = inSize;
-        while (pSize > 0 || (qSize > 0 && q)) {
-          Node* e;
-          if (pSize != 0 && (qSize == 0 || !q || p->z <= q->z)) {
-            e = p;
-            p = p->nextZ;
-            --pSize;
-          } else {
-            e = q;
-            q = q->nextZ;
-            --qSize;
-          }
-          if (tail) {
-            tail->nextZ = e;
-          } else {
-            list = e;
-          }
-          e->prevZ = tail;
-          tail = e;
-        }
-        p = q;
+  // Stable sort of order_ by key: least significant digit first, three
+  // digits of 11 bits; short lists by insertion.
+  void sortByKey() {
+    const std::size_t n = order_.size();
+    if (n < 64) {
+      for (std::size_t i = 1; i < n; ++i) {
+        const KeyedNode item = order_[i];
+        std::size_t j = i;
+        for (; j > 0 && order_[j - 1].key > item.key; --j) order_[j] = order_[j - 1];
+        order_[j] = item;
       }
-      tail->nextZ = nullptr;
-      inSize *= 2;
-    } while (merges > 1);
-    return list;
+      return;
+    }
+    constexpr int kBits = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+    std::array<std::array<std::uint32_t, kBuckets>, 3> counts{};
+    for (const KeyedNode& item : order_) {
+      for (int d = 0; d < 3; ++d) ++counts[d][(item.key >> (d * kBits)) & (kBuckets - 1)];
+    }
+    sorted_.resize(n);
+    for (int d = 0; d < 3; ++d) {
+      auto& count = counts[d];
+      // A digit that is the same for every key leaves the order as it is.
+      if (count[(order_[0].key >> (d * kBits)) & (kBuckets - 1)] == n) continue;
+      std::uint32_t sum = 0;
+      for (auto& c : count) {
+        const std::uint32_t here = c;
+        c = sum;
+        sum += here;
+      }
+      for (const KeyedNode& item : order_) sorted_[count[(item.key >> (d * kBits)) & (kBuckets - 1)]++] = item;
+      order_.swap(sorted_);
+    }
   }
 
   std::span<const double> data_;
@@ -606,6 +591,13 @@ class Triangulator {
   double minY_ = 0;
   double invSize_ = 0;
   bool relocated_ = false;
+  // Scratch lists of the z-order sort, kept across the splits of one call.
+  struct KeyedNode {
+    std::uint32_t key;
+    Node* node;
+  };
+  std::vector<KeyedNode> order_;
+  std::vector<KeyedNode> sorted_;
 };
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <map>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -117,18 +116,13 @@ TEST(Earcut, HolesWithASharedLeftmostPointAreOrderedBySlope) {
   EXPECT_EQ(coveredArea(a, ta), 10000 - 50 - 50);
 }
 
-// Every generated case against the reference triangulation written by
-// tools/oracles/tiles_make_earcut_fixtures.mjs; listed departures must still
-// cover the same area where the ring does not cross itself.
-TEST(Earcut, MatchesTheReferenceTableExceptListedDepartures) {
-  const std::string dir = std::string(ORVANTA_FIXTURES_DIR) + "/tiles/earcut/";
-  std::ifstream casesIn(dir + "cases.json");
-  std::ifstream departuresIn(dir + "departures.json");
+// Every named case against the reference triangulation written by
+// tools/oracles/tiles_make_earcut_fixtures.mjs: the same triangles in the
+// same order. (The oracle test runs these and 400 random polygons live.)
+TEST(Earcut, MatchesTheReferenceTableExactly) {
+  std::ifstream casesIn(std::string(ORVANTA_FIXTURES_DIR) + "/tiles/earcut/cases.json");
   const Json cases = Json::parse(casesIn);
-  std::map<std::string, bool> departures;
-  for (const auto& d : Json::parse(departuresIn)) departures[d["name"]] = d.value("sameArea", false);
-
-  int identical = 0;
+  ASSERT_GE(cases.size(), 60u);
   for (const auto& c : cases) {
     const auto vertices = c["vertices"].get<std::vector<double>>();
     const auto dimensions = c["dimensions"].get<std::size_t>();
@@ -137,15 +131,6 @@ TEST(Earcut, MatchesTheReferenceTableExceptListedDepartures) {
       xy.push_back(vertices[i]);
       xy.push_back(vertices[i + 1]);
     }
-    const Indices ours = triangulate(xy, c["holes"].get<Indices>());
-    const std::string name = c["name"];
-    const auto departure = departures.find(name);
-    if (departure == departures.end()) {
-      EXPECT_EQ(ours, c["triangles"].get<Indices>()) << name;
-      ++identical;
-    } else if (departure->second) {
-      EXPECT_NEAR(coveredArea(xy, ours), coveredArea(xy, c["triangles"].get<Indices>()), 1e-6) << name;
-    }
+    EXPECT_EQ(triangulate(xy, c["holes"].get<Indices>()), c["triangles"].get<Indices>()) << c["name"];
   }
-  EXPECT_GE(identical, 10);
 }

@@ -1,0 +1,62 @@
+// UI-thread time of one map frame while panning over tiles that are all
+// loaded (what a drag or fling costs per frame once the tiles are cached),
+// at the two screen widths the app is checked at. The aim is under 4 ms.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "features/map/presentation/map_view.h"
+
+namespace {
+
+QGuiApplication& guiApp() {
+  static int argc = 1;
+  static char name[] = "map_view_bench";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication instance(argc, argv);
+  return instance;
+}
+
+// Every tile is there at once: a distinct solid image per tile.
+class LoadedTiles final : public orvanta::MapTileLayer {
+ public:
+  int maxNativeZoom() const override { return 19; }
+
+ protected:
+  QCoro::Task<QImage> load(orvanta::MapTileId id, std::shared_ptr<orvanta::MapCancel>) override {
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor::fromHsv((id.x * 37 + id.y * 91) % 360, 80, 230));
+    co_return image;
+  }
+};
+
+void BM_PanCachedTiles(benchmark::State& state) {
+  guiApp();
+  LoadedTiles layer;
+  orvanta::MapView view;
+  view.setSize(QSizeF(double(state.range(0)), 760));
+  view.setTileLayer(&layer);
+  view.move(35.7, 51.4, 10.4);  // between zoom levels: tiles are scaled
+  QCoreApplication::processEvents();
+  QImage target(int(view.width()), int(view.height()), QImage::Format_ARGB32_Premultiplied);
+  double dx = 3;
+  for (auto _ : state) {
+    view.panBy(dx, 1);
+    QPainter painter(&target);
+    view.paint(&painter);
+    painter.end();
+    benchmark::DoNotOptimize(target.constBits());
+    state.PauseTiming();
+    QCoreApplication::processEvents();  // tiles of the new edge arrive
+    state.ResumeTiming();
+    if (view.longitude() > 52.5 || view.longitude() < 51.0) dx = -dx;
+  }
+  state.counters["tiles_per_frame"] = double(view.visibleTileIds().size());
+}
+BENCHMARK(BM_PanCachedTiles)->Arg(599)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Layouts
+import Orvanta
+
+// The map every map screen uses: the base map chosen by the profile, the
+// camera and the sources' health, the screen's own items above it, and the
+// caption, retry and attribution in the bottom-right corner (the same corner
+// in every text direction).
+//
+//   ManagedMap {
+//       profile: "iranLocal"
+//       latitude: 35.7; longitude: 51.4; zoom: 10
+//       Rectangle { ... }   // screen items, in map coordinates via mapView.toScreen
+//   }
+Item {
+    id: root
+    objectName: "managedMap"
+
+    property alias profile: model.profile
+    property alias managed: model.managed
+    property real latitude: 32.4
+    property real longitude: 53.7
+    property real zoom: 5
+    readonly property alias mapView: view
+    readonly property alias model: model
+    default property alias children: overlay.data
+
+    ManagedMapModel {
+        id: model
+        objectName: "managedMapModel"
+        language: Localization.language
+        initialLatitude: root.latitude
+        initialLongitude: root.longitude
+    }
+
+    MapView {
+        id: view
+        objectName: "mapView"
+        anchors.fill: parent
+        latitude: root.latitude
+        longitude: root.longitude
+        zoom: root.zoom
+        tileLayer: model.tileLayer
+        onMapEvent: (kind) => model.cameraMoved(view.latitude, view.longitude)
+        Accessible.role: Accessible.Graphic
+    }
+
+    Item {
+        id: overlay
+        anchors.fill: parent
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "mapAttributionPanel"
+        visible: model.managed
+        // Maps do not mirror: the panel keeps its corner and its direction.
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 4
+        width: Math.min(380, root.width - 8, column.implicitWidth + 16)
+        height: column.implicitHeight + 8
+        radius: 4
+        color: Qt.rgba(Theme.colors.surface.r, Theme.colors.surface.g, Theme.colors.surface.b, 0.85)
+
+        ColumnLayout {
+            id: column
+            anchors.fill: parent
+            anchors.margins: 4
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            spacing: 2
+
+            Text {
+                objectName: "mapCaption"
+                visible: model.captionKey !== ""
+                Layout.fillWidth: true
+                Layout.maximumWidth: 364
+                text: model.captionKey === "" ? "" : Localization.texts.text(model.captionKey)
+                font: Theme.text.labelSmall.font
+                color: Theme.colors.onSurface
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                horizontalAlignment: Localization.rightToLeft ? Text.AlignRight : Text.AlignLeft
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.description: "live"
+            }
+
+            TextButton {
+                objectName: "mapRetry"
+                visible: model.retryVisible
+                text: Localization.texts.text("mapRetry")
+                onClicked: model.retry()
+            }
+
+            Text {
+                objectName: "mapAttribution"
+                Layout.fillWidth: true
+                Layout.maximumWidth: 364
+                text: model.attribution
+                font: Theme.text.labelSmall.font
+                color: Theme.colors.onSurfaceVariant
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: model.openAttribution()
+                }
+            }
+        }
+    }
+}
