@@ -72,16 +72,74 @@ function(orvanta_gtest name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}")
 endfunction()
 
-# orvanta_node_test(<name> <script relative to tools/oracles> [args...])
-# A live comparison against an npm reference; registered only when Node and
-# the oracle packages are present.
-function(orvanta_node_test name script)
+# Oracle tests compare against npm reference implementations. They must not
+# vanish without a word: when Node or the oracle packages are missing,
+# configuring fails under CI, and elsewhere unless they are skipped on purpose
+# with -DORVANTA_SKIP_ORACLE_TESTS=ON.
+option(ORVANTA_SKIP_ORACLE_TESTS "Register no oracle tests (a developer machine without Node)" OFF)
+
+function(_orvanta_oracles_available out)
+  get_property(checked GLOBAL PROPERTY ORVANTA_ORACLES_CHECKED)
+  if(checked)
+    get_property(available GLOBAL PROPERTY ORVANTA_ORACLES_AVAILABLE)
+    set(${out} ${available} PARENT_SCOPE)
+    return()
+  endif()
   find_program(NODE_PROGRAM node)
-  if(NODE_PROGRAM AND EXISTS ${PROJECT_SOURCE_DIR}/tools/oracles/node_modules)
-    add_test(NAME ${name}
-      COMMAND ${NODE_PROGRAM} ${PROJECT_SOURCE_DIR}/tools/oracles/${script} $<TARGET_FILE:orvanta-probe> ${ARGN}
-      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tools/oracles)
-    set_tests_properties(${name} PROPERTIES LABELS oracle TIMEOUT 600)
+  set(available ON)
+  set(why "")
+  if(NOT NODE_PROGRAM)
+    set(available OFF)
+    set(why "Node.js (node) is not installed")
+  elseif(NOT EXISTS ${PROJECT_SOURCE_DIR}/tools/oracles/node_modules/.package-lock.json)
+    set(available OFF)
+    set(why "the oracle packages are not installed (tools/oracles/node_modules)")
+  endif()
+  if(NOT available)
+    if(DEFINED ENV{CI})
+      message(FATAL_ERROR "Oracle tests cannot run: ${why}. Run scripts/setup; under CI they cannot be skipped.")
+    elseif(NOT ORVANTA_SKIP_ORACLE_TESTS)
+      message(FATAL_ERROR "Oracle tests cannot run: ${why}. Run scripts/setup, or configure with "
+                          "-DORVANTA_SKIP_ORACLE_TESTS=ON to build without them.")
+    endif()
+    message(WARNING "Oracle tests skipped (ORVANTA_SKIP_ORACLE_TESTS): ${why}")
+  elseif(ORVANTA_SKIP_ORACLE_TESTS)
+    if(DEFINED ENV{CI})
+      message(FATAL_ERROR "ORVANTA_SKIP_ORACLE_TESTS is not allowed under CI")
+    endif()
+    set(available OFF)
+    message(WARNING "Oracle tests skipped (ORVANTA_SKIP_ORACLE_TESTS)")
+  endif()
+  set_property(GLOBAL PROPERTY ORVANTA_ORACLES_CHECKED ON)
+  set_property(GLOBAL PROPERTY ORVANTA_ORACLES_AVAILABLE ${available})
+  set(${out} ${available} PARENT_SCOPE)
+endfunction()
+
+# orvanta_node_test(<name> <script relative to tools/oracles> [NO_PROBE] [args...])
+# A live comparison against an npm reference, given the probe's path as its
+# first argument. Each such test has a twin that runs the same script with a
+# probe that dies part way through and passes only when the script fails
+# because of it (NO_PROBE: the script does not use the probe; no twin).
+function(orvanta_node_test name script)
+  cmake_parse_arguments(ARG "NO_PROBE" "" "" ${ARGN})
+  _orvanta_oracles_available(available)
+  if(NOT available)
+    return()
+  endif()
+  set(oracles ${PROJECT_SOURCE_DIR}/tools/oracles)
+  add_test(NAME ${name}
+    COMMAND ${NODE_PROGRAM} ${oracles}/${script} $<TARGET_FILE:orvanta-probe> ${ARG_UNPARSED_ARGUMENTS}
+    WORKING_DIRECTORY ${oracles})
+  set_tests_properties(${name} PROPERTIES LABELS oracle TIMEOUT 600)
+  if(NOT ARG_NO_PROBE)
+    list(JOIN ARG_UNPARSED_ARGUMENTS " " args)
+    add_test(NAME ${name}_fails_when_probe_dies
+      COMMAND sh -c "'${NODE_PROGRAM}' '${oracles}/${script}' '${oracles}/testing/dying_probe.sh' ${args}; echo exit=$?"
+      WORKING_DIRECTORY ${oracles})
+    set_tests_properties(${name}_fails_when_probe_dies PROPERTIES
+      LABELS oracle TIMEOUT 600
+      ENVIRONMENT "ORVANTA_REAL_PROBE=$<TARGET_FILE:orvanta-probe>;ORVANTA_DYING_PROBE_MODE=crash"
+      PASS_REGULAR_EXPRESSION "probe (died of|exited with status|answered [0-9]+ of|could not run).*exit=[1-9]")
   endif()
 endfunction()
 

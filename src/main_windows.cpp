@@ -21,13 +21,16 @@
 #include "app/root/shell_services.h"
 #include "app/router/router_provider.h"
 #include "app/scope/app_scope.h"
+#include "core/net/backend_address.h"
 #include "app/shell/qml/app_shell_object.h"
 #include "app/version/app_version.h"
 #include "core/design_system/app_theme.h"
 #include "core/diagnostics/app_diagnostics.h"
 #include "core/diagnostics/diagnostics_scrub.h"
 #include "core/diagnostics/error_hooks.h"
+#include "core/channels/host_messenger_provider.h"
 #include "core/state/state.h"
+#include "core/storage/secret_store_provider.h"
 #include "core/storage/shared_preferences_provider.h"
 #include "core/time/time_zones.h"
 #include "features/backup/platform/backup_files.h"
@@ -71,6 +74,12 @@ void reportStorageFailure(const std::string& event, const std::string& detail) {
       Qt::AutoConnection);
 }
 
+// Preview runs use a temporary store: their secrets stay in memory too.
+std::shared_ptr<SecretStore> openSecrets(const RunOptions& options) {
+  if (!options.storePath.isEmpty()) return std::make_shared<MemorySecretStore>();
+  return FileSecretStore::open(FileSecretStore::defaultPath(), &reportStorageFailure);
+}
+
 QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) {
   // The store is read and parsed on a worker thread while the zones load
   // here.
@@ -89,7 +98,9 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
       firstRenderedFrameProvider.overrideWithValue(firstFrame),
       adhanPlatformProvider.overrideWithValue(platform),
       appVersionProvider.overrideWith([](state::Ref) { return readWindowsVersion(); }),
-      backupFilesProvider.overrideWithValue(std::make_shared<WindowsBackupFiles>()),
+      backupFilesProvider.overrideWithValue(std::make_shared<WindowsBackupFiles>(binding.messenger())),
+      hostMessengerProvider.overrideWithValue(&binding.messenger()),
+      secretStoreProvider.overrideWithValue(openSecrets(options)),
   };
   if (!options.mapFixturePath.isEmpty()) {
     for (auto& extra : mapPreviewOverrides(options.mapFixturePath)) overrides.push_back(std::move(extra));
@@ -99,6 +110,9 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
       const QString token = InstallationSettings::current().mapServerToken;
       return token.isEmpty() ? std::optional<std::string>() : std::optional<std::string>(token.toStdString());
     }));
+  }
+  if (!options.backendUrl.isEmpty()) {
+    overrides.push_back(net::backendAddressProvider.overrideWithValue(net::BackendAddress::parse(options.backendUrl)));
   }
   run.scope = std::make_unique<state::ProviderContainer>(std::move(overrides));
 

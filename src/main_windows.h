@@ -15,6 +15,9 @@ struct RunOptions {
   QString storePath;
   // The window's first size; unset: 1280 x 720.
   std::optional<QSize> windowSize;
+  // The backend's address in place of the build's (previews against a local
+  // fixture server); empty: the build's.
+  QString backendUrl;
   // A local fixture map server's description (see map_preview.h); unset: the
   // built-in map endpoints.
   QString mapFixturePath;

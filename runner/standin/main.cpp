@@ -57,6 +57,13 @@ void runPreview(const orvanta::runner::PreviewOptions& options) {
       }
     });
   }
+  if (options.showContact) {
+    QTimer::singleShot(100, window, [window] {
+      if (QObject* contact = findByName(window->contentItem(), QStringLiteral("contactDialog"))) {
+        QMetaObject::invokeMethod(contact, "open");
+      }
+    });
+  }
   if (options.screenshotPath.isEmpty()) return;
   // A map page waits for its tiles as well.
   const int settleMs = options.mapFixturePath.isEmpty() ? 1200 : 5000;
@@ -81,6 +88,7 @@ int main(int argc, char** argv) {
   runOptions.windowSize = preview.windowSize;
   runOptions.mapFixturePath = preview.mapFixturePath;
   QTemporaryDir previewDir;
+  runOptions.backendUrl = preview.backend;
   if (preview.usesTemporaryStore()) {
     runOptions.storePath = orvanta::runner::writePreviewStore(preview, previewDir);
     if (runOptions.storePath.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "runner/standin/preview_options.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include "core/storage/key_value_store.h"
 
@@ -37,8 +38,22 @@ PreviewOptions PreviewOptions::parse(const QStringList& arguments) {
       options.location = valueAfter(i);
     } else if (argument == QLatin1String("--open-drawer")) {
       options.openDrawer = true;
+    } else if (argument == QLatin1String("--show-contact")) {
+      options.showContact = true;
+    } else if (argument == QLatin1String("--inbox-sample")) {
+      options.inboxSample = valueAfter(i);
+      if (options.error.isEmpty() && !QStringList{"new", "seen"}.contains(options.inboxSample)) {
+        options.error = QStringLiteral("--inbox-sample takes new or seen");
+      }
     } else if (argument == QLatin1String("--screenshot")) {
       options.screenshotPath = valueAfter(i);
+    } else if (argument == QLatin1String("--backend")) {
+      options.backend = valueAfter(i);
+      // Previews talk to fixtures on this machine only.
+      const QUrl url(options.backend);
+      const bool local = url.isValid() && url.scheme() == QLatin1String("http") &&
+                         (url.host() == QLatin1String("127.0.0.1") || url.host() == QLatin1String("localhost"));
+      if (options.error.isEmpty() && !local) options.error = QStringLiteral("--backend takes http://127.0.0.1:PORT");
     } else if (argument == QLatin1String("--map-fixture")) {
       options.mapFixturePath = valueAfter(i);
     }
@@ -53,6 +68,20 @@ QString writePreviewStore(const PreviewOptions& options, const QTemporaryDir& di
   bool written = true;
   if (!options.language.isEmpty()) written &= store->setString("settings.language", options.language.toStdString());
   if (!options.theme.isEmpty()) written &= store->setString("settings.theme", options.theme.toStdString());
+  if (!options.inboxSample.isEmpty()) {
+    // As a presence answer would bring them: a survey, a message and one
+    // already seen.
+    written &= store->setString(
+        "inbox.protected.cache",
+        R"([{"id":"preview-1","kind":"survey","title":"نظرسنجی اورانتا","body":"لطفاً به دو پرسش کوتاه پاسخ دهید.",)"
+        R"("questions":[{"id":"q1","text":"از اورانتا راضی هستید؟","kind":"single","options":["بله","تا حدی","نه"]},)"
+        R"({"id":"q2","text":"چه چیزی را بهتر کنیم؟"}]},)"
+        R"({"id":"preview-2","title":"Orvanta 1.4","body":"Prayer times now follow the official clock change.\nThe tray shows today's date."},)"
+        R"({"id":"preview-3","title":"مرحبا","body":"شكراً لاستخدامك التطبيق.","seen":true}])");
+    if (options.inboxSample == QLatin1String("seen")) {
+      written &= store->setStringList("inbox.protected.localSeen", {"preview-1", "preview-2"});
+    }
+  }
   return written ? path : QString();
 }
 

@@ -14,21 +14,33 @@ namespace orvanta::runner {
 // language, theme and size without touching the user's settings:
 //   --language fa|ar|en     --theme light|dark|system     --size 599x800
 //   --open /settings        --open-drawer                 --screenshot out.png
+//   --backend http://127.0.0.1:8123   (a local fixture backend)
 //   --map-fixture fixture.json  (a local fixture map server, see map_preview.h)
-// With --language or --theme the run uses a temporary key-value store that
-// holds only those settings; the user's store is neither read nor written.
+//   --show-contact          (opens the contact form over the home page)
+//   --inbox-sample new|seen (a few notices in the inbox; new ones open the
+//                            notice dialog over the page)
+// With --language, --theme, --backend or --inbox-sample the run uses a
+// temporary key-value store that holds only those; the user's store is
+// neither read nor written.
 struct PreviewOptions {
   QString language;
   QString theme;
   std::optional<QSize> windowSize;
   QString location;
   bool openDrawer = false;
+  bool showContact = false;
+  // "", "new" or "seen".
+  QString inboxSample;
   QString screenshotPath;
+  // A backend on this machine in place of the build's (empty: the build's).
+  QString backend;
   QString mapFixturePath;
   QString error;  // a bad option; the program says so and exits
 
   static PreviewOptions parse(const QStringList& arguments);
-  bool usesTemporaryStore() const { return !language.isEmpty() || !theme.isEmpty(); }
+  bool usesTemporaryStore() const {
+    return !language.isEmpty() || !theme.isEmpty() || !backend.isEmpty() || !inboxSample.isEmpty();
+  }
 };
 
 // Writes the preview settings into a fresh store inside `dir`; answers the

@@ -11,7 +11,8 @@
 //               months, yearly, count and until)
 // Usage: node calendar_oracle.js <probe> [solar|tabular|recurrence ...]
 'use strict';
-const { Probe, Report, pad, isoOfUtc, utcDay, addDays, same, seeded } = require('./calendar_oracle_util.js');
+const { ProbeSession, runOracle } = require('./probe_process.js');
+const { Report, pad, isoOfUtc, utcDay, addDays, same, seeded } = require('./calendar_oracle_util.js');
 const { tabularOf, tabularMonthStart, rruleDays } = require('./calendar_oracle_refs.js');
 
 async function compare(probe, report, requests, expected) {
@@ -145,11 +146,13 @@ async function main() {
   const [probePath, ...parts] = process.argv.slice(2);
   const checks = { solar, tabular, recurrence };
   const selected = parts.length ? parts : Object.keys(checks);
-  const probe = new Probe(probePath);
+  const unknown = selected.filter((part) => !checks[part]);
+  if (unknown.length) throw new Error(`unknown check ${unknown.join(', ')}`);
+  const probe = new ProbeSession(probePath);
   let ok = true;
   for (const part of selected) ok = (await checks[part](probe)) && ok;
-  probe.close();
-  process.exit(ok ? 0 : 1);
+  await probe.close();
+  return ok;
 }
 
-if (require.main === module) main().catch((e) => { console.error(e); process.exit(2); });
+if (require.main === module) runOracle(main);

@@ -1,7 +1,5 @@
 // Small helpers of the calendar oracle scripts.
 'use strict';
-const { spawn } = require('child_process');
-const readline = require('readline');
 
 const pad = (n, w = 2) => String(n).padStart(w, '0');
 const isoOfUtc = (d) => `${pad(d.getUTCFullYear(), 4)}-${pad(d.getUTCMonth() + 1)}-${pad(d.getUTCDate())}`;
@@ -14,32 +12,6 @@ const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 function seeded(seed) {
   let s = seed >>> 0;
   return () => { s = (Math.imul(s, 1664525) + 1013904223) >>> 0; return s / 4294967296; };
-}
-
-// One orvanta-probe process; requests go in chunks, answers come back in order.
-class Probe {
-  constructor(path) {
-    this.child = spawn(path, [], { stdio: ['pipe', 'pipe', 'inherit'] });
-    this.lines = [];
-    this.waiting = null;
-    readline.createInterface({ input: this.child.stdout }).on('line', (line) => {
-      this.lines.push(line);
-      if (this.waiting && this.lines.length >= this.waiting.count) this.waiting.resolve();
-    });
-  }
-  async run(requests, chunk = 50000) {
-    const answers = [];
-    for (let i = 0; i < requests.length; i += chunk) {
-      const part = requests.slice(i, i + chunk);
-      const arrived = new Promise((resolve) => { this.waiting = { count: part.length, resolve }; });
-      this.child.stdin.write(part.map((r) => JSON.stringify(r)).join('\n') + '\n');
-      if (this.lines.length < part.length) await arrived;
-      this.waiting = null;
-      for (const line of this.lines.splice(0, part.length)) answers.push(JSON.parse(line));
-    }
-    return answers;
-  }
-  close() { this.child.stdin.end(); }
 }
 
 class Report {
@@ -57,4 +29,4 @@ class Report {
   }
 }
 
-module.exports = { Probe, Report, pad, isoOfUtc, utcDay, addDays, same, seeded };
+module.exports = { Report, pad, isoOfUtc, utcDay, addDays, same, seeded };

@@ -3,7 +3,7 @@
 // through orvanta-probe, over generated cases.
 // Usage: node map_oracle.js <probe path> [cases]
 'use strict';
-const { spawnSync } = require('child_process');
+const { ProbeError, runProbe } = require('./probe_process');
 const crypto = require('crypto');
 const SphericalMercator = require('@mapbox/sphericalmercator');
 
@@ -54,13 +54,14 @@ for (let i = 0; i < caseCount; ++i) {
     expected: tiles, edge: true });
 }
 
-const input = cases.map((c) => JSON.stringify(c.request)).join('\n') + '\n';
-const run = spawnSync(probe, [], { input, maxBuffer: 1 << 30, encoding: 'utf8' });
-if (run.status !== 0) {
-  console.error(run.stderr);
+let answers;
+try {
+  answers = runProbe(probe, cases.map((c) => c.request));
+} catch (e) {
+  if (!(e instanceof ProbeError)) throw e;
+  console.error(`oracle failed: ${e.message}`);
   process.exit(1);
 }
-const answers = run.stdout.trim().split('\n').map((line) => JSON.parse(line));
 let failed = 0;
 answers.forEach((answer, i) => {
   const c = cases[i];

@@ -2,12 +2,16 @@
 // independent npm implementations.
 //   node prayer_times_oracle.js <probe> [--write-fixture <file>]
 // praytime, configured like each method (angle-based high-latitude rule,
-// two-sevenths Asr, three refinement passes): every time within 1 minute and
-// midnight within 2 minutes, over every day of a year at a grid of places
-// with |latitude| <= 48. adhan (a different, higher-precision solar model):
-// a looser check of the angle-based times.
+// two-sevenths Asr, three refinement passes, no rounding): every time within
+// 1 second, over every day of a year at a grid of places with |latitude| <= 48.
+// Midnight is defined differently there (the sun's lower transit, or half way
+// to a fajr computed for the next day from a rough start), so ours is checked
+// against its own definition applied exactly to praytime's sunset and sunrise
+// or fajr: half way from sunset to the same day's sunrise (or fajr) a day on.
+// adhan (a different, higher-precision solar model): a looser check of the
+// angle-based times.
 'use strict';
-const { spawn } = require('child_process');
+const { runProbe, runOracle } = require('./probe_process.js');
 const fs = require('fs');
 const { PrayTime } = require('praytime');
 const adhan = require('adhan');
@@ -18,8 +22,8 @@ const fixturePath = fixtureIndex > 0 ? process.argv[fixtureIndex + 1] : null;
 
 const TIMES = ['fajr', 'sunrise', 'dhuhr', 'asr', 'sunset', 'maghrib', 'isha', 'midnight'];
 const METHODS = {
-  tehran: { pray: 'Tehran', maghribAngle: 4.5, fajr: 17.7, isha: 14 },
-  leva: { pray: 'Jafari', maghribAngle: 4, fajr: 16, isha: 14 },
+  tehran: { pray: 'Tehran', maghribAngle: 4.5, fajr: 17.7, isha: 14, midnightTo: 'fajr' },
+  leva: { pray: 'Jafari', maghribAngle: 4, fajr: 16, isha: 14, midnightTo: 'fajr' },
   mwl: { pray: 'MWL', fajr: 18, isha: 17 },
   isna: { pray: 'ISNA', fajr: 15, isha: 15 },
   egypt: { pray: 'Egypt', fajr: 19.5, isha: 17.5 },
@@ -31,8 +35,7 @@ const PLACES = [];
 for (const lat of [-48, -33.9, -6.2, 0, 21.4, 35.6944, 41.0, 48]) {
   for (const lon of [-122.4, 51.4215, 139.7]) PLACES.push([lat, lon]);
 }
-const TOLERANCE_MS = 60_000;
-const MIDNIGHT_TOLERANCE_MS = 120_000;
+const TOLERANCE_MS = 1_000;
 const ADHAN_TOLERANCE_MS = 60_000;
 
 function days() {
@@ -46,21 +49,6 @@ function days() {
 
 function iso(y, m, d) {
   return `${y}-${String(m).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
-}
-
-function runProbe(requests) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(probePath, [], { stdio: ['pipe', 'pipe', 'inherit'] });
-    const chunks = [];
-    child.stdout.on('data', (c) => chunks.push(c));
-    child.on('error', reject);
-    child.on('close', (code) => {
-      if (code !== 0) return reject(new Error(`probe exited with ${code}`));
-      const lines = Buffer.concat(chunks).toString('utf8').split('\n').filter(Boolean);
-      resolve(lines.map((l) => JSON.parse(l)));
-    });
-    child.stdin.end(requests.map((r) => JSON.stringify(r)).join('\n') + '\n');
-  });
 }
 
 function praytimeFor(id, lat, lon) {
@@ -94,10 +82,9 @@ async function main() {
       for (const [y, m, d] of dayList) cases.push({ id, lat, lon, y, m, d });
     }
   }
-  const answers = await runProbe(cases.map((c) => ({
+  const answers = runProbe(probePath, cases.map((c) => ({
     op: 'prayer.compute', date: iso(c.y, c.m, c.d), lat: c.lat, lon: c.lon, method: c.id, asr: 'shadowTwoSevenths',
   })));
-  if (answers.length !== cases.length) throw new Error('probe answered ' + answers.length + ' of ' + cases.length);
 
   const worst = {};
   const adhanWorst = {};
@@ -113,13 +100,14 @@ async function main() {
     const expected = tools[key].pray.times([c.y, c.m, c.d]);
     const midnightUtc = Date.UTC(c.y, c.m - 1, c.d);
     const row = [];
+    const reference = (t) => Number(expected[t.charAt(0).toUpperCase() + t.slice(1)] ?? expected[t]);
+    const midnightEnd = METHODS[c.id].midnightTo === 'fajr' ? reference('fajr') : reference('sunrise');
     for (const t of TIMES) {
       const ours = a.result[t] === null ? NaN : parseMs(a.result[t]);
-      const theirs = Number(expected[t.charAt(0).toUpperCase() + t.slice(1)] ?? expected[t]);
+      const theirs = t === 'midnight' ? (reference('sunset') + midnightEnd + 864e5) / 2 : reference(t);
       row.push(Number.isNaN(theirs) ? null : theirs - midnightUtc);
-      const tol = t === 'midnight' ? MIDNIGHT_TOLERANCE_MS : TOLERANCE_MS;
       const diff = Math.abs(ours - theirs);
-      if (!(diff <= tol) && !(Number.isNaN(ours) && Number.isNaN(theirs))) {
+      if (!(diff <= TOLERANCE_MS) && !(Number.isNaN(ours) && Number.isNaN(theirs))) {
         if (failures++ < 20) console.error(`praytime ${key} ${iso(c.y, c.m, c.d)} ${t}: ours ${a.result[t]} theirs ${new Date(theirs).toISOString()}`);
       }
       if (!Number.isNaN(diff)) worst[t] = Math.max(worst[t] ?? 0, diff);
@@ -145,13 +133,8 @@ async function main() {
     fs.writeFileSync(fixturePath, '[\n' + lines.join(',\n') + '\n]\n');
     console.log(`wrote ${fixture.length} rows to ${fixturePath}`);
   }
-  if (failures) {
-    console.error(`${failures} differences beyond tolerance`);
-    process.exit(1);
-  }
+  if (failures) console.error(`${failures} differences beyond tolerance`);
+  return failures === 0;
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+runOracle(main);

@@ -4,7 +4,7 @@
 // long texts whose cut falls on or beside a surrogate pair.
 // Usage: node scrub_oracle.js <probe path> [cases]
 'use strict';
-const { spawnSync } = require('child_process');
+const { runProbe } = require('./probe_process.js');
 
 const probe = process.argv[2];
 const caseCount = Number(process.argv[3] || 20000);
@@ -116,17 +116,7 @@ while (texts.length < caseCount) {
   texts.push(t);
 }
 
-const input = texts.map((text) => JSON.stringify({ op: 'scrub', text })).join('\n') + '\n';
-const run = spawnSync(probe, [], { input, maxBuffer: 1 << 30, encoding: 'utf8' });
-if (run.status !== 0) {
-  console.error('probe failed', run.status, run.stderr);
-  process.exit(1);
-}
-const answers = run.stdout.split('\n').filter((l) => l.length > 0).map((l) => JSON.parse(l));
-if (answers.length !== texts.length) {
-  console.error(`expected ${texts.length} answers, got ${answers.length}`);
-  process.exit(1);
-}
+const answers = runProbe(probe, texts.map((text) => ({ op: 'scrub', text })));
 
 let failures = 0;
 for (let i = 0; i < texts.length; i++) {

@@ -237,6 +237,39 @@ const EDGE_EXPRESSIONS = [
   ['split', 'ab', ''],
 ];
 
+// Interpolation, steps, colour spaces and number formatting (evaluated at
+// zoom 0, so their inputs read feature properties).
+const WAVE2_EXPRESSIONS = [
+  ['interpolate', ['linear'], ['get', 'n'], 0, 0, 10, 100],
+  ['interpolate', ['linear'], ['get', 'f'], 0, 0, 1, 10, 5, 20],
+  ['interpolate', ['exponential', 2], ['get', 'n'], 0, 0, 10, 100],
+  ['interpolate', ['exponential', 0.5], ['get', 'f'], 0, 0, 10, 100],
+  ['interpolate', ['cubic-bezier', 0.42, 0, 0.58, 1], ['get', 'n'], 0, 0, 10, 100],
+  ['interpolate', ['cubic-bezier', 0, 0, 0.5, 2], ['get', 'f'], 0, 0, 5, 100],
+  ['interpolate', ['linear'], ['get', 'f'], 0, 'red', 5, 'blue'],
+  ['interpolate', ['linear'], ['get', 'f'], 0, 'rgba(255,0,0,1)', 5, 'rgba(0,0,255,0)'],
+  ['interpolate-lab', ['linear'], ['get', 'f'], 0, 'red', 5, 'blue'],
+  ['interpolate-lab', ['linear'], ['get', 'n'], 0, 'black', 10, 'white'],
+  ['interpolate-hcl', ['linear'], ['get', 'f'], 0, 'white', 5, 'red'],
+  ['interpolate-hcl', ['linear'], ['get', 'f'], 0, 'red', 5, 'blue'],
+  ['interpolate-hcl', ['linear'], ['get', 'n'], 0, '#ff0080', 10, '#ff8000'],
+  ['interpolate', ['linear'], ['get', 'n'], 0, ['literal', [0, 10]], 10, ['literal', [10, 20]]],
+  ['interpolate', ['linear'], ['get', 's'], 0, 0, 10, 100],
+  ['interpolate', ['linear'], ['get', 'n'], 3, 7],
+  ['step', ['get', 'n'], 'base', 3, 'three', 10, 'ten'],
+  ['step', ['get', 'f'], 0, 0.1, 1, 2.5, 2],
+  ['step', ['get', 's'], 0, 1, 1],
+  ['number-format', ['get', 'n'], { locale: 'en' }],
+  ['number-format', 1234.5678, { locale: 'en' }],
+  ['number-format', 1234.5678, { locale: 'en', 'max-fraction-digits': 1 }],
+  ['number-format', 1.5, { locale: 'en', 'min-fraction-digits': 3 }],
+  ['number-format', 1234.5678, { locale: 'fa', 'max-fraction-digits': 2 }],
+  ['number-format', 1234.5, { locale: 'ar' }],
+  ['number-format', 1.25, { locale: 'en', currency: 'USD' }],
+  ['number-format', 1.25, { locale: 'fa', currency: 'IRR' }],
+  ['number-format', ['get', 's'], { locale: 'en' }],
+];
+
 const EDGE_FILTERS = [
   ['==', 'x'],
   ['==', 'n', 3.0],
@@ -269,6 +302,7 @@ function buildCases(count) {
   const cases = [];
   const add = (kind, json, feature) => cases.push({ kind, json, feature });
   EDGE_EXPRESSIONS.forEach((e, i) => add('expr', e, i % FEATURES.length));
+  WAVE2_EXPRESSIONS.forEach((e) => FEATURES.forEach((_, fi) => add('expr', e, fi)));
   EDGE_FILTERS.forEach((f) => FEATURES.forEach((_, fi) => add('filter', f, fi)));
   const seen = new Set(cases.map(key));
   let guard = 0;
@@ -370,7 +404,8 @@ const OPERATORS = ['literal', 'get', 'has', 'properties', 'id', 'geometry-type',
   'to-boolean', 'to-color', 'typeof', 'string', 'number', 'boolean', 'object', 'array', 'semiliteral', 'image', 'format',
   'concat', 'join', 'split', 'upcase', 'downcase', 'is-supported-script', 'resolved-locale', 'collator', 'rgb', 'rgba',
   'to-rgba', '+', '*', '-', '/', '%', '^', 'abs', 'ceil', 'floor', 'round', 'sqrt', 'ln', 'log2', 'log10', 'sin', 'cos',
-  'tan', 'asin', 'acos', 'atan', 'min', 'max', 'e', 'pi', 'ln2'];
+  'tan', 'asin', 'acos', 'atan', 'min', 'max', 'e', 'pi', 'ln2', 'interpolate', 'interpolate-lab', 'interpolate-hcl',
+  'step', 'number-format'];
 
 function operatorsUsed(json, out = new Set()) {
   if (Array.isArray(json)) {

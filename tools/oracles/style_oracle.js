@@ -11,7 +11,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { spawnSync } = require('child_process');
+const { runProbe, runOracle } = require('./probe_process.js');
 const { buildCases, key, departureKey, referenceOutcome, sameOutcome, probeRequest, FEATURES, GLOBALS, OPERATORS,
   operatorsUsed } = require('./style_cases.js');
 
@@ -20,15 +20,6 @@ console.warn = () => {};
 
 const fixtures = path.join(__dirname, '..', '..', 'tests', 'fixtures', 'style');
 const CASE_COUNT = 2500;
-
-function runProbe(probe, requests) {
-  const input = requests.map((r) => JSON.stringify(r)).join('\n') + '\n';
-  const res = spawnSync(probe, [], { input, maxBuffer: 1 << 28 });
-  if (res.status !== 0) throw new Error(`probe failed: ${res.stderr}`);
-  const lines = res.stdout.toString().split('\n').filter((l) => l.length > 0);
-  if (lines.length !== requests.length) throw new Error(`probe answered ${lines.length} of ${requests.length}`);
-  return lines.map((l) => JSON.parse(l));
-}
 
 function main() {
   const probe = process.argv[2];
@@ -94,4 +85,4 @@ function main() {
   process.exit(failed ? 1 : 0);
 }
 
-main();
+runOracle(main);

@@ -1,15 +1,9 @@
 // Runs every request through one orvanta-probe process and returns the
 // answers in order.
-import { spawnSync } from 'node:child_process';
+import probeProcess from './probe_process.js';
 
-export function runProbe(probePath, requests) {
-  const input = requests.map((r) => JSON.stringify(r)).join('\n') + '\n';
-  const out = spawnSync(probePath, [], { input, maxBuffer: 1 << 30, encoding: 'utf8' });
-  if (out.status !== 0) throw new Error(`probe exited with ${out.status}: ${out.stderr}`);
-  const lines = out.stdout.split('\n').filter((l) => l.length > 0);
-  if (lines.length !== requests.length) throw new Error(`expected ${requests.length} answers, got ${lines.length}`);
-  return lines.map((l) => JSON.parse(l));
-}
+// The shared runner: fails on any early exit, non-zero exit or missing answer.
+export const { runProbe } = probeProcess;
 
 // Deterministic pseudo-random numbers for fixtures and cases.
 export function seededRandom(seed) {

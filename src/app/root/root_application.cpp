@@ -71,6 +71,7 @@ QCoro::Task<void> RootApplication::startServices() {
   QFuture<void> firstFrame = scope_.read(firstRenderedFrameProvider);
   co_await firstFrame;
   if (!mounted()) co_return;
+  if (services_.refreshWeather) services_.refreshWeather();
   services_.keepTraySyncAlive();
   listening_ = true;
   refreshOnOpening(true);

@@ -1,11 +1,16 @@
 #include "app/root/shell_services.h"
 
+#include "core/diagnostics/app_diagnostics.h"
+#include "core/diagnostics/detached_task.h"
+#include "features/desktop/application/windows_tray_sync.h"
 #include "features/navigation/application/store_update.h"
 #include "features/prayer/platform/audio_policy_platform.h"
 #include "features/prayer/application/audio_mode_controller.h"
 #include "features/prayer/application/prayer_notification_controller.h"
 #include "features/prayer/application/prayer_providers.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_providers.h"
+#include "features/calendar/application/displayed_month_controller.h"
+#include "features/weather/application/weather_controller.h"
 
 namespace orvanta {
 namespace {
@@ -21,7 +26,14 @@ QCoro::Task<void> refreshPrayers(state::ProviderContainer& scope) {
 
 ShellServices standinShellServices(state::ProviderContainer& scope) {
   ShellServices services;
-  services.keepTraySyncAlive = [] {};
+  services.keepTraySyncAlive = [&scope] {
+    // The provider keeps itself alive for the run once read.
+    try {
+      scope.read(windowsTraySyncProvider);
+    } catch (const std::exception& e) {
+      AppDiagnostics::failure(QStringLiteral("windows.tray_failed"), e);
+    }
+  };
   services.syncInbox = [] { return nothing(); };
   services.showInboxPrompt = [] { return nothing(); };
   services.checkStoreOpening = [&scope] { scope.read(storeUpdateProvider.notifier()).checkOpening(); };
@@ -38,13 +50,19 @@ ShellServices standinShellServices(state::ProviderContainer& scope) {
   services.refreshReminderScheduling = [] { return nothing(); };
   services.refreshPrayerNotifications = [&scope] { return refreshPrayers(scope); };
   services.invalidateOnResume = [&scope] {
-    scope.invalidate(standin::todayProvider);
+    scope.invalidate(todayProvider);
     scope.invalidate(todayPrayerTimesProvider);
     scope.invalidate(playbackStatusProvider);
   };
-  services.showDayOnHome = [](IsoDay) {};
+  services.showDayOnHome = [&scope](IsoDay day) {
+    auto& month = scope.read(displayedMonthProvider.notifier());
+    const CalendarDate date = scope.read(calendarConverterProvider).fromIsoDate(day, month.state().system).date;
+    month.show(date.month(), date.year());
+    scope.read(selectedDateProvider.notifier()).select(day);
+  };
   services.subscribeToTaps = [](std::function<void(QString)>) {};
   services.launchPayload = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+  services.refreshWeather = [&scope] { runDetached(scope.read(weather::weatherProvider.notifier()).refresh()); };
   return services;
 }
 

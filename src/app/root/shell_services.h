@@ -42,13 +42,17 @@ struct ShellServices {
   // application, if any.
   std::function<void(std::function<void(QString)>)> subscribeToTaps;
   std::function<QCoro::Task<std::optional<QString>>()> launchPayload;
+  // Starts the weather refresh that the home screen asks for once after
+  // the first frame (not waited for).
+  std::function<void()> refreshWeather;
 };
 
-// Stand-ins over the providers that exist: today, today's prayer times and
-// the playback status are invalidated on resume, the store check runs and
-// the prayer notification controller lives for the run (it also reads the
-// quiet mode, so the host learns it); the rest does nothing yet (the tray,
-// inbox, home widgets and reminders features fill them in).
+// The services over the providers that exist: the tray synchronisation,
+// today, today's prayer times and the playback status invalidated on resume,
+// the store check, and the prayer notification controller alive for the run
+// (it also reads the quiet mode, so the host learns it); the rest are
+// stand-ins that do nothing yet (the inbox, home widgets and reminders
+// features fill them in).
 ShellServices standinShellServices(state::ProviderContainer& scope);
 
 }  // namespace orvanta

@@ -3,13 +3,16 @@ import QtQuick.Controls
 import Orvanta
 
 // The home page until the home screen exists: a top bar with the menu
-// button that opens the drawer (an edge swipe opens it too).
+// button that opens the drawer (an edge swipe opens it too); the weather tab
+// ("/?tab=weather") shows the weather card.
 Rectangle {
     id: home
     objectName: "homePage"
     property var routeInfo: ({})
     property var routeArguments: ({})
     readonly property alias drawer: drawer
+    readonly property bool weatherTab: routeArguments.tab === "weather"
+    signal openRoute(string path, var extra)
 
     color: Theme.scaffoldBackground
 
@@ -51,8 +54,30 @@ Rectangle {
         }
     }
 
+    Flickable {
+        objectName: "homeWeatherTab"
+        visible: home.weatherTab
+        anchors.top: topBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: weatherCard.height + 32
+        clip: true
+        Loader {
+            id: weatherCard
+            active: home.weatherTab
+            x: 16
+            y: 16
+            width: home.width - 32
+            sourceComponent: WeatherSummaryCard {
+                onOpenRoute: (path, extra) => home.openRoute(path, extra)
+            }
+        }
+    }
+
     Text {
         objectName: "homePlaceholderText"
+        visible: !home.weatherTab
         anchors.top: topBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right

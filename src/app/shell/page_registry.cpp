@@ -15,6 +15,7 @@ constexpr Entry kPages[] = {
     // Until the home screen exists: a home page with the drawer.
     {"DashboardScreen", "app/shell/ShellHomePage.qml"},
     {"SettingsScreen", "features/settings/presentation/SettingsScreen.qml"},
+    {"BackupScreen", "features/backup/presentation/BackupScreen.qml"},
     {"MapSettingsScreen", "features/map/presentation/MapSettingsScreen.qml"},
     // Until the city picker exists: "/iran-map" shows the Iran map.
     {"CityPickerScreen", "features/map/presentation/StandinCityPickerPage.qml"},

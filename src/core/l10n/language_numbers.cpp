@@ -65,6 +65,24 @@ std::string LanguageNumbers::digits(AppLanguage language, std::string_view text)
   return out;
 }
 
+std::string LanguageNumbers::localizeAscii(AppLanguage language, std::string_view asciiNumber) {
+  const NumberSymbols symbols = symbolsOf(language);
+  std::string out;
+  out.reserve(asciiNumber.size() * 2);
+  for (char c : asciiNumber) {
+    if (c >= '0' && c <= '9') {
+      appendUtf8(out, symbols.zero + static_cast<char32_t>(c - '0'));
+    } else if (c == '.') {
+      out += symbols.decimal;
+    } else if (c == '-') {
+      out += symbols.minus;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string LanguageNumbers::integer(AppLanguage language, std::int64_t n) {
   const NumberSymbols symbols = symbolsOf(language);
   std::string out;

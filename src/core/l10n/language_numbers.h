@@ -22,6 +22,9 @@ struct LanguageNumbers {
   // Pattern "0.#": at most one fractional digit (rounded half to even on
   // the shortest decimal form of `x`), none when it is zero.
   static std::string decimal(AppLanguage language, double x);
+  // An ASCII number text ("-3.5", "07") in the language's digits, decimal
+  // sign and minus sign; other characters are kept.
+  static std::string localizeAscii(AppLanguage language, std::string_view asciiNumber);
 };
 
 }  // namespace orvanta

@@ -225,7 +225,22 @@ bool KeyValueStore::store(std::string_view key, Json value) {
   return persist();
 }
 
-bool KeyValueStore::persist() {
+bool KeyValueStore::apply(const Batch& batch) {
+  Json next = document_;
+  for (const auto& key : batch.removals) {
+    auto it = next.find(key);
+    if (it != next.end()) next.erase(it);
+  }
+  for (const auto& [key, value] : batch.writes) {
+    if (const auto* number = std::get_if<double>(&value); number && !std::isfinite(*number)) return false;
+    next[key] = std::visit([](const auto& v) { return Json(v); }, value);
+  }
+  if (!persist(next)) return false;
+  document_ = std::move(next);
+  return true;
+}
+
+bool KeyValueStore::persist(const Json& document) {
   auto fail = [&](const std::string& why) {
     report("storage.write_failed", toStd(path_) + ": " + why);
     return false;
@@ -234,7 +249,7 @@ bool KeyValueStore::persist() {
 
   // Text that is not UTF-8 is written with replacement characters rather
   // than failing the whole file.
-  const std::string text = document_.dump(-1, ' ', false, Json::error_handler_t::replace);
+  const std::string text = document.dump(-1, ' ', false, Json::error_handler_t::replace);
   const QFileInfo info(path_);
   if (!QDir().mkpath(info.absolutePath())) return fail("cannot create " + toStd(info.absolutePath()));
 

@@ -82,6 +82,17 @@ class KeyValueStore {
   bool set(std::string_view key, const PreferenceValue& value);
   bool remove(std::string_view key);
 
+  // Removals and writes that stand or fall together.
+  struct Batch {
+    std::vector<std::string> removals;
+    std::vector<std::pair<std::string, PreferenceValue>> writes;
+  };
+  // Applies the removals, then the writes, in memory and persists them with
+  // one atomic file write. Unlike the single changes, a batch that cannot be
+  // persisted (or holds a non-finite double) leaves memory as it was and
+  // returns false: callers rely on all-or-nothing.
+  [[nodiscard]] bool apply(const Batch& batch);
+
   // Reads the file again, replacing what is in memory (a corrupt file is
   // handled as when opening). False when the file cannot be read; memory is
   // then left unchanged.
@@ -110,7 +121,8 @@ class KeyValueStore {
   void adopt(Loaded loaded);
   const nlohmann::ordered_json* find(std::string_view key) const;
   bool store(std::string_view key, nlohmann::ordered_json value);
-  bool persist();
+  bool persist() { return persist(document_); }
+  bool persist(const nlohmann::ordered_json& document);
   void report(const std::string& event, const std::string& detail) const;
 
   QString path_;

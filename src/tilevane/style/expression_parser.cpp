@@ -1,7 +1,5 @@
 #include "tilevane/style/expression_parser.h"
 
-#include <atomic>
-
 #include "tilevane/style/number_text.h"
 #include "tilevane/style/operators.h"
 #include "tilevane/style/utf16.h"
@@ -9,8 +7,6 @@
 namespace tilevane {
 
 namespace {
-std::atomic<ExpressionParser::LegacyFunctionCompiler> gLegacyCompiler{nullptr};
-
 const EvalContext& foldingContext() {
   static const EvalContext context;
   return context;
@@ -26,8 +22,6 @@ const NodePtr& nullNode() {
 
 ExpressionParser::ExpressionParser(const Json& globalState)
     : globalState_(globalState.is_object() ? valueFromJson(globalState) : emptyMap()) {}
-
-void ExpressionParser::setLegacyFunctionCompiler(LegacyFunctionCompiler compiler) { gLegacyCompiler = compiler; }
 
 CompiledExpression ExpressionParser::parse(const Json& json) { return CompiledExpression(compile(json)); }
 
@@ -72,14 +66,8 @@ NodePtr ExpressionParser::compileOperator(const std::string& name, const Json& l
 }
 
 NodePtr ExpressionParser::compileLegacyFunction(const Json& object, const AcceptsFn& accepts, bool interpolated) {
-  if (auto compiler = gLegacyCompiler.load()) {
-    if (depth_ >= kMaxExpressionDepth) return unsupported("expression nested too deeply");
-    ++depth_;
-    NodePtr node = compiler(*this, object, accepts, interpolated);
-    --depth_;
-    return node ? node : nullNode();
-  }
-  return unsupported("unsupported legacy function");
+  NodePtr node = ops::compileLegacyFunction(*this, object, accepts, interpolated);
+  return node ? node : nullNode();
 }
 
 bool ExpressionParser::enterNesting() {
@@ -167,6 +155,9 @@ const OperatorTable& operatorTable() {
     addTextOperators(t);
     addColorOperators(t);
     addMathOperators(t);
+    addInterpolationOperators(t);
+    addNumberFormatOperators(t);
+    addGeometryOperators(t);
     return t;
   }();
   return table;

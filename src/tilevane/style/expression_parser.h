@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,12 @@ struct CompiledProperty {
 };
 
 using AcceptsFn = std::function<bool(const ExprValue&)>;
+
+// The one error compiling can raise: a legacy function whose "property" or
+// "type" is not a text. Readers of whole styles skip the layer.
+struct StyleCompileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 class ExpressionParser {
  public:
@@ -62,6 +69,9 @@ class ExpressionParser {
   void noteReadsAllProperties() { readsAllProperties_ = true; }
   void noteGlobalStateKey(const std::string& key) { globalStateKeys_.insert(key); }
   void noteReadKey(const std::string& key) { readKeys_.insert(key); }
+  // For readers that split what groups of properties read (extrusion keys).
+  void setReadKeys(std::set<std::string> keys) { readKeys_ = std::move(keys); }
+  void setReadsAllProperties(bool value) { readsAllProperties_ = value; }
   // The compiled node reads the context (properties, id, zoom, variables ...)
   // and so cannot be folded into a constant.
   void noteContextRead() { ++contextReads_; }
@@ -70,12 +80,6 @@ class ExpressionParser {
   // false (with a warning) when the nesting is too deep.
   bool enterNesting();
   void leaveNesting() { --depth_; }
-
-  // A legacy property function (a JSON object) is compiled by this hook when
-  // one is installed; without one it compiles to null with a warning.
-  using LegacyFunctionCompiler = NodePtr (*)(ExpressionParser&, const Json& object, const AcceptsFn& accepts,
-                                             bool interpolated);
-  static void setLegacyFunctionCompiler(LegacyFunctionCompiler compiler);
 
  private:
   NodePtr compileOperator(const std::string& name, const Json& list);

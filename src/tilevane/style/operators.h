@@ -48,12 +48,20 @@ void addConversionOperators(OperatorTable& table);
 void addTextOperators(OperatorTable& table);
 void addColorOperators(OperatorTable& table);
 void addMathOperators(OperatorTable& table);
+void addInterpolationOperators(OperatorTable& table);
+void addNumberFormatOperators(OperatorTable& table);
+void addGeometryOperators(OperatorTable& table);
 
 const OperatorTable& operatorTable();
 
 // The element count of a list operator (name included).
 inline std::size_t elementCount(const Json& list) { return list.size(); }
 inline const Json* rawOperand(const Json& list, std::size_t i) { return i < list.size() ? &list[i] : nullptr; }
+
+// A legacy property function object (stops, identity or composite); throws
+// StyleCompileError for a property or type that is not a text.
+NodePtr compileLegacyFunction(ExpressionParser& parser, const Json& object, const AcceptsFn& accepts,
+                              bool interpolated);
 
 // Filter compilation of the legacy syntax (used by parseFilter).
 NodePtr compileFilter(ExpressionParser& parser, const Json& filter);

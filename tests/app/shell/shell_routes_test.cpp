@@ -60,6 +60,8 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
     EXPECT_EQ(currentPageName(), QString::fromUtf8(c.page));
     if (QString::fromUtf8(c.page) == QLatin1String("SettingsScreen")) {
       EXPECT_NE(find(QStringLiteral("settingsScreen")), nullptr);
+    } else if (QString::fromUtf8(c.page) == QLatin1String("BackupScreen")) {
+      EXPECT_NE(find(QStringLiteral("backupScreen")), nullptr);
     } else if (QString::fromUtf8(c.page) == QLatin1String("MapSettingsScreen")) {
       EXPECT_NE(find(QStringLiteral("mapSettingsScreen")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));

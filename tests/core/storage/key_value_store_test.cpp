@@ -292,5 +292,31 @@ TEST_F(KeyValueStoreTest, TheProviderMustBeOverridden) {
   EXPECT_EQ(scope.read(sharedPreferencesProvider), store);
 }
 
+TEST_F(KeyValueStoreTest, ABatchIsOneFileWriteAndAllOrNothing) {
+  auto store = load();
+  ASSERT_TRUE(store->setString("a", "1"));
+  ASSERT_TRUE(store->setInt("b", 2));
+  ASSERT_TRUE(store->setBool("c", true));
+  int fileWrites = 0;
+  store->setBeforeReplaceHookForTesting([&] { return ++fileWrites > 0; });
+  ASSERT_TRUE(store->apply({{"a", "missing"}, {{"b", std::string("two")}, {"d", 0.5}}}));
+  EXPECT_EQ(fileWrites, 1);
+  EXPECT_THAT(store->keys(), ElementsAre("b", "c", "d"));
+  EXPECT_EQ(load()->getString("b"), "two");
+
+  const QByteArray before = readFile();
+  const std::vector<KeyValueStore::Batch> refused = {
+      {{"b"}, {{"e", std::numeric_limits<double>::quiet_NaN()}}},
+      {{"c"}, {{"e", std::numeric_limits<double>::infinity()}}},
+  };
+  for (const auto& batch : refused) EXPECT_FALSE(store->apply(batch));
+  store->setBeforeReplaceHookForTesting([] { return false; });
+  EXPECT_FALSE(store->apply({{"b", "c"}, {{"d", std::int64_t(9)}}}));
+  // Memory rolled back with the file.
+  EXPECT_THAT(store->keys(), ElementsAre("b", "c", "d"));
+  EXPECT_EQ(store->getDouble("d"), 0.5);
+  EXPECT_EQ(readFile(), before);
+}
+
 }  // namespace
 }  // namespace orvanta

@@ -14,7 +14,6 @@
 #include "features/prayer/application/audio_mode_controller.h"
 #include "features/prayer/application/prayer_notification_controller.h"
 #include "features/prayer/application/prayer_providers.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
 #include "qt_app.h"
 
 namespace orvanta {
@@ -62,7 +61,7 @@ class AdhanApplication : public ::testing::Test {
 std::vector<standin::ReminderNotificationRequest> planWith(const PrayerSettings& settings,
                                                            const std::vector<PT>& native, Instant now) {
   const CalendarConverter converter(HijriMonthTable::iranOfficial());
-  const auto tehran = standin::WeatherLocationController::tehran();
+  const auto tehran = weather::WeatherLocation::defaultPlace();
   return PrayerNotificationController::plan(converter, native, CalendarDateFormatter(AppLanguage::english),
                                             {tehran.name, tehran.timeZone}, tehran.latitude, tehran.longitude, now,
                                             settings);

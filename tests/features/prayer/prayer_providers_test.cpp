@@ -10,7 +10,8 @@
 #include "core/time/virtual_time.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "adhan_fakes.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_base_providers.h"
+#include "features/settings/data/settings_keys.h"
 #include "features/prayer/application/standin_device_time_zone.h"
 #include "qt_app.h"
 
@@ -156,7 +157,7 @@ TEST_F(PrayerProvidersTest, AFailedSaveIsReportedAndTheNextChangeSavesEverything
 }
 
 TEST_F(PrayerProvidersTest, EffectiveSettingsTakeTheOfficialShiftAndAlwaysAZone) {
-  start({standin::feedClockShiftHoursProvider.overrideWithValue(std::optional<int>(1))});
+  start({feedClockShiftHoursProvider.overrideWithValue(std::optional<int>(1))});
   EXPECT_EQ(scope->read(effectivePrayerSettingsProvider).clockShiftHours, 1);
   EXPECT_EQ(scope->read(effectivePrayerSettingsProvider).timeZoneId, "Asia/Tehran");
 
@@ -174,8 +175,8 @@ TEST_F(PrayerProvidersTest, EffectiveSettingsTakeTheOfficialShiftAndAlwaysAZone)
   EXPECT_EQ(scope->read(effectivePrayerSettingsProvider).timeZoneId, "Asia/Kabul");
   EXPECT_EQ(builds, 0);
 
-  start({standin::feedClockShiftHoursProvider.overrideWithValue(std::optional<int>(1)),
-         standin::autoReceiveOfficialCalendarProvider.overrideWithValue(false)});
+  ASSERT_TRUE(store->setBool(settings_keys::autoReceiveOfficialCalendar, false));
+  start({feedClockShiftHoursProvider.overrideWithValue(std::optional<int>(1))});
   EXPECT_EQ(scope->read(effectivePrayerSettingsProvider).clockShiftHours, 0);
 }
 
@@ -202,8 +203,8 @@ TEST_F(PrayerProvidersTest, TodaysTimesFollowThePlacesDayAndRenewAfterItsMidnigh
   // 03:00 UTC on 10 March is still 9 March in New York (UTC-5 until the 9th's change: UTC-4).
   time->setNow(sys_days{2025y / 3 / 10} + 3h);
   start();
-  scope->read(standin::weatherLocationProvider.notifier())
-      .choose({"New York", 40.71, -74.01, "America/New_York"});
+  scope->read(weather::weatherLocationProvider.notifier())
+      .select({"New York", 40.71, -74.01, "America/New_York"});
   // The settings' zone is for display only.
   await(controller().setTimeZone("Asia/Tokyo"));
 

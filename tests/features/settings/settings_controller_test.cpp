@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/state/state.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_base_providers.h"
 #include "features/settings/data/settings_keys.h"
 #include "features/settings/data/settings_repository_provider.h"
 #include "memory_settings_store.h"
@@ -19,7 +19,7 @@ using testing::MemorySettingsStore;
 using Strings = std::vector<std::string>;
 
 // Ramadan 1447: month index 1447 × 12 + 9 − 13 = 17360.
-constexpr standin::HijriYearMonth kRamadan1447{1447, 9};
+constexpr HijriYearMonth kRamadan1447{1447, 9};
 
 class SettingsControllerTest : public ::testing::Test {
  protected:
@@ -28,7 +28,7 @@ class SettingsControllerTest : public ::testing::Test {
         store, [this](const std::string& event, const std::string&) { reports.push_back(event); });
     return std::make_unique<state::ProviderContainer>(std::vector<state::Override>{
         settingsRepositoryProvider.overrideWithValue(repository),
-        standin::currentHijriMonthProvider.overrideWithValue(kRamadan1447),
+        currentHijriMonthProvider.overrideWithValue(kRamadan1447),
     });
   }
 

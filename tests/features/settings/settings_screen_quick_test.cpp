@@ -7,10 +7,11 @@
 #include <QtQuickTest>
 #include <memory>
 
+#include "app/scope/app_scope.h"
 #include "core/state/state.h"
 #include "core/storage/key_value_store.h"
 #include "core/storage/shared_preferences_provider.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_base_providers.h"
 #include "features/settings/presentation/settings_view_model.h"
 
 namespace {
@@ -57,8 +58,9 @@ class Setup : public QObject {
     scopes_.push_back(std::make_unique<orvanta::state::ProviderContainer>(std::vector<orvanta::state::Override>{
         orvanta::sharedPreferencesProvider.overrideWithValue(probe->store),
         // Ramadan 1447.
-        orvanta::standin::currentHijriMonthProvider.overrideWithValue(orvanta::standin::HijriYearMonth{1447, 9}),
+        orvanta::currentHijriMonthProvider.overrideWithValue(orvanta::HijriYearMonth{1447, 9}),
     }));
+    orvanta::AppScope::attach(*engine, *scopes_.back());
     orvanta::SettingsViewModel::attach(*engine, *scopes_.back());
     engine->rootContext()->setContextProperty(QStringLiteral("storeProbe"), probe);
   }

@@ -12,7 +12,7 @@
 #include "core/design_system/qml/theme_object.h"
 #include "core/l10n/qml/localization_object.h"
 #include "core/state/state.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_base_providers.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/data/settings_keys.h"
 #include "features/settings/data/settings_repository_provider.h"
@@ -39,7 +39,10 @@ class SettingsViewModelTest : public ::testing::Test {
     store->values[std::string(settings_keys::theme)] = std::string("dark");
     scope = std::make_unique<state::ProviderContainer>(std::vector<state::Override>{
         settingsRepositoryProvider.overrideWithValue(std::make_shared<SettingsRepository>(store)),
-        standin::currentHijriMonthProvider.overrideWithValue(standin::HijriYearMonth{1447, 9}),
+        currentHijriMonthProvider.overrideWithValue(HijriYearMonth{1447, 9}),
+        // No occasions feed: the server corrections are none.
+        serverHijriMonthOffsetsProvider.overrideWithValue(HijriMonthOffsets()),
+        effectiveHijriDayOffsetProvider.overrideWithValue(0),
     });
   }
 

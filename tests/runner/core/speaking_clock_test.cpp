@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+// The Windows build of these tests (MinGW under Wine) has no zone database.
+#if __has_include(<date/tz.h>)
 #include <date/tz.h>
+#define ORVANTA_TEST_HAS_ZONE_DATABASE 1
+#endif
 
 #include "host_fakes.h"
 
@@ -100,6 +106,7 @@ TEST(SpeakingClock, ChimeSoundsAndBody) {
   }
 }
 
+#ifdef ORVANTA_TEST_HAS_ZONE_DATABASE
 // Local time from the IANA database.
 class ZoneTime : public LocalTime {
  public:
@@ -116,6 +123,35 @@ class ZoneTime : public LocalTime {
  private:
   const date::time_zone* zone_;
 };
+#else
+// Local time of the same zones in 2026, written out: the offset in minutes
+// from each change on (UTC seconds).
+class ZoneTime : public LocalTime {
+ public:
+  explicit ZoneTime(const char* name) {
+    const std::string zone = name;
+    if (zone == "Europe/Berlin") {
+      steps_ = {{0, 60}, {1774746000, 120}, {1792890000, 60}};
+    } else if (zone == "America/St_Johns") {
+      steps_ = {{0, -210}, {1772947800, -150}, {1793507400, -210}};
+    } else if (zone == "Asia/Kathmandu") {
+      steps_ = {{0, 345}};
+    } else {
+      steps_ = {{0, 210}};  // Asia/Tehran, without daylight saving time since 2022
+    }
+  }
+  LocalFields at(std::int64_t s) const override {
+    int offset = steps_.front().second;
+    for (const auto& [from, minutes] : steps_) {
+      if (s >= from) offset = minutes;
+    }
+    return testing::FixedOffsetTime(offset).at(s);
+  }
+
+ private:
+  std::vector<std::pair<std::int64_t, int>> steps_;
+};
+#endif
 
 // Every minute from `from` on, for 8 days: the first minute whose local time
 // chimes, if it lies within the look-ahead.

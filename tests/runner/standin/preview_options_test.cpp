@@ -26,6 +26,26 @@ TEST(PreviewOptions, ReadsEveryOption) {
   EXPECT_TRUE(options.usesTemporaryStore());
 }
 
+TEST(PreviewOptions, AnInboxSampleGoesIntoTheTemporaryStore) {
+  const auto options = parse({"--inbox-sample", "seen", "--show-contact"});
+  ASSERT_TRUE(options.error.isEmpty()) << options.error.toStdString();
+  EXPECT_TRUE(options.showContact);
+  EXPECT_TRUE(options.usesTemporaryStore());
+  QTemporaryDir dir;
+  const QString path = writePreviewStore(options, dir);
+  ASSERT_FALSE(path.isEmpty());
+  auto store = KeyValueStore::load(path);
+  EXPECT_TRUE(store->getString("inbox.protected.cache").has_value());
+  EXPECT_EQ(store->getStringList("inbox.protected.localSeen"), (std::vector<std::string>{"preview-1", "preview-2"}));
+}
+
+TEST(PreviewOptions, ALocalBackendRunsOnATemporaryStore) {
+  const auto options = parse({"--backend", "http://127.0.0.1:8123"});
+  EXPECT_TRUE(options.error.isEmpty()) << options.error.toStdString();
+  EXPECT_EQ(options.backend, "http://127.0.0.1:8123");
+  EXPECT_TRUE(options.usesTemporaryStore());
+}
+
 TEST(PreviewOptions, APlainStartUsesTheUsersStore) {
   const auto options = parse({"--quit-after-first-frame"});
   EXPECT_TRUE(options.error.isEmpty());
@@ -34,8 +54,17 @@ TEST(PreviewOptions, APlainStartUsesTheUsersStore) {
 }
 
 TEST(PreviewOptions, RejectsBadValues) {
-  const QStringList bad[] = {{"--language", "de"}, {"--theme", "blue"}, {"--size", "599"},
-                             {"--size", "x760"},   {"--language"},        {"--screenshot"}};
+  const QStringList bad[] = {{"--language", "de"},
+                             {"--theme", "blue"},
+                             {"--size", "599"},
+                             {"--size", "x760"},
+                             {"--language"},
+                             {"--screenshot"},
+                             {"--backend", "https://backend.example"},
+                             {"--backend", "http://10.0.0.1:80"},
+                             {"--backend"},
+                             {"--inbox-sample"},
+                             {"--inbox-sample", "all"}};
   for (const QStringList& arguments : bad) {
     EXPECT_FALSE(parse(arguments).error.isEmpty()) << arguments.join(' ').toStdString();
   }

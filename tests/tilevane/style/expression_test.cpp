@@ -8,6 +8,7 @@ namespace tilevane {
 namespace {
 
 using testing::outcome;
+using testing::featureContext;
 
 // Each case: the expression, the feature's properties (optional) and the
 // expected outcome ({"$error": true} for the error marker,
@@ -210,29 +211,21 @@ TEST(ExpressionTest, ParseForPropertyReportsEachPropertyAlone) {
   EXPECT_TRUE(parser.readsFeature());
 }
 
-// Records what the legacy-function hook is handed.
-Json gSeenFunction;
-bool gSeenAccepts = false;
-NodePtr recordingLegacyCompiler(ExpressionParser&, const Json& object, const AcceptsFn& accepts, bool) {
-  gSeenFunction = object;
-  gSeenAccepts = accepts && accepts(ExprValue::textUtf8("round")) && !accepts(ExprValue::textUtf8("other"));
-  return constantNode(ExprValue::integer(1));
-}
-
 TEST(ExpressionTest, ParseForPropertyPreparesLegacyFunctions) {
-  ExpressionParser::setLegacyFunctionCompiler(recordingLegacyCompiler);
   ExpressionParser parser;
-  const Json stops = Json::parse(R"({"stops": [[0, "a"], [10, "b"]]})");
-  parser.parseForProperty(stops, {}, nullptr, /*interpolated=*/false);
-  EXPECT_EQ(gSeenFunction, Json::parse(R"({"stops": [[0, "a"], [10, "b"]], "type": "interval"})"));
-  parser.parseForProperty(Json::parse(R"({"type": "exponential", "stops": [[0, 1]]})"), {}, nullptr, false);
-  EXPECT_EQ(gSeenFunction["type"], "exponential");  // an explicit type is kept
-  parser.parseForProperty(stops, {}, nullptr, true);
-  EXPECT_FALSE(gSeenFunction.contains("type"));
+  const Json stops = Json::parse(R"({"stops": [[0, 0], [10, 10]]})");
+  const auto atFive = featureContext(Json::object(), 5);
+  // Not interpolated: stops without a type step.
+  EXPECT_EQ(outcome(parser.parseForProperty(stops, {}, nullptr, false).expression(atFive)), 0);
+  EXPECT_EQ(outcome(parser.parseForProperty(stops, {}, nullptr, true).expression(atFive)), 5);
+  const Json exponential = Json::parse(R"({"type": "exponential", "stops": [[0, 0], [10, 10]]})");
+  EXPECT_EQ(outcome(parser.parseForProperty(exponential, {}, nullptr, false).expression(atFive)), 5);
+  // A default with enum values turns the accept test into membership.
   const std::set<std::string> caps{"round", "butt"};
-  parser.parseForProperty(Json::parse(R"({"stops": [[0, "round"]], "default": "butt"})"), {}, &caps, true);
-  EXPECT_TRUE(gSeenAccepts);  // a default with enum values turns accepts into a membership test
-  ExpressionParser::setLegacyFunctionCompiler(nullptr);
+  const Json identity = Json::parse(R"({"type": "identity", "property": "cap", "default": "butt"})");
+  auto cap = parser.parseForProperty(identity, [](const ExprValue&) { return true; }, &caps, true);
+  EXPECT_EQ(outcome(cap.expression(featureContext({{"cap", "round"}}))), "round");
+  EXPECT_EQ(outcome(cap.expression(featureContext({{"cap", "other"}}))), "butt");
   EXPECT_TRUE(parser.warnings().empty());
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/version/app_version.h"
 #include "core/config/distribution_channel.h"
+#include "features/backup/domain/stored_value.h"
 
 namespace orvanta {
 
@@ -43,6 +44,11 @@ class AppMenuPlatform {
   // True when the page was opened; any failure answers false.
   static bool openStore(DistributionChannel channel);
   static bool openDeveloperPage(DistributionChannel buildChannel);
+
+  // The home-widget values a backup carries, and their restore: the desktop
+  // has no home widgets, so there is nothing to give or take.
+  static StoredValues exportWidgets() { return {}; }
+  static void importWidgets(const StoredValues&) {}
 
   // Replaces the system browser (tests); an empty opener restores it.
   static void setUrlOpener(UrlOpener opener);

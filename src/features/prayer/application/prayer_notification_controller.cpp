@@ -12,7 +12,8 @@
 #include "features/prayer/application/adhan_downloads_controller.h"
 #include "features/prayer/application/adhan_sounds.h"
 #include "features/prayer/application/prayer_providers.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_base_providers.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/prayer/platform/adhan_platform.h"
 #include "features/prayer/platform/audio_policy_platform.h"
 #include "features/settings/application/settings_controller.h"
@@ -39,13 +40,13 @@ const state::NotifierProvider<PrayerNotificationController> prayerNotificationPr
 int PrayerNotificationController::build(state::Ref ref) {
   // The values are not looked at: any change plans again.
   ref.listen(effectivePrayerSettingsProvider, [this](const PrayerSettings&) { schedule(); });
-  ref.listen(standin::weatherLocationProvider, [this](const WeatherLocation&) { schedule(); });
+  ref.listen(weather::weatherLocationProvider, [this](const WeatherLocation&) { schedule(); });
   ref.listen(state::select(settingsControllerProvider, [](const AppSettings& s) { return s.language(); }),
              [this](const AppLanguage&) { schedule(); });
   ref.listen(state::select(adhanDownloadsProvider, [](const AdhanDownloadsState& s) { return s.downloaded; }),
              [this](const std::set<std::string>&) { schedule(); });
-  ref.listen(standin::calendarConverterProvider, [this](const CalendarConverter&) { schedule(); });
-  ref.listen(standin::todayProvider, [this](const IsoDay&) { schedule(); });
+  ref.listen(calendarConverterProvider, [this](const CalendarConverter&) { schedule(); });
+  ref.listen(todayProvider, [this](const IsoDay&) { schedule(); });
   ref.onDispose([this] { debounce_.cancel(); });
   schedule();
   return 0;
@@ -75,10 +76,10 @@ QCoro::Task<bool> PrayerNotificationController::refresh() {
       co_await std::move(permission);
       if (!alive) co_return false;
     }
-    const CalendarConverter converter = ref().read(standin::calendarConverterProvider);
+    const CalendarConverter converter = ref().read(calendarConverterProvider);
     const AppLanguage language = ref().read(settingsControllerProvider).language();
     const CalendarDateFormatter formatter(language);
-    const WeatherLocation place = ref().read(standin::weatherLocationProvider);
+    const WeatherLocation place = ref().read(weather::weatherLocationProvider);
     const AdhanPlace adhanPlace{place.name, place.timeZone};
     const Instant now = ref().read(clockProvider)->now();
     const auto platform = ref().read(adhanPlatformProvider);

@@ -7,7 +7,8 @@
 #include "core/prayer/zoned_times.h"
 #include "core/storage/shared_preferences_provider.h"
 #include "core/time/time_providers.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_providers.h"
+#include "features/settings/application/settings_controller.h"
 #include "features/prayer/application/standin_device_time_zone.h"
 
 namespace orvanta {
@@ -62,10 +63,10 @@ const state::Provider<std::string> prayerDeviceTimeZoneProvider{
 const state::Provider<PrayerSettings> effectivePrayerSettingsProvider{
     "effectivePrayerSettingsProvider", [](state::Ref ref) {
       const PrayerSettings stored = ref.watch(prayerSettingsProvider);
-      const bool autoReceive = ref.watch(standin::autoReceiveOfficialCalendarProvider);
-      const std::optional<int> feedShift = ref.watch(standin::feedClockShiftHoursProvider);
+      const bool autoReceive = ref.watch(state::select(settingsControllerProvider, &AppSettings::autoReceiveOfficialCalendar));
+      const std::optional<int> feedShift = ref.watch(feedClockShiftHoursProvider);
       PrayerSettings effective =
-          stored.withClockShiftHours(standin::resolveClockShiftHours(autoReceive, stored.clockShiftHours, feedShift));
+          stored.withClockShiftHours(resolveClockShiftHours(autoReceive, stored.clockShiftHours, feedShift));
       // The device zone matters only while no zone is stored.
       if (!stored.timeZoneId) effective = effective.withTimeZoneId(ref.watch(prayerDeviceTimeZoneProvider));
       return effective;
@@ -74,11 +75,11 @@ const state::Provider<PrayerSettings> effectivePrayerSettingsProvider{
 const state::Provider<PrayerTimesDay> todayPrayerTimesProvider{
     "todayPrayerTimesProvider",
     [](state::Ref ref) {
-      ref.watch(standin::todayProvider);  // only to rebuild when the day changes
-      const WeatherLocation place = ref.watch(standin::weatherLocationProvider);
+      ref.watch(todayProvider);  // only to rebuild when the day changes
+      const WeatherLocation place = ref.watch(weather::weatherLocationProvider);
       const PrayerSettings settings = ref.watch(effectivePrayerSettingsProvider);
       const auto clock = ref.watch(clockProvider);
-      const CalendarConverter converter = ref.watch(standin::calendarConverterProvider);
+      const CalendarConverter converter = ref.watch(calendarConverterProvider);
       const auto timers = ref.read(timerServiceProvider);
 
       const Instant now = clock->now();
@@ -97,9 +98,9 @@ const state::Provider<std::vector<PrayerTimelineEntry>> prayerTimelineProvider{
     "prayerTimelineProvider",
     [](state::Ref ref) {
       const PrayerTimesDay today = ref.watch(todayPrayerTimesProvider);
-      const WeatherLocation place = ref.watch(standin::weatherLocationProvider);
+      const WeatherLocation place = ref.watch(weather::weatherLocationProvider);
       const PrayerSettings settings = ref.watch(effectivePrayerSettingsProvider);
-      const CalendarConverter converter = ref.watch(standin::calendarConverterProvider);
+      const CalendarConverter converter = ref.watch(calendarConverterProvider);
       const IsoDay day = IsoDates::of(today.year, today.month, today.day);
       return buildPrayerTimeline(computePrayerDay(day - std::chrono::days{1}, place, settings, &converter), today,
                                  computePrayerDay(day + std::chrono::days{1}, place, settings, &converter));

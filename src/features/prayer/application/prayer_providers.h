@@ -10,13 +10,13 @@
 #include "core/state/notifier.h"
 #include "core/state/providers.h"
 #include "features/prayer/application/prayer_settings_controller.h"
-#include "features/prayer/application/standin_weather_location.h"
 #include "features/prayer/data/prayer_settings_repository.h"
 #include "features/prayer/domain/prayer_settings.h"
+#include "features/weather/application/weather_location_controller.h"
 
 namespace orvanta {
 
-using standin::WeatherLocation;
+using weather::WeatherLocation;
 
 // One day's prayer times at a place with the given settings. Ramadan is the
 // ninth lunar month by `converter`; without one, by the tabular calendar.

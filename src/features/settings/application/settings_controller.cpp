@@ -1,6 +1,6 @@
 #include "features/settings/application/settings_controller.h"
 
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_base_providers.h"
 #include "features/settings/data/settings_repository_provider.h"
 
 namespace orvanta {
@@ -9,7 +9,7 @@ AppSettings SettingsController::build(state::Ref ref) {
   const auto repository = ref.read(settingsRepositoryProvider);
   const AppSettings loaded = repository->load();
   if (!loaded.hijriDayOffset() || loaded.hijriOffsetMonthIndex()) return loaded;
-  const int monthIndex = ref.read(standin::currentHijriMonthProvider).monthIndex();
+  const int monthIndex = ref.read(currentHijriMonthProvider).monthIndex();
   const AppSettings bound = loaded.withHijriOffsetMonthIndex(monthIndex);
   // A failure is reported by the repository; the earlier key then stays and
   // the next start binds it again.
@@ -40,7 +40,7 @@ bool SettingsController::setAutoReceiveOfficialCalendar(bool value) {
 
 bool SettingsController::setHijriDayOffset(std::optional<int> offset) {
   std::optional<int> monthIndex;
-  if (offset) monthIndex = ref().read(standin::currentHijriMonthProvider).monthIndex();
+  if (offset) monthIndex = ref().read(currentHijriMonthProvider).monthIndex();
   const AppSettings next = state().withHijriDayOffset(offset).withHijriOffsetMonthIndex(monthIndex);
   if (next == state()) return true;
   setState(next);

@@ -140,20 +140,21 @@ Rectangle {
                 SettingsChoiceWrap {
                     objectName: "settingsTrayMode"
                     values: ["logo", "persian", "hijri", "gregorian"]
-                    selected: SettingsPageSources.trayMode
+                    selected: trayMode.mode
                     labelOf: function (mode) {
                         return mode === "logo" ? screen.text("settingsTrayLogo") : screen.texts.calendarName(mode)
                     }
-                    onChosen: function (value) { SettingsPageSources.selectTrayMode(value) }
+                    onChosen: function (value) { trayMode.select(value) }
                 }
+                TrayModeModel { id: trayMode }
             }
 
-            // The run-at-startup tile shows nothing where the program cannot
-            // register itself.
-            Item {
+            // Shows nothing where the program cannot register itself.
+            WindowsStartupSetting {
                 objectName: "settingsStartupTile"
-                visible: SettingsPageSources.startupAvailable
                 Layout.fillWidth: true
+                texts: screen.texts
+                onMessage: function (text) { snack.show(text) }
             }
 
             SectionCard {
@@ -264,4 +265,6 @@ Rectangle {
             }
         }
     }
+
+    ShellSnackBar { id: snack }
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/calendar/formatting/calendar_date_formatter.h"
-#include "features/prayer/application/standin_calendar_inputs.h"
+#include "features/calendar/application/calendar_providers.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/settings_view_model.h"
 
@@ -14,21 +14,6 @@ namespace orvanta {
 namespace {
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
-
-// STAND-IN until the calendar providers exist: the converter with the feed's
-// offsets and, while automatic reception is off, the user's correction for
-// its month.
-CalendarConverter effectiveConverter(const AppSettings& settings, const HijriMonthOffsets& serverOffsets,
-                                     int dayOffset) {
-  HijriMonthOffsets offsets = serverOffsets;
-  std::optional<int> manualMonth;
-  if (!settings.autoReceiveOfficialCalendar() && settings.hijriDayOffset() && settings.hijriOffsetMonthIndex()) {
-    const int index = *settings.hijriOffsetMonthIndex();
-    offsets = offsets.withOffset(index / 12 + 1, index % 12 + 1, *settings.hijriDayOffset());
-    manualMonth = index;
-  }
-  return CalendarConverter(HijriMonthTable::iranOfficial(), std::clamp(dayOffset, -3, 3), offsets, manualMonth);
-}
 
 }  // namespace
 
@@ -51,20 +36,21 @@ void HijriOffsetSectionModel::bind(state::ProviderContainer& scope) {
   subscriptions_.clear();
   auto update = [this](const auto&...) { refresh(); };
   subscriptions_.push_back(scope.listen(settingsControllerProvider, update));
-  subscriptions_.push_back(scope.listen(standin::currentHijriMonthProvider, update));
-  subscriptions_.push_back(scope.listen(standin::serverHijriMonthOffsetsProvider, update));
-  subscriptions_.push_back(scope.listen(standin::effectiveHijriDayOffsetProvider, update));
-  subscriptions_.push_back(scope.listen(standin::todayProvider, update));
+  subscriptions_.push_back(scope.listen(currentHijriMonthProvider, update));
+  subscriptions_.push_back(scope.listen(serverHijriMonthOffsetsProvider, update));
+  subscriptions_.push_back(scope.listen(effectiveHijriDayOffsetProvider, update));
+  subscriptions_.push_back(scope.listen(todayProvider, update));
+  subscriptions_.push_back(scope.listen(calendarConverterProvider, update));
   refresh();
 }
 
 void HijriOffsetSectionModel::refresh() {
-  if (!scope_ || subscriptions_.size() < 5) return;  // still subscribing
+  if (!scope_ || subscriptions_.size() < 6) return;  // still subscribing
   state::ProviderContainer& scope = *scope_;
   const AppSettings settings = scope.read(settingsControllerProvider);
-  const standin::HijriYearMonth month = scope.read(standin::currentHijriMonthProvider);
-  const HijriMonthOffsets serverOffsets = scope.read(standin::serverHijriMonthOffsetsProvider);
-  const int dayOffset = scope.read(standin::effectiveHijriDayOffsetProvider);
+  const HijriYearMonth month = scope.read(currentHijriMonthProvider);
+  const HijriMonthOffsets serverOffsets = scope.read(serverHijriMonthOffsetsProvider);
+  const int dayOffset = scope.read(effectiveHijriDayOffsetProvider);
   choice_ = hijriOffsetChoice(settings, month.year, month.month, serverOffsets, dayOffset);
 
   const AppLocalizations texts(settings.language());
@@ -79,9 +65,8 @@ void HijriOffsetSectionModel::refresh() {
     chips_.append(QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), q(formatter.signedNumber(value))}});
   }
   try {
-    const IsoDay today = scope.read(standin::todayProvider);
-    const CalendarDate date =
-        effectiveConverter(settings, serverOffsets, dayOffset).fromIsoDate(today, CalendarSystem::hijri).date;
+    const IsoDay today = scope.read(todayProvider);
+    const CalendarDate date = scope.read(calendarConverterProvider).fromIsoDate(today, CalendarSystem::hijri).date;
     todayText_ = q(std::string(texts.text("hijriOffsetToday")) + " " + formatter.dayMonthYear(date));
   } catch (const std::exception& e) {
     // A month offset the table cannot take leaves the line out rather than

@@ -2,24 +2,27 @@
 
 #include <QDebug>
 
-#include "features/prayer/application/standin_weather_location.h"
+#include "app/scope/app_scope.h"
+#include "features/weather/application/weather_location_controller.h"
 
 namespace orvanta {
 
 QString StandinSettingsPageSources::placeName() const {
-  return QString::fromStdString(standin::WeatherLocationController::tehran().name);
-}
-
-void StandinSettingsPageSources::selectTrayMode(const QString& mode) {
-  static const QStringList kModes{QStringLiteral("logo"), QStringLiteral("persian"), QStringLiteral("hijri"),
-                                  QStringLiteral("gregorian")};
-  if (!kModes.contains(mode)) {
-    qWarning().noquote() << "settings.unknown_tray_mode:" << mode;
-    return;
+  const QString fallback = QString::fromStdString(weather::WeatherLocation::defaultPlace().name);
+  state::ProviderContainer* scope = AppScope::of(this);
+  if (!scope) return fallback;
+  try {
+    if (!placeSubscription_.active()) {
+      auto* self = const_cast<StandinSettingsPageSources*>(this);
+      placeSubscription_ = scope->listen(weather::weatherLocationProvider,
+                                         [self](const weather::WeatherLocation&) { emit self->placeNameChanged(); });
+    }
+    return QString::fromStdString(scope->read(weather::weatherLocationProvider).name);
+  } catch (const std::exception& e) {
+    // A scope without a store (some tests) has no current place to follow.
+    qWarning().noquote() << "settings.place_unavailable:" << e.what();
+    return fallback;
   }
-  trayMode_ = mode;
-  ++traySelections_;
-  emit trayModeChanged();
 }
 
 }  // namespace orvanta

@@ -113,13 +113,20 @@ Item {
             compare(storeProbe.stored("settings.prayerTimeScale"), 0.85)
         }
 
-        function test_trayChoiceCallsTheControllerEvenForTheSameMode() {
-            const before = SettingsPageSources.traySelections
+        function test_trayChoiceIsStoredUnderItsOwnKey() {
+            const hijri = findChild(named("settingsTrayMode"), "chip_hijri")
+            mouseClick(hijri)
+            compare(storeProbe.stored("windows.tray.mode"), "hijri")
+            tryVerify(function () { return findChild(hijri, "chipCheck").visible })
             const logo = findChild(named("settingsTrayMode"), "chip_logo")
             mouseClick(logo)
-            mouseClick(logo)
-            compare(SettingsPageSources.traySelections, before + 2)
-            verify(findChild(logo, "chipCheck").visible)
+            compare(storeProbe.stored("windows.tray.mode"), "logo")
+        }
+
+        function test_withoutAHostTheStartupTileTakesNoSpace() {
+            const tile = named("settingsStartupTile")
+            verify(!tile.visible)
+            compare(tile.implicitHeight, 0)
         }
 
         function test_languageLabelsStayInTheirOwnLanguage() {

@@ -1,0 +1,1 @@
+// Gives the precompiled-header donor libraries a file to compile.

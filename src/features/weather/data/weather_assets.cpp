@@ -1,0 +1,2 @@
+// Holds the bundled place catalogue ("qrc:/assets/data/locations.json").
+void orvantaWeatherAssetsLinked() {}

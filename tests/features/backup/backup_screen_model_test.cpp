@@ -1,0 +1,164 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "core/qt_app.h"
+#include "core/state/state.h"
+#include "core/storage/shared_preferences_provider.h"
+#include "features/backup/platform/backup_files.h"
+#include "features/backup/presentation/backup_screen_model.h"
+#include "features/settings/application/settings_controller.h"
+#include "probe_client.h"
+#include "support/event_loop.h"
+
+namespace orvanta {
+namespace {
+
+// Answers what the test says, after a turn of the event loop.
+class FakeBackupFiles final : public BackupFiles {
+ public:
+  QCoro::Task<BackupSaveResult> save(std::string content, QString, QString, StoredValues) override {
+    saved.push_back(std::move(content));
+    // Copies: a member named in co_return may be moved from.
+    BackupSaveResult result = saveResult;
+    co_return result;
+  }
+  QCoro::Task<BackupPick> open() override {
+    BackupPick copy = pick;
+    co_return copy;
+  }
+
+  std::vector<std::string> saved;
+  BackupSaveResult saveResult{QStringLiteral("/tmp/b.json"), BackupFileStatus::ok};
+  BackupPick pick{BackupFileStatus::cancelled, std::nullopt};
+};
+
+class BackupScreenModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::qtApp();
+    ASSERT_TRUE(dir.isValid());
+    store = KeyValueStore::load(dir.filePath(QStringLiteral("store.json")));
+    ASSERT_TRUE(store->setString("settings.language", "en"));
+    scope = std::make_unique<state::ProviderContainer>(std::vector<state::Override>{
+        sharedPreferencesProvider.overrideWithValue(store),
+        backupFilesProvider.overrideWithValue(std::shared_ptr<BackupFiles>(files)),
+    });
+    model.bind(*scope);
+    QObject::connect(&model, &BackupScreenModel::message, [this](const QString& text) { messages << text; });
+  }
+  bool idle() { return testing::processEventsUntil([&] { return model.running().isEmpty(); }); }
+
+  QTemporaryDir dir;
+  std::shared_ptr<KeyValueStore> store;
+  std::shared_ptr<FakeBackupFiles> files = std::make_shared<FakeBackupFiles>();
+  std::unique_ptr<state::ProviderContainer> scope;
+  BackupScreenModel model;
+  QStringList messages;
+};
+
+TEST_F(BackupScreenModelTest, SaveTellsEachOutcome) {
+  struct Case {
+    BackupSaveResult result;
+    QStringList messages;
+  };
+  const std::vector<Case> cases = {
+      {{QStringLiteral("/tmp/b.json"), BackupFileStatus::ok}, {"Backup saved: /tmp/b.json"}},
+      {{std::nullopt, BackupFileStatus::ok}, {}},
+      {{std::nullopt, BackupFileStatus::cancelled}, {}},
+      {{std::nullopt, BackupFileStatus::denied}, {"File access was not allowed."}},
+      {{std::nullopt, BackupFileStatus::failed}, {"This could not be completed."}},
+  };
+  for (const auto& c : cases) {
+    messages.clear();
+    files->saveResult = c.result;
+    QSignalSpy running(&model, &BackupScreenModel::runningChanged);
+    model.save();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(running.count(), 2);  // set, then cleared
+    EXPECT_EQ(messages, c.messages);
+  }
+  ASSERT_FALSE(files->saved.empty());
+  const auto file = UserBackup::tryParse(files->saved.back());
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->preferences.size(), 1u);  // settings.language
+}
+
+TEST_F(BackupScreenModelTest, ARestoreAsksFirstAndReplacesTheAllowedKeys) {
+  ASSERT_TRUE(store->setString("prayer.extra", "gone after the restore"));
+  ASSERT_TRUE(store->setString("device.id", "I-1"));
+  files->pick = {BackupFileStatus::ok,
+                 R"({"format":1,"app":"orvanta","preferences":{"settings.language":{"t":"string","v":"ar"}}})"};
+  QSignalSpy asked(&model, &BackupScreenModel::confirmRequested);
+
+  // Cancelling the confirmation changes nothing.
+  model.restore();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return asked.count() == 1; }));
+  EXPECT_EQ(model.running(), "restore");
+  model.confirmRestore(false);
+  EXPECT_TRUE(model.running().isEmpty());
+  EXPECT_EQ(store->getString("settings.language"), "en");
+  EXPECT_TRUE(messages.isEmpty());
+
+  model.restore();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return asked.count() == 2; }));
+  model.confirmRestore(true);
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(store->getString("settings.language"), "ar");
+  EXPECT_FALSE(store->containsKey("prayer.extra"));
+  EXPECT_EQ(store->getString("device.id"), "I-1");
+  // The settings were read again: the message is in the restored language.
+  EXPECT_EQ(scope->read(settingsControllerProvider).language(), AppLanguage::arabic);
+  EXPECT_EQ(messages, QStringList{"تمت استعادة البيانات"});
+}
+
+TEST_F(BackupScreenModelTest, BadPicksAndFailedWritesChangeNothingAndFreeTheButtons) {
+  struct Case {
+    BackupPick pick;
+    QString message;
+  };
+  const std::vector<Case> cases = {
+      {{BackupFileStatus::cancelled, std::nullopt}, {}},
+      {{BackupFileStatus::denied, std::nullopt}, "File access was not allowed."},
+      {{BackupFileStatus::failed, std::nullopt}, "This could not be completed."},
+      {{BackupFileStatus::ok, std::nullopt}, "This file is not a Orvanta backup."},
+      {{BackupFileStatus::ok, std::string()}, "This file is not a Orvanta backup."},
+      {{BackupFileStatus::ok, R"({"format":2,"app":"orvanta"})"}, "This file is not a Orvanta backup."},
+  };
+  QSignalSpy asked(&model, &BackupScreenModel::confirmRequested);
+  for (const auto& c : cases) {
+    messages.clear();
+    files->pick = c.pick;
+    model.restore();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+  }
+  EXPECT_EQ(asked.count(), 0);
+
+  // A valid, confirmed file whose write fails: nothing restored, no owner
+  // invalidated, and the failure is told.
+  messages.clear();
+  files->pick = {BackupFileStatus::ok, R"({"format":1,"app":"orvanta"})"};
+  store->setBeforeReplaceHookForTesting([] { return false; });
+  model.restore();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return asked.count() == 1; }));
+  model.confirmRestore(true);
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(store->getString("settings.language"), "en");
+  EXPECT_EQ(messages, QStringList{"This could not be completed."});
+}
+
+TEST(BackupProbe, ParseAnswersTheFileOrNull) {
+  const auto answers = orvanta::testing::runProbe({
+      {{"op", "backup.parse"}, {"text", R"({"format":1,"app":"orvanta","preferences":{"prayer.n":{"t":"int","v":2.5},"x":1}})"}},
+      {{"op", "backup.parse"}, {"text", "[]"}},
+  });
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].dump(), R"({"ok":true,"result":{"preferences":{"prayer.n":{"t":"int","v":2}},"widgets":{}}})");
+  EXPECT_EQ(answers[1].dump(), R"({"ok":true,"result":null})");
+}
+
+}  // namespace
+}  // namespace orvanta
