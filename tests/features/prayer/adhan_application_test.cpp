@@ -61,7 +61,7 @@ class AdhanApplication : public ::testing::Test {
 std::vector<standin::ReminderNotificationRequest> planWith(const PrayerSettings& settings,
                                                            const std::vector<PT>& native, Instant now) {
   const CalendarConverter converter(HijriMonthTable::iranOfficial());
-  const auto tehran = weather::WeatherLocation::defaultPlace();
+  const auto tehran = weather::WeatherLocation::defaultPlace().withName("Tehran");
   return PrayerNotificationController::plan(converter, native, CalendarDateFormatter(AppLanguage::english),
                                             {tehran.name, tehran.timeZone}, tehran.latitude, tehran.longitude, now,
                                             settings);

@@ -27,9 +27,9 @@ class ScriptedClient : public net::HttpClient {
   struct Step {
     milliseconds after{0};
     int status = 200;
-    QByteArray body;
+    QByteArray body{};
     bool reset = false;  // a connection error instead of an answer
-    std::shared_ptr<testing::Gate> hold;
+    std::shared_ptr<testing::Gate> hold{};
   };
   explicit ScriptedClient(std::shared_ptr<VirtualTime> time) : time_(std::move(time)) {}
 
