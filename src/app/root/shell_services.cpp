@@ -10,6 +10,9 @@
 #include "features/prayer/application/prayer_providers.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/displayed_month_controller.h"
+#include "features/reminders/application/reminder_scheduling_controller.h"
+#include "features/reminders/platform/device_time_zone.h"
+#include "features/reminders/platform/notification_service_provider.h"
 #include "features/weather/application/weather_controller.h"
 
 namespace orvanta {
@@ -45,9 +48,9 @@ ShellServices standinShellServices(state::ProviderContainer& scope) {
     // first frame, is what tells the host the stored mode after a start.
     (void)scope.read(audioModeProvider);
   };
-  services.refreshDeviceTimeZone = [] { return nothing(); };
-  services.startReminderScheduling = [] {};
-  services.refreshReminderScheduling = [] { return nothing(); };
+  services.refreshDeviceTimeZone = [&scope] { return scope.read(deviceTimeZoneProvider.notifier()).refresh(); };
+  services.startReminderScheduling = [&scope] { scope.read(reminderSchedulingProvider); };
+  services.refreshReminderScheduling = [&scope] { return scope.read(reminderSchedulingProvider.notifier()).refresh(); };
   services.refreshPrayerNotifications = [&scope] { return refreshPrayers(scope); };
   services.invalidateOnResume = [&scope] {
     scope.invalidate(todayProvider);
@@ -60,8 +63,12 @@ ShellServices standinShellServices(state::ProviderContainer& scope) {
     month.show(date.month(), date.year());
     scope.read(selectedDateProvider.notifier()).select(day);
   };
-  services.subscribeToTaps = [](std::function<void(QString)>) {};
-  services.launchPayload = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+  services.subscribeToTaps = [&scope](std::function<void(QString)> onTap) {
+    const auto service = scope.read(notificationServiceProvider);
+    QObject::connect(service.get(), &NotificationService::payloadTapped,
+                     [onTap = std::move(onTap)](const QString& payload) { onTap(payload); });
+  };
+  services.launchPayload = [&scope] { return scope.read(notificationServiceProvider)->launchPayload(); };
   services.refreshWeather = [&scope] { runDetached(scope.read(weather::weatherProvider.notifier()).refresh()); };
   return services;
 }

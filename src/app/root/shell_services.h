@@ -49,10 +49,11 @@ struct ShellServices {
 
 // The services over the providers that exist: the tray synchronisation,
 // today, today's prayer times and the playback status invalidated on resume,
-// the store check, and the prayer notification controller alive for the run
-// (it also reads the quiet mode, so the host learns it); the rest are
-// stand-ins that do nothing yet (the inbox, home widgets and reminders
-// features fill them in).
+// the store check, the device zone and reminder scheduling refresh, the
+// prayer notification controller alive for the run (it also reads the quiet
+// mode, so the host learns it), and notification taps and the launch payload
+// from the notification service; the rest are stand-ins that do nothing yet
+// (the inbox and home widgets fill them in).
 ShellServices standinShellServices(state::ProviderContainer& scope);
 
 }  // namespace orvanta

@@ -40,8 +40,8 @@ class AdhanApplication : public ::testing::Test {
         timerServiceProvider.overrideWithValue(time),
         adhanPlatformProvider.overrideWithValue(std::shared_ptr<AdhanPlatform>(platform)),
         adhanDownloadStoreProvider.overrideWithValue(std::shared_ptr<AdhanDownloadStore>(downloads)),
-        standin::notificationServiceProvider.overrideWithValue(
-            std::shared_ptr<standin::NotificationService>(service)),
+        notificationServiceProvider.overrideWithValue(
+            std::shared_ptr<NotificationService>(service)),
     });
   }
 
@@ -58,7 +58,7 @@ class AdhanApplication : public ::testing::Test {
   std::unique_ptr<state::ProviderContainer> scope;
 };
 
-std::vector<standin::ReminderNotificationRequest> planWith(const PrayerSettings& settings,
+std::vector<ReminderNotificationRequest> planWith(const PrayerSettings& settings,
                                                            const std::vector<PT>& native, Instant now) {
   const CalendarConverter converter(HijriMonthTable::iranOfficial());
   const auto tehran = weather::WeatherLocation::defaultPlace().withName("Tehran");

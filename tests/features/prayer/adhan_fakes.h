@@ -17,7 +17,7 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 
-#include "features/prayer/application/standin_notification_service.h"
+#include "features/reminders/platform/notification_service.h"
 #include "features/prayer/data/adhan_download_store.h"
 #include "features/prayer/platform/adhan_platform.h"
 
@@ -160,19 +160,19 @@ class FakeDownloadStore : public AdhanDownloadStore {
   }
 };
 
-class RecordingNotificationService : public standin::NotificationService {
+class RecordingNotificationService : public NotificationService {
  public:
-  std::vector<std::vector<standin::ReminderNotificationRequest>> replaced;
+  std::vector<std::vector<ReminderNotificationRequest>> replaced;
   std::deque<std::shared_ptr<Gate>> holds;  // each replace waits for the next gate, when there is one
   int permissionRequests = 0;
 
-  QCoro::Task<standin::NotificationCapabilities> capabilities() override { co_return {}; }
+  QCoro::Task<NotificationCapabilities> capabilities() override { co_return {}; }
   QCoro::Task<bool> requestPermission() override {
     ++permissionRequests;
     co_return true;
   }
-  QCoro::Task<void> replacePrayers(std::vector<standin::ReminderNotificationRequest> requests,
-                                   standin::NotificationChannelText) override {
+  QCoro::Task<void> replacePrayers(std::vector<ReminderNotificationRequest> requests,
+                                   NotificationChannelText) override {
     std::shared_ptr<Gate> gate;
     if (!holds.empty()) {
       gate = holds.front();
@@ -181,6 +181,10 @@ class RecordingNotificationService : public standin::NotificationService {
     if (gate) co_await gate->wait();
     replaced.push_back(std::move(requests));
   }
+  QCoro::Task<void> replaceReminders(std::vector<ReminderNotificationRequest>, NotificationChannelText) override {
+    co_return;
+  }
+  QCoro::Task<std::optional<QString>> launchPayload() override { co_return std::nullopt; }
 };
 
 }  // namespace

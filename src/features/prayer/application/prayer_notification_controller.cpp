@@ -14,6 +14,7 @@
 #include "features/prayer/application/prayer_providers.h"
 #include "features/calendar/application/calendar_base_providers.h"
 #include "features/calendar/application/calendar_providers.h"
+#include "features/reminders/platform/notification_service_provider.h"
 #include "features/prayer/platform/adhan_platform.h"
 #include "features/prayer/platform/audio_policy_platform.h"
 #include "features/settings/application/settings_controller.h"
@@ -68,7 +69,7 @@ QCoro::Task<bool> PrayerNotificationController::refresh() {
   try {
     // Providers are read afresh after every await (`ref()` follows rebuilds).
     const PrayerSettings settings = ref().read(effectivePrayerSettingsProvider);
-    const auto service = ref().read(standin::notificationServiceProvider);
+    const auto service = ref().read(notificationServiceProvider);
     if (settings.notifications) {
       auto asking = service->capabilities();
       co_await std::move(asking);
@@ -118,11 +119,11 @@ QCoro::Task<bool> PrayerNotificationController::refresh() {
   }
 }
 
-std::vector<standin::ReminderNotificationRequest> PrayerNotificationController::plan(
+std::vector<ReminderNotificationRequest> PrayerNotificationController::plan(
     const CalendarConverter& converter, const std::vector<PrayerTime>& nativeTimes,
     const CalendarDateFormatter& formatter, const AdhanPlace& place, double latitude, double longitude, Instant now,
     const PrayerSettings& settings) {
-  std::vector<standin::ReminderNotificationRequest> requests;
+  std::vector<ReminderNotificationRequest> requests;
   if (!settings.notifications || settings.enabledTimes.empty()) return requests;
   std::vector<PrayerTime> times;
   for (PrayerTime t : kAllPrayerTimes) {
@@ -141,7 +142,7 @@ std::vector<standin::ReminderNotificationRequest> PrayerNotificationController::
       const ZonedDateTime local = ZonedTimes::localDateTime(at, zone);
       const bool announced = std::find(nativeTimes.begin(), nativeTimes.end(), t) != nativeTimes.end();
       if (announced && settings.alertOf(t).weekdays.contains(local.weekday)) continue;
-      requests.push_back(standin::ReminderNotificationRequest{
+      requests.push_back(ReminderNotificationRequest{
           kFirstRequestId + int(requests.size()),
           std::string(formatter.localizations().prayerTimeName(prayerTimeKey(t, settings.method))),
           place.name + " · " + formatter.time(local.hour, local.minute), at, zone,
@@ -152,7 +153,7 @@ std::vector<standin::ReminderNotificationRequest> PrayerNotificationController::
   return requests;
 }
 
-standin::NotificationChannelText PrayerNotificationController::channelText(AppLanguage language) {
+NotificationChannelText PrayerNotificationController::channelText(AppLanguage language) {
   switch (language) {
     case AppLanguage::persian: return {"اوقات شرعی"};
     case AppLanguage::arabic: return {"أوقات الصلاة"};

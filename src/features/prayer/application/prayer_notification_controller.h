@@ -18,7 +18,7 @@
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/state/notifier.h"
 #include "core/time/timer_service.h"
-#include "features/prayer/application/standin_notification_service.h"
+#include "features/reminders/platform/notification_service.h"
 #include "features/prayer/domain/adhan_planner.h"
 #include "features/prayer/domain/prayer_settings.h"
 
@@ -41,13 +41,13 @@ class PrayerNotificationController : public state::Notifier<int> {
 
   // The notification requests of the next days: for each enabled time still
   // ahead, unless the native host announces it on that weekday; at most 16.
-  static std::vector<standin::ReminderNotificationRequest> plan(const CalendarConverter& converter,
+  static std::vector<ReminderNotificationRequest> plan(const CalendarConverter& converter,
                                                                 const std::vector<PrayerTime>& nativeTimes,
                                                                 const CalendarDateFormatter& formatter,
                                                                 const AdhanPlace& place, double latitude,
                                                                 double longitude, Instant now,
                                                                 const PrayerSettings& settings);
-  static standin::NotificationChannelText channelText(AppLanguage language);
+  static NotificationChannelText channelText(AppLanguage language);
 
  private:
   TimerHandle debounce_;
