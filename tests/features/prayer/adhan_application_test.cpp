@@ -14,6 +14,7 @@
 #include "features/prayer/application/audio_mode_controller.h"
 #include "features/prayer/application/prayer_notification_controller.h"
 #include "features/prayer/application/prayer_providers.h"
+#include "features/reminders/platform/notification_service_provider.h"
 #include "qt_app.h"
 
 namespace orvanta {
