@@ -3,6 +3,7 @@
 #include "core/diagnostics/app_diagnostics.h"
 #include "core/diagnostics/detached_task.h"
 #include "features/desktop/application/windows_tray_sync.h"
+#include "features/inbox/application/inbox_controller.h"
 #include "features/navigation/application/store_update.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/displayed_month_controller.h"
@@ -29,7 +30,7 @@ ShellServices standinShellServices(state::ProviderContainer& scope) {
       AppDiagnostics::failure(QStringLiteral("windows.tray_failed"), e);
     }
   };
-  services.syncInbox = [] { return nothing(); };
+  services.syncInbox = [&scope] { return scope.read(inboxProvider.notifier()).sync(); };
   services.showInboxPrompt = [] { return nothing(); };
   services.checkStoreOpening = [&scope] { scope.read(storeUpdateProvider.notifier()).checkOpening(); };
   services.startHomeWidgetSync = [] {};

@@ -69,6 +69,9 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
     } else if (QString::fromUtf8(c.page) == QLatin1String("MapSettingsScreen")) {
       EXPECT_NE(find(QStringLiteral("mapSettingsScreen")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
+    } else if (QString::fromUtf8(c.page) == QLatin1String("InboxScreen")) {
+      EXPECT_NE(find(QStringLiteral("inboxScreen")), nullptr);
+      EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (QString::fromUtf8(c.page) == QLatin1String("CityPickerScreen")) {
       EXPECT_NE(find(QStringLiteral("standinCityPickerPage")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
