@@ -150,6 +150,7 @@ TEST_F(InboxControllerTest, ThePromptShowsTheActiveUnseenNoticesAndWaitsForTheWi
   const auto prompt = scope->read(inboxPromptProvider);
   QVariantList shown;
   QObject::connect(prompt.get(), &InboxPrompt::showRequested, [&](const QVariantList& notices) { shown = notices; });
+  prompt->setWindowListening(true);
   Outcome<void> showing;
   auto show = capture(showInboxPrompt(*scope), &showing);
   ASSERT_EQ(shown.size(), 2);
