@@ -34,6 +34,7 @@
 #include "core/storage/shared_preferences_provider.h"
 #include "core/time/time_zones.h"
 #include "features/backup/platform/backup_files.h"
+#include "features/inbox/presentation/inbox_prompt.h"
 #include "features/map/application/map_preview.h"
 #include "features/map/application/map_providers.h"
 #include "features/map/application/map_token_keeper.h"
@@ -123,7 +124,9 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
   // Qt 6.4 does not look for modules in the resource root by itself.
   run.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
   AppScope::attach(*run.engine, *run.scope);
-  run.root = std::make_unique<RootApplication>(*run.scope, *run.engine, standinShellServices(*run.scope));
+  ShellServices services = standinShellServices(*run.scope);
+  services.showInboxPrompt = [scope = run.scope.get()] { return showInboxPrompt(*scope); };
+  run.root = std::make_unique<RootApplication>(*run.scope, *run.engine, std::move(services));
   if (options.windowSize) {
     run.engine->setInitialProperties(
         {{QStringLiteral("width"), options.windowSize->width()}, {QStringLiteral("height"), options.windowSize->height()}});

@@ -27,4 +27,14 @@ ApplicationWindow {
             anchors.fill: parent
         }
     }
+
+    // The notices the root's services ask to show over whatever is on screen.
+    NoticeDialog {
+        id: inboxPrompt
+        onClosed: InboxPrompt.finished()
+    }
+    Connections {
+        target: InboxPrompt
+        function onShowRequested(notices) { inboxPrompt.openWith(notices) }
+    }
 }

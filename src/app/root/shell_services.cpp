@@ -3,16 +3,28 @@
 #include "core/diagnostics/app_diagnostics.h"
 #include "core/diagnostics/detached_task.h"
 #include "features/desktop/application/windows_tray_sync.h"
+#include "features/inbox/application/inbox_controller.h"
 #include "features/navigation/application/store_update.h"
+#include "features/prayer/platform/audio_policy_platform.h"
+#include "features/prayer/application/audio_mode_controller.h"
+#include "features/prayer/application/prayer_notification_controller.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/displayed_month_controller.h"
+#include "features/reminders/application/reminder_scheduling_controller.h"
+#include "features/reminders/platform/device_time_zone.h"
+#include "features/reminders/platform/notification_service_provider.h"
 #include "features/weather/application/weather_controller.h"
 
 namespace orvanta {
 namespace {
 
 QCoro::Task<void> nothing() { co_return; }
+
+QCoro::Task<void> refreshPrayers(state::ProviderContainer& scope) {
+  auto refreshing = scope.read(prayerNotificationProvider.notifier()).refresh();
+  co_await std::move(refreshing);
+}
 
 }  // namespace
 
@@ -26,18 +38,25 @@ ShellServices standinShellServices(state::ProviderContainer& scope) {
       AppDiagnostics::failure(QStringLiteral("windows.tray_failed"), e);
     }
   };
-  services.syncInbox = [] { return nothing(); };
+  services.syncInbox = [&scope] { return scope.read(inboxProvider.notifier()).sync(); };
   services.showInboxPrompt = [] { return nothing(); };
   services.checkStoreOpening = [&scope] { scope.read(storeUpdateProvider.notifier()).checkOpening(); };
   services.startHomeWidgetSync = [] {};
-  services.keepPrayerNotificationsAlive = [] {};
-  services.refreshDeviceTimeZone = [] { return nothing(); };
-  services.startReminderScheduling = [] {};
-  services.refreshReminderScheduling = [] { return nothing(); };
-  services.refreshPrayerNotifications = [] { return nothing(); };
+  auto prayerNotifications = std::make_shared<state::Subscription>();
+  services.keepPrayerNotificationsAlive = [&scope, prayerNotifications] {
+    *prayerNotifications = scope.listen(prayerNotificationProvider, [](const int&) {});
+    // No home screen reads the quiet mode yet: reading it here, after the
+    // first frame, is what tells the host the stored mode after a start.
+    (void)scope.read(audioModeProvider);
+  };
+  services.refreshDeviceTimeZone = [&scope] { return scope.read(deviceTimeZoneProvider.notifier()).refresh(); };
+  services.startReminderScheduling = [&scope] { scope.read(reminderSchedulingProvider); };
+  services.refreshReminderScheduling = [&scope] { return scope.read(reminderSchedulingProvider.notifier()).refresh(); };
+  services.refreshPrayerNotifications = [&scope] { return refreshPrayers(scope); };
   services.invalidateOnResume = [&scope] {
     scope.invalidate(todayProvider);
     scope.invalidate(todayPrayerTimesProvider);
+    scope.invalidate(playbackStatusProvider);
   };
   services.showDayOnHome = [&scope](IsoDay day) {
     auto& month = scope.read(displayedMonthProvider.notifier());
@@ -45,8 +64,12 @@ ShellServices standinShellServices(state::ProviderContainer& scope) {
     month.show(date.month(), date.year());
     scope.read(selectedDateProvider.notifier()).select(day);
   };
-  services.subscribeToTaps = [](std::function<void(QString)>) {};
-  services.launchPayload = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+  services.subscribeToTaps = [&scope](std::function<void(QString)> onTap) {
+    const auto service = scope.read(notificationServiceProvider);
+    QObject::connect(service.get(), &NotificationService::payloadTapped,
+                     [onTap = std::move(onTap)](const QString& payload) { onTap(payload); });
+  };
+  services.launchPayload = [&scope] { return scope.read(notificationServiceProvider)->launchPayload(); };
   services.refreshWeather = [&scope] { runDetached(scope.read(weather::weatherProvider.notifier()).refresh()); };
   return services;
 }

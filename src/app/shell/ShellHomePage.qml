@@ -107,10 +107,8 @@ Rectangle {
         fullScreen: true
         title: AppShell.texts.drawerOccasions
     }
-    ShellStandInDialog {
+    ContactDialog {
         id: contact
-        objectName: "contactDialog"
-        title: AppShell.texts.drawerContact
     }
 
     ShellSnackBar { id: snack }

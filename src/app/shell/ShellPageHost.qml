@@ -29,6 +29,8 @@ Item {
             if ("routeArguments" in item) item.routeArguments = host.routeInfo.arguments || ({})
             // Pages that open other screens ask for their route.
             if (item.openRoute) item.openRoute.connect((path, extra) => AppShell.router.push(path, extra))
+            // Pages that close themselves (an editor after saving) ask for it.
+            if (item.closePage) item.closePage.connect(() => AppShell.router.pop())
         }
     }
 }

@@ -15,7 +15,10 @@ constexpr Entry kPages[] = {
     // Until the home screen exists: a home page with the drawer.
     {"DashboardScreen", "app/shell/ShellHomePage.qml"},
     {"SettingsScreen", "features/settings/presentation/SettingsScreen.qml"},
+    {"RemindersScreen", "features/reminders/presentation/RemindersScreen.qml"},
+    {"ReminderEditorScreen", "features/reminders/presentation/ReminderEditorScreen.qml"},
     {"BackupScreen", "features/backup/presentation/BackupScreen.qml"},
+    {"InboxScreen", "features/inbox/presentation/InboxScreen.qml"},
     {"MapSettingsScreen", "features/map/presentation/MapSettingsScreen.qml"},
     // Until the city picker exists: "/iran-map" shows the Iran map.
     {"CityPickerScreen", "features/map/presentation/StandinCityPickerPage.qml"},

@@ -41,7 +41,9 @@ HttpErrorKind kindOf(QNetworkReply::NetworkError code) {
 // Errors that Qt raises for a complete answer with a 4xx or 5xx status: the
 // answer is what the caller wants, not an error.
 bool isStatusError(QNetworkReply::NetworkError code) {
-  return (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError) ||
+  // Qt files 400 (and 418) under the protocol errors.
+  return code == QNetworkReply::ProtocolInvalidOperationError ||
+         (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError) ||
          (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
 }
 

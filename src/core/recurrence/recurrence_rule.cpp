@@ -115,14 +115,17 @@ RecurrenceRule RecurrenceRule::fromJson(const nlohmann::ordered_json& json) {
   if (start == json.end()) throw CalendarArgumentError("start", "is missing");
   rule.start = CalendarDate::fromJson(*start);
 
-  if (auto interval = json.find("interval"); interval != json.end()) rule.interval = smallInteger(*interval, "interval");
+  // null reads as absent for the keys that have a default.
+  if (auto interval = json.find("interval"); interval != json.end() && !interval->is_null()) {
+    rule.interval = smallInteger(*interval, "interval");
+  }
 
-  if (auto days = json.find("daysOfWeek"); days != json.end()) {
+  if (auto days = json.find("daysOfWeek"); days != json.end() && !days->is_null()) {
     if (!days->is_array()) throw CalendarArgumentError("daysOfWeek", "must be a list of integers");
     for (const auto& day : *days) rule.daysOfWeek.push_back(smallInteger(day, "daysOfWeek"));
   }
 
-  if (auto policy = json.find("missingDayPolicy"); policy != json.end()) {
+  if (auto policy = json.find("missingDayPolicy"); policy != json.end() && !policy->is_null()) {
     if (!policy->is_string()) throw CalendarArgumentError("missingDayPolicy", "must be a name");
     auto parsed = missingDayPolicyFromName(policy->get<std::string>());
     if (!parsed) throw CalendarArgumentError("missingDayPolicy", "unknown policy " + policy->dump());

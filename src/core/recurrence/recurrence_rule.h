@@ -54,7 +54,7 @@ struct RecurrenceRule {
   // The stored form: {"frequency", "start", "interval", "daysOfWeek",
   // "missingDayPolicy", "until", "count"}.
   nlohmann::ordered_json toJson() const;
-  // Missing "interval" reads as 1, missing "daysOfWeek" as none and missing
+  // Missing or null "interval" reads as 1, "daysOfWeek" as none and
   // "missingDayPolicy" as lastDayOfMonth. Throws CalendarArgumentError (or
   // CalendarRangeError for a date field) on anything else malformed.
   static RecurrenceRule fromJson(const nlohmann::ordered_json& json);

@@ -46,9 +46,9 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       {"/settings/calculations", "CalculationSettingsScreen", "Calculation settings"},
       {"/prayer-settings/time/noon", "PrayerAlertSettingsScreen", "Prayer alert"},
       {"/qibla", "QiblaScreen", "Qibla"},
-      {"/reminders", "RemindersScreen", "Reminders"},
-      {"/reminders/new?date=abc", "ReminderEditorScreen", "New reminder"},
-      {"/reminders/a%2Fb?occurrence=2025-03-01", "ReminderEditorScreen", "Edit reminder"},
+      {"/reminders", "RemindersScreen", "Personal events"},
+      {"/reminders/new?date=abc", "ReminderEditorScreen", "New event"},
+      {"/reminders/a%2Fb?occurrence=2025-03-01", "ReminderEditorScreen", "Edit personal event"},
       // Unknown locations show the home page.
       {"/nowhere", "DashboardScreen", ""},
       {"/settings/nowhere", "DashboardScreen", ""},
@@ -60,10 +60,17 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
     EXPECT_EQ(currentPageName(), QString::fromUtf8(c.page));
     if (QString::fromUtf8(c.page) == QLatin1String("SettingsScreen")) {
       EXPECT_NE(find(QStringLiteral("settingsScreen")), nullptr);
+    } else if (QString::fromUtf8(c.page) == QLatin1String("RemindersScreen")) {
+      EXPECT_NE(find(QStringLiteral("remindersScreen")), nullptr);
+    } else if (QString::fromUtf8(c.page) == QLatin1String("ReminderEditorScreen")) {
+      EXPECT_NE(find(QStringLiteral("reminderEditorScreen")), nullptr);
     } else if (QString::fromUtf8(c.page) == QLatin1String("BackupScreen")) {
       EXPECT_NE(find(QStringLiteral("backupScreen")), nullptr);
     } else if (QString::fromUtf8(c.page) == QLatin1String("MapSettingsScreen")) {
       EXPECT_NE(find(QStringLiteral("mapSettingsScreen")), nullptr);
+      EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
+    } else if (QString::fromUtf8(c.page) == QLatin1String("InboxScreen")) {
+      EXPECT_NE(find(QStringLiteral("inboxScreen")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (QString::fromUtf8(c.page) == QLatin1String("CityPickerScreen")) {
       EXPECT_NE(find(QStringLiteral("standinCityPickerPage")), nullptr);

@@ -87,7 +87,9 @@ TEST_F(NetHttpClient, EveryStatusIsAnAnswerNotAnError) {
   // A 304 the client did not ask for and server errors reach the caller as
   // they are; judging them is the caller's business.
   for (const auto& [status, reason] : std::vector<std::pair<int, QByteArray>>{
-           {304, "Not Modified"}, {404, "Not Found"}, {500, "Internal Server Error"}, {503, "Unavailable"}}) {
+           {304, "Not Modified"}, {400, "Bad Request"}, {401, "Unauthorized"}, {404, "Not Found"},
+           {409, "Conflict"}, {418, "Teapot"}, {429, "Too Many Requests"}, {500, "Internal Server Error"},
+           {503, "Unavailable"}}) {
     LocalHttpServer server([&](const HttpRequest&) { return answer(status, reason, status == 304 ? "" : "oops"); });
     const auto outcome = sendAndWait(client_, Request::get(urlOf(server)));
     ASSERT_TRUE(outcome->response) << status << (outcome->error ? outcome->error->what() : "");

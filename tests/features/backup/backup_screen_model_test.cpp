@@ -9,6 +9,7 @@
 #include "core/storage/shared_preferences_provider.h"
 #include "features/backup/platform/backup_files.h"
 #include "features/backup/presentation/backup_screen_model.h"
+#include "features/reminders/application/reminders_controller.h"
 #include "features/settings/application/settings_controller.h"
 #include "probe_client.h"
 #include "support/event_loop.h"
@@ -90,7 +91,12 @@ TEST_F(BackupScreenModelTest, ARestoreAsksFirstAndReplacesTheAllowedKeys) {
   ASSERT_TRUE(store->setString("prayer.extra", "gone after the restore"));
   ASSERT_TRUE(store->setString("device.id", "I-1"));
   files->pick = {BackupFileStatus::ok,
-                 R"({"format":1,"app":"orvanta","preferences":{"settings.language":{"t":"string","v":"ar"}}})"};
+                 R"({"format":1,"app":"orvanta","preferences":{"settings.language":{"t":"string","v":"ar"},)"
+                 R"("reminders.v1":{"t":"string","v":"[{\"id\":\"r1\",\"title\":\"Class\",\"rule\":)"
+                 R"({\"frequency\":\"once\",\"start\":{\"calendar\":\"gregorian\",\"year\":2025,)"
+                 R"(\"month\":3,\"day\":3}},\"createdAt\":\"2025-01-01T00:00:00.000Z\",)"
+                 R"(\"updatedAt\":\"2025-01-01T00:00:00.000Z\"}]"}}})"};
+  ASSERT_TRUE(scope->read(remindersControllerProvider).items().empty());
   QSignalSpy asked(&model, &BackupScreenModel::confirmRequested);
 
   // Cancelling the confirmation changes nothing.
@@ -111,6 +117,9 @@ TEST_F(BackupScreenModelTest, ARestoreAsksFirstAndReplacesTheAllowedKeys) {
   EXPECT_EQ(store->getString("device.id"), "I-1");
   // The settings were read again: the message is in the restored language.
   EXPECT_EQ(scope->read(settingsControllerProvider).language(), AppLanguage::arabic);
+  // So were the personal events.
+  ASSERT_EQ(scope->read(remindersControllerProvider).items().size(), 1u);
+  EXPECT_EQ(scope->read(remindersControllerProvider).items()[0].title, "Class");
   EXPECT_EQ(messages, QStringList{"تمت استعادة البيانات"});
 }
 

@@ -9,10 +9,10 @@
 #include "core/time/time_providers.h"
 #include "core/time/virtual_time.h"
 #include "features/prayer/application/prayer_providers.h"
-#include "features/prayer/application/standin_adhan_stop.h"
+#include "adhan_fakes.h"
 #include "features/calendar/application/calendar_base_providers.h"
+#include "features/reminders/platform/device_time_zone.h"
 #include "features/settings/data/settings_keys.h"
-#include "features/prayer/application/standin_device_time_zone.h"
 #include "qt_app.h"
 
 namespace orvanta {
@@ -45,13 +45,18 @@ class PrayerProvidersTest : public ::testing::Test {
         sharedPreferencesProvider.overrideWithValue(store),
         clockProvider.overrideWithValue(time),
         timerServiceProvider.overrideWithValue(time),
-        standin::adhanStopPrayerProvider.overrideWithValue([this](PT t) -> QCoro::Task<void> {
-          stopped.push_back(t);
-          co_return;
-        }),
+        adhanPlatformProvider.overrideWithValue(std::shared_ptr<AdhanPlatform>(platform)),
+        deviceZoneLookupProvider.overrideWithValue(
+            [this]() -> QCoro::Task<std::string> { co_return std::string(deviceZone); }),
     };
     for (auto& o : extra) overrides.push_back(std::move(o));
     scope = std::make_unique<state::ProviderContainer>(std::move(overrides));
+  }
+
+  // The device reports `zone` from now on; the device zone is read again.
+  void setDeviceZone(std::string zone) {
+    deviceZone = std::move(zone);
+    await(scope->read(deviceTimeZoneProvider.notifier()).refresh());
   }
 
   PrayerSettingsController& controller() { return scope->read(prayerSettingsProvider.notifier()); }
@@ -70,7 +75,9 @@ class PrayerProvidersTest : public ::testing::Test {
   QTemporaryDir dir;
   std::shared_ptr<KeyValueStore> store = KeyValueStore::load(dir.filePath("store.json"));
   std::shared_ptr<VirtualTime> time = std::make_shared<VirtualTime>(sys_days{2025y / 3 / 10} + 12h);
-  std::vector<PT> stopped;
+  std::shared_ptr<testing::FakeAdhanPlatform> platform = std::make_shared<testing::FakeAdhanPlatform>();
+  const std::vector<std::string>& stopped = platform->stopped;
+  std::string deviceZone = "Asia/Tehran";
   int writes = 0;
   std::unique_ptr<state::ProviderContainer> scope;
 };
@@ -138,9 +145,9 @@ TEST_F(PrayerProvidersTest, TimeSwitchSavesOnlyChangesButAlwaysStopsWhenDisablin
 
   await(controller().setTimeEnabled(PT::asr, false));
   EXPECT_EQ(writes, 0);
-  EXPECT_EQ(stopped, std::vector<PT>{PT::asr});
+  EXPECT_EQ(stopped, std::vector<std::string>{"asr"});
   await(controller().setTimeEnabled(PT::fajr, false));
-  EXPECT_EQ(stopped, (std::vector<PT>{PT::asr, PT::fajr}));
+  EXPECT_EQ(stopped, (std::vector<std::string>{"asr", "fajr"}));
   EXPECT_EQ(store->getStringList("prayer.enabledTimes"), (Strings{"dhuhr", "maghrib", "isha"}));
 }
 
@@ -163,9 +170,9 @@ TEST_F(PrayerProvidersTest, EffectiveSettingsTakeTheOfficialShiftAndAlwaysAZone)
   EXPECT_EQ(scope->read(effectivePrayerSettingsProvider).clockShiftHours, 1);
   EXPECT_EQ(scope->read(effectivePrayerSettingsProvider).timeZoneId, "Asia/Tehran");
 
-  scope->read(standin::deviceTimeZoneProvider.notifier()).set("Mars/Olympus");
+  setDeviceZone("Mars/Olympus");
   EXPECT_EQ(scope->read(effectivePrayerSettingsProvider).timeZoneId, "Asia/Tehran");
-  scope->read(standin::deviceTimeZoneProvider.notifier()).set("Europe/Rome");
+  setDeviceZone("Europe/Rome");
   EXPECT_EQ(scope->read(effectivePrayerSettingsProvider).timeZoneId, "Europe/Rome");
 
   // A stored zone wins, and the device zone is then not watched at all.
@@ -173,7 +180,7 @@ TEST_F(PrayerProvidersTest, EffectiveSettingsTakeTheOfficialShiftAndAlwaysAZone)
   int builds = 0;
   EXPECT_EQ(scope->read(effectivePrayerSettingsProvider).timeZoneId, "Asia/Kabul");
   auto sub = scope->listen(effectivePrayerSettingsProvider, [&](const PrayerSettings&) { ++builds; });
-  scope->read(standin::deviceTimeZoneProvider.notifier()).set("Europe/Oslo");
+  setDeviceZone("Europe/Oslo");
   EXPECT_EQ(scope->read(effectivePrayerSettingsProvider).timeZoneId, "Asia/Kabul");
   EXPECT_EQ(builds, 0);
 

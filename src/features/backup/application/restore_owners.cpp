@@ -1,7 +1,11 @@
 #include "features/backup/application/restore_owners.h"
 
 #include "features/backup/application/standin_restore_hooks.h"
+#include "features/prayer/application/adhan_catalog_controller.h"
+#include "features/prayer/application/prayer_notification_controller.h"
 #include "features/prayer/application/prayer_providers.h"
+#include "features/reminders/application/reminder_scheduling_controller.h"
+#include "features/reminders/application/reminders_controller.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/weather/application/weather_controller.h"
 #include "features/weather/application/weather_location_controller.h"
@@ -13,10 +17,10 @@ void invalidate(state::ProviderContainer& scope) {
   scope.invalidate(weather::weatherLocationProvider);
   scope.invalidate(weather::recentLocationsProvider);
   scope.invalidate(prayerSettingsProvider);
-  standin::invalidateReminders(scope);
+  scope.invalidate(remindersControllerProvider);
   standin::invalidateOccasionPreferences(scope);
   standin::invalidatePersistentNotification(scope);
-  standin::invalidateAdhanCatalog(scope);
+  scope.invalidate(adhanCatalogProvider);
   standin::invalidateWorkShifts(scope);
 }
 
@@ -25,10 +29,10 @@ QCoro::Task<void> refresh(state::ProviderContainer& scope) {
   // co_await expression twice.
   auto weatherRefresh = scope.read(weather::weatherProvider.notifier()).refresh();
   co_await std::move(weatherRefresh);
-  auto reminders = standin::refreshReminderScheduling(scope);
+  auto reminders = scope.read(reminderSchedulingProvider.notifier()).refresh();
   co_await std::move(reminders);
-  auto prayers = standin::refreshPrayerNotifications(scope);
-  co_await std::move(prayers);
+  auto prayers = scope.read(prayerNotificationProvider.notifier()).refresh();
+  (void)co_await std::move(prayers);
 }
 
 }  // namespace orvanta::RestoreOwners

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Orvanta
 
@@ -110,7 +111,7 @@ Rectangle {
     Dialog {
         id: confirm
         objectName: "backupConfirmDialog"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(400, screen.width - 32)
         modal: true

@@ -3,7 +3,7 @@
 #include "core/prayer/zoned_times.h"
 #include "core/time/time_providers.h"
 #include "features/occasions/application/occasions_controller.h"
-#include "features/prayer/application/standin_device_time_zone.h"
+#include "features/reminders/platform/device_time_zone.h"
 
 namespace orvanta {
 
@@ -27,7 +27,7 @@ const state::Provider<NowFunction> nowProvider{"nowProvider", [](state::Ref ref)
 IsoDay TodayNotifier::build(state::Ref ref) {
   const auto clock = ref.watch(clockProvider);
   const auto timers = ref.watch(timerServiceProvider);
-  const std::string zone = ref.watch(standin::deviceTimeZoneProvider);
+  const std::string zone = ref.watch(deviceTimeZoneProvider);
   auto today = [clock, zone] { return ZonedTimes::localDate(clock->now(), zone); };
   timer_ = timers->periodic(kCheckInterval, [this, today, alive = aliveToken()] {
     if (!alive) return;

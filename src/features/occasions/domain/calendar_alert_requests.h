@@ -12,11 +12,11 @@
 #include "core/prayer/instant.h"
 #include "features/occasions/domain/occasion.h"
 #include "features/occasions/domain/occasion_preference.h"
-#include "features/occasions/domain/standin_reminder_notification_request.h"
+#include "features/reminders/domain/reminder_notification_request.h"
 
 namespace orvanta {
 
-using OccasionAlertRequest = standin::ReminderNotificationRequest;
+using OccasionAlertRequest = ReminderNotificationRequest;
 
 // Days scanned beyond the longest days-before: a yearly occasion of any
 // calendar comes round within them.

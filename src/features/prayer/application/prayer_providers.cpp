@@ -9,7 +9,7 @@
 #include "core/time/time_providers.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/settings/application/settings_controller.h"
-#include "features/prayer/application/standin_device_time_zone.h"
+#include "features/reminders/platform/device_time_zone.h"
 
 namespace orvanta {
 
@@ -57,7 +57,7 @@ const state::NotifierProvider<PrayerSettingsController> prayerSettingsProvider{"
 
 const state::Provider<std::string> prayerDeviceTimeZoneProvider{
     "prayerDeviceTimeZoneProvider", [](state::Ref ref) {
-      return ZonedTimes::knownId(ref.watch(standin::deviceTimeZoneProvider)).value_or("Asia/Tehran");
+      return ZonedTimes::knownId(ref.watch(deviceTimeZoneProvider)).value_or("Asia/Tehran");
     }};
 
 const state::Provider<PrayerSettings> effectivePrayerSettingsProvider{

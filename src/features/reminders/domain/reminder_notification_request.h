@@ -1,24 +1,25 @@
 #pragma once
-// STAND-IN until reminder scheduling lands its notification request type:
-// the same fields in the same order, so replacing this with the real type is
-// a change of name only.
+// One notification handed to the platform: reminders, occasion alerts and
+// prayers share the form.
 #include <string>
 
 #include "core/prayer/instant.h"
 
-namespace orvanta::standin {
+namespace orvanta {
 
+// One notification to schedule.
 struct ReminderNotificationRequest {
+  // 100000..100047 for reminders and occasion alerts; prayers use their own range.
   int id = 0;
   std::string title;
   std::string body;
   Instant at{};
   // The IANA zone in which `at` was computed.
   std::string zoneId;
-  // "occasion:" and the occasion's day ("yyyy-MM-dd").
+  // Handed back on a tap: an event id, or "occasion:" and a day text.
   std::string payload;
 
   friend bool operator==(const ReminderNotificationRequest&, const ReminderNotificationRequest&) = default;
 };
 
-}  // namespace orvanta::standin
+}  // namespace orvanta

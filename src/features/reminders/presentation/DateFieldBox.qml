@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Orvanta
+
+// One labelled drop-down of the date fields over [{value, label}]. It shows
+// `value` whenever the choices or the value change from outside.
+ColumnLayout {
+    id: box
+
+    property string label
+    property var choices: []
+    property int value: 0
+
+    signal chosen(int value)
+
+    spacing: 2
+
+    function indexOf(v) {
+        for (let i = 0; i < choices.length; ++i) if (choices[i].value === v) return i
+        return -1
+    }
+
+    Text {
+        Layout.fillWidth: true
+        text: box.label
+        textFormat: Text.PlainText
+        font: Theme.text.labelMedium.font
+        color: Theme.colors.onSurfaceVariant
+        horizontalAlignment: Text.AlignLeft
+    }
+    ComboBox {
+        id: combo
+        objectName: box.objectName + "Combo"
+        Layout.fillWidth: true
+        model: box.choices
+        textRole: "label"
+        valueRole: "value"
+        currentIndex: box.indexOf(box.value)
+        font: Theme.text.bodyLarge.font
+        Accessible.name: box.label
+        onActivated: function (index) {
+            const picked = box.choices[index].value
+            currentIndex = Qt.binding(function () { return box.indexOf(box.value) })
+            box.chosen(picked)
+        }
+        contentItem: Text {
+            leftPadding: 12
+            rightPadding: combo.indicator.width + 8
+            text: combo.displayText
+            textFormat: Text.PlainText
+            font: combo.font
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignLeft
+            color: Theme.colors.onSurface
+        }
+        background: Rectangle {
+            implicitHeight: 48
+            radius: 8
+            color: "transparent"
+            border.width: 1
+            border.color: combo.activeFocus ? Theme.colors.primary : Theme.colors.outline
+        }
+    }
+}

@@ -1,0 +1,318 @@
+import QtQuick
+import QtTest
+import Orvanta
+
+Item {
+    id: root
+    width: 900
+    height: 2600
+
+    Component {
+        id: editorComponent
+        ReminderEditorScreen { anchors.fill: parent }
+    }
+
+    SignalSpy { id: closes; signalName: "closePage" }
+
+    function series(id, fields) {
+        const e = {
+            id: id, title: "Class", notes: "",
+            rule: { frequency: "weekly", start: { calendar: "gregorian", year: 2025, month: 3, day: 3 } },
+            time: "18:00", timeZoneId: null, colorIndex: 1, isEnabled: true, excludedDates: [],
+            createdAt: "2025-01-01T00:00:00.000Z", updatedAt: "2025-01-01T00:00:00.000Z"
+        }
+        for (const key in fields) e[key] = fields[key]
+        return e
+    }
+
+    TestCase {
+        name: "ReminderEditor"
+        when: windowShown
+
+        property var screen: null
+        property var editor: null
+
+        function open(args, events) {
+            reminderProbe.failWrites(false)
+            reminderProbe.seed(JSON.stringify(events || []))
+            screen = createTemporaryObject(editorComponent, root, { routeArguments: args })
+            verify(screen)
+            editor = findChild(screen, "reminderEditorModel")
+            verify(editor)
+            waitForRendering(screen)
+            closes.clear()
+            closes.target = screen
+        }
+
+        function named(name) {
+            const item = findChild(screen, name)
+            verify(item, name)
+            return item
+        }
+
+        function typeTitle(text) {
+            named("reminderTitleField").text = text
+        }
+
+        function stored() { return JSON.parse(reminderProbe.storedEvents() || "[]") }
+
+        function test_newEventStartsOnTheQueryDayInThePrimaryCalendar_data() {
+            return [
+                { tag: "query", args: { isNew: true, date: "2025-03-21" }, day: 1, month: 1, year: 1404 },
+                { tag: "today", args: { isNew: true, date: null }, day: 12, month: 1, year: 1404 },
+            ]
+        }
+
+        function test_newEventStartsOnTheQueryDayInThePrimaryCalendar(data) {
+            open(data.args)
+            const fields = named("reminderDateFields")
+            compare(fields.calendar, "persian")
+            compare([fields.day, fields.month, fields.year], [data.day, data.month, data.year])
+            verify(!named("reminderDelete").visible)
+            verify(!named("occurrenceBanner").visible)
+            compare(editor.alerts.length, 0)
+            compare(named("reminderEditorAppBar").title, Localization.texts.text("titleNewReminder"))
+        }
+
+        function test_yearsRunFiveBackAndThirtyAhead() {
+            open({ isNew: true, date: null })
+            const years = named("reminderDateFields").yearChoices
+            compare(years[0].value, 1399)
+            compare(years[years.length - 1].value, 1434)
+            named("reminderDateFields").yearChosen(1390)
+            compare(named("reminderDateFields").yearChoices[0].value, 1390)
+        }
+
+        function test_notFound() {
+            open({ isNew: false, id: "gone", occurrence: null })
+            verify(named("reminderNotFound").visible)
+            verify(!named("reminderEditorScroll").visible)
+            verify(!named("reminderDelete").visible)
+            compare(named("reminderEditorAppBar").title, Localization.texts.text("titleEditReminder"))
+        }
+
+        function test_savingANewEvent() {
+            open({ isNew: true, date: "2025-03-21" })
+            mouseClick(named("reminderSave"))
+            verify(named("reminderTitleError").visible)
+            compare(stored().length, 0)
+
+            typeTitle("  Birthday ")
+            mouseClick(named("reminderSave"))
+            compare(closes.count, 1)
+            const events = stored()
+            compare(events.length, 1)
+            compare(events[0].title, "Birthday")
+            compare(events[0].id.length, 32)
+            compare(events[0].rule.start, { calendar: "persian", year: 1404, month: 1, day: 1 })
+            compare(events[0].rule.frequency, "once")
+            compare(events[0].time, null)
+            compare(events[0].alerts, [])
+            verify(!named("reminderSave").enabled)
+        }
+
+        function test_aFailedWriteKeepsTheEditorOpen() {
+            open({ isNew: true, date: null })
+            typeTitle("x")
+            reminderProbe.failWrites(true)
+            mouseClick(named("reminderSave"))
+            const snack = findChild(screen, "snackBar")
+            tryCompare(snack, "visible", true)
+            compare(snack.text, Localization.texts.text("remindersWriteFailed"))
+            compare(closes.count, 0)
+            verify(named("reminderSave").enabled)
+            reminderProbe.failWrites(false)
+        }
+
+        function test_wholeSeriesFromAnOccurrenceKeepsTheFirstDay() {
+            open({ isNew: false, id: "s", occurrence: "2025-03-17" }, [series("s")])
+            verify(named("occurrenceBanner").visible)
+            compare(named("reminderDateFields").day, 17)
+            typeTitle("Renamed")
+            mouseClick(named("reminderSave"))
+            const dialog = named("reminderScopeDialog")
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.contentItem, "scope_wholeSeries"))
+            compare(closes.count, 1)
+            const saved = stored()[0]
+            compare(saved.title, "Renamed")
+            compare(saved.rule.start, { calendar: "gregorian", year: 2025, month: 3, day: 3 })
+        }
+
+        // The editor shows no end date, so saving must not lose the stored
+        // one while it still bounds a repeating series.
+        function test_savingASeriesKeepsItsEndDateWhileItStillApplies_data() {
+            return [
+                { tag: "unchanged", change: function () {}, until: { calendar: "gregorian", year: 2025, month: 6, day: 30 } },
+                { tag: "start moved, still before the end", change: function () { named("reminderDateFields").monthChosen(5) },
+                  until: { calendar: "gregorian", year: 2025, month: 6, day: 30 } },
+                { tag: "start on the end day", change: function () {
+                    named("reminderDateFields").monthChosen(6)
+                    named("reminderDateFields").dayChosen(30)
+                }, until: { calendar: "gregorian", year: 2025, month: 6, day: 30 } },
+                { tag: "start moved past the end", change: function () { named("reminderDateFields").monthChosen(7) }, until: null },
+                { tag: "no longer repeating", change: function () { mouseClick(named("frequency_once")) }, until: null },
+            ]
+        }
+
+        function test_savingASeriesKeepsItsEndDateWhileItStillApplies(data) {
+            const bounded = series("s", { rule: { frequency: "weekly", start: { calendar: "gregorian", year: 2025, month: 3, day: 3 },
+                                                  until: { calendar: "gregorian", year: 2025, month: 6, day: 30 } } })
+            open({ isNew: false, id: "s", occurrence: null }, [bounded])
+            named("reminderDateFields").calendarChosen("gregorian")
+            data.change()
+            mouseClick(named("reminderSave"))
+            compare(closes.count, 1)
+            compare(stored()[0].rule.until, data.until)
+        }
+
+        function test_onlyThisOccurrenceSplitsItOff() {
+            open({ isNew: false, id: "s", occurrence: "2025-03-17" }, [series("s")])
+            typeTitle("Moved class")
+            editor.setTime(19, 30)
+            mouseClick(named("reminderSave"))
+            const dialog = named("reminderScopeDialog")
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.contentItem, "scope_thisOnly"))
+            compare(closes.count, 1)
+            const events = stored()
+            compare(events.length, 2)
+            compare(events[0].excludedDates, ["2025-03-17"])
+            compare(events[1].seriesId, "s")
+            compare(events[1].rule.frequency, "once")
+            compare(events[1].rule.start, { calendar: "gregorian", year: 2025, month: 3, day: 17 })
+            compare(events[1].time, "19:30")
+        }
+
+        function test_dismissingTheScopeDialogSavesNothing() {
+            open({ isNew: false, id: "s", occurrence: "2025-03-17" }, [series("s")])
+            typeTitle("Renamed")
+            mouseClick(named("reminderSave"))
+            const dialog = named("reminderScopeDialog")
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.footer, "scopeCancel"))
+            tryCompare(dialog, "visible", false)
+            compare(closes.count, 0)
+            compare(stored()[0].title, "Class")
+        }
+
+        function test_deletingOneOccurrenceAsksNoConfirmation() {
+            open({ isNew: false, id: "s", occurrence: "2025-03-17" }, [series("s")])
+            mouseClick(named("reminderDelete"))
+            const dialog = named("reminderScopeDialog")
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.contentItem, "scope_thisOnly"))
+            compare(closes.count, 1)
+            compare(stored()[0].excludedDates, ["2025-03-17"])
+        }
+
+        function test_deletingTheSeriesAsksFirstAndTakesItsReplacements() {
+            open({ isNew: false, id: "s", occurrence: null },
+                 [series("s"), series("r", { rule: { frequency: "once", start: { calendar: "gregorian", year: 2025, month: 3, day: 18 } },
+                                             seriesId: "s" })])
+            verify(!named("occurrenceBanner").visible)
+            mouseClick(named("reminderDelete"))
+            const confirm = named("reminderDeleteDialog")
+            tryCompare(confirm, "opened", true)
+            mouseClick(findChild(confirm.footer, "deleteConfirm"))
+            compare(closes.count, 1)
+            compare(stored().length, 0)
+        }
+
+        function test_replacementShowsNoRepeatSection() {
+            open({ isNew: false, id: "r", occurrence: "2025-03-18" },
+                 [series("s"), series("r", { rule: { frequency: "once", start: { calendar: "gregorian", year: 2025, month: 3, day: 18 } },
+                                             seriesId: "s" })])
+            verify(!named("reminderRepeatSection").visible)
+            verify(!named("occurrenceBanner").visible)
+        }
+
+        function test_alertsDefaultTimesAndDuplicates() {
+            open({ isNew: true, date: null })
+            compare([editor.defaultAlertHour, editor.defaultAlertMinute], [8, 0])
+            mouseClick(named("reminderAllDaySwitch"))
+            compare(editor.timeText, Localization.texts.integer(0) + Localization.texts.integer(9) + ":"
+                    + Localization.texts.integer(0) + Localization.texts.integer(0))
+            compare([editor.defaultAlertHour, editor.defaultAlertMinute], [9, 0])
+
+            mouseClick(named("alertAdd"))
+            const dialog = named("eventAlertDialog")
+            tryCompare(dialog, "opened", true)
+            compare([dialog.days, dialog.hour, dialog.minute], [0, 9, 0])
+            mouseClick(findChild(dialog.footer, "alertConfirm"))
+            tryCompare(dialog, "visible", false)
+            compare(editor.alerts.length, 1)
+
+            verify(!editor.putAlert(-1, 0, 9, 0))
+            const snack = findChild(screen, "snackBar")
+            tryCompare(snack, "visible", true)
+            compare(snack.text, Localization.texts.text("reminderEditorDuplicateAlert"))
+            compare(editor.alerts.length, 1)
+            // The same alert put back in its own row is no change and no message.
+            snack.visible = false
+            verify(!editor.putAlert(0, 0, 9, 0))
+            verify(!snack.visible)
+        }
+
+        function test_steppersStayWithinOneTo999AndCountStartsAtTen() {
+            open({ isNew: true, date: null })
+            mouseClick(named("frequency_daily"))
+            const interval = named("reminderInterval")
+            verify(interval.visible)
+            verify(!interval.canDecrease)
+            for (let i = 0; i < 1100; ++i) editor.stepInterval(1)
+            compare(editor.interval, 999)
+            verify(!interval.canIncrease)
+
+            verify(!named("reminderCount").visible)
+            mouseClick(named("endsAfterCount"))
+            compare(editor.count, 10)
+            verify(named("reminderCount").visible)
+            for (let i = 0; i < 20; ++i) editor.stepCount(-1)
+            compare(editor.count, 1)
+            verify(!named("reminderCount").canDecrease)
+            mouseClick(named("endsNever"))
+            verify(!editor.hasCount)
+        }
+
+        function test_policyOnlyOnDays29To31() {
+            open({ isNew: true, date: "2025-01-28" })
+            const fields = named("reminderDateFields")
+            fields.calendarChosen("gregorian")
+            compare(fields.day, 28)
+            mouseClick(named("frequency_monthlyByDay"))
+            verify(!named("reminderPolicy").visible)
+            fields.dayChosen(29)
+            verify(named("reminderPolicy").visible)
+            mouseClick(named("frequency_weekly"))
+            verify(!named("reminderPolicy").visible)
+            verify(named("reminderWeekdays").visible)
+        }
+
+        function test_dateFieldsClampAndSwitchCalendars() {
+            open({ isNew: true, date: "2025-01-31" })
+            const fields = named("reminderDateFields")
+            fields.calendarChosen("gregorian")
+            compare([fields.day, fields.month, fields.year], [31, 1, 2025])
+            fields.monthChosen(2)
+            compare([fields.day, fields.month, fields.year], [28, 2, 2025])
+            compare(fields.dayChoices.length, 28)
+
+            fields.dayChosen(21)
+            fields.monthChosen(3)
+            fields.calendarChosen("persian")
+            compare([fields.calendar, fields.day, fields.month, fields.year], ["persian", 1, 1, 1404])
+            fields.calendarChosen("gregorian")
+            compare([fields.day, fields.month, fields.year], [21, 3, 2025])
+        }
+
+        function test_weekdayChipsFollowTheReadingOrder() {
+            open({ isNew: true, date: null })
+            mouseClick(named("frequency_weekly"))
+            waitForRendering(screen)
+            compare(editor.weekdays.map(function (d) { return d.iso }), [6, 7, 1, 2, 3, 4, 5])
+            mouseClick(named("weekday_1"))
+            verify(editor.weekdays[2].selected)
+        }
+    }
+}
