@@ -32,6 +32,8 @@ ApplicationWindow {
     NoticeDialog {
         id: inboxPrompt
         onClosed: InboxPrompt.finished()
+        Component.onCompleted: InboxPrompt.windowListening = true
+        Component.onDestruction: InboxPrompt.windowListening = false
     }
     Connections {
         target: InboxPrompt

@@ -27,8 +27,6 @@ InboxPrompt* InboxPrompt::create(QQmlEngine* engine, QJSEngine*) {
   return prompt;
 }
 
-bool InboxPrompt::hasWindow() const { return isSignalConnected(QMetaMethod::fromSignal(&InboxPrompt::showRequested)); }
-
 QCoro::Task<void> showInboxPrompt(state::ProviderContainer& scope) {
   const auto now = scope.read(clockProvider)->now();
   QVariantList unseen;
