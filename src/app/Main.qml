@@ -33,7 +33,8 @@ ApplicationWindow {
         id: inboxPrompt
         onClosed: InboxPrompt.finished()
         Component.onCompleted: InboxPrompt.windowListening = true
-        Component.onDestruction: InboxPrompt.windowListening = false
+        // At exit the singleton may already be gone.
+        Component.onDestruction: if (InboxPrompt) InboxPrompt.windowListening = false
     }
     Connections {
         target: InboxPrompt

@@ -11,7 +11,7 @@
 namespace orvanta {
 
 const state::Provider<std::shared_ptr<InboxPrompt>> inboxPromptProvider{
-    "inboxPromptProvider", [](state::Ref) { return std::make_shared<InboxPrompt>(); }};
+    "inboxPromptProvider", [](state::Ref) { return std::make_shared<InboxPrompt>(nullptr); }};
 
 InboxPrompt* InboxPrompt::create(QQmlEngine* engine, QJSEngine*) {
   InboxPrompt* prompt = nullptr;

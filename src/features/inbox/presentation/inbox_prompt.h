@@ -34,7 +34,9 @@ class InboxPrompt : public QObject {
   Q_PROPERTY(bool windowListening READ hasWindow WRITE setWindowListening NOTIFY windowListeningChanged)
 
  public:
-  using QObject::QObject;
+  // No default constructor: the engine would use it instead of create()
+  // and the window would listen to a prompt of its own.
+  explicit InboxPrompt(QObject* parent) : QObject(parent) {}
   static InboxPrompt* create(QQmlEngine* engine, QJSEngine*);
 
   // True while a window listens for prompts.
