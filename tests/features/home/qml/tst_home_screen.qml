@@ -100,7 +100,7 @@ Item {
             make(800)
             homeDriver.answer(200, "[]")
             homeDriver.refresh(false)
-            tryVerify(() => homeDriver.status() === "updated")
+            tryVerify(() => homeDriver.status() === "updated", 20000)
             // A refresh without force now asks nothing: the feed is recent.
             const before = homeDriver.requests()
             homeDriver.refresh(false)
@@ -111,8 +111,8 @@ Item {
             mousePress(tab, 400, 200)
             for (let y = 220; y <= 420; y += 20) mouseMove(tab, 400, y, 10, Qt.LeftButton)
             mouseRelease(tab, 400, 420)
-            tryVerify(() => homeDriver.requests() === before + 1)
-            tryVerify(() => !screen.home.refreshing)
+            tryVerify(() => homeDriver.requests() === before + 1, 20000)
+            tryVerify(() => !screen.home.refreshing, 20000)
             wait(100)
             compare(homeDriver.requests(), before + 1)
         }

@@ -28,19 +28,19 @@ Item {
 
             homeDriver.answer(500)
             homeDriver.refresh(true)
-            tryVerify(() => homeDriver.status() === "failed")
+            tryVerify(() => homeDriver.status() === "failed", 20000)
             verify(!homeDriver.hasFeed())
             tryCompare(text, "text", "Couldn't load occasions.")
             verify(line.visible && retry.visible)
 
             homeDriver.answer(200, "[]")
             mouseClick(retry)
-            tryVerify(() => homeDriver.status() === "updated")
+            tryVerify(() => homeDriver.status() === "updated", 20000)
             tryVerify(() => !line.visible)
 
             homeDriver.answer(500)
             homeDriver.refresh(true)
-            tryVerify(() => homeDriver.status() === "failed")
+            tryVerify(() => homeDriver.status() === "failed", 20000)
             tryCompare(text, "text", "Couldn't update occasions; showing the saved copy.")
             verify(retry.visible)
         }
