@@ -98,6 +98,10 @@ Item {
 
         function test_pullingDownForcesOneRefresh() {
             make(800)
+            // A refresh an earlier test left waiting ends at its deadline;
+            // this one then starts from a settled state.
+            homeDriver.advance(60000)
+            tryVerify(() => homeDriver.status() !== "loading", 20000)
             homeDriver.answer(200, "[]")
             homeDriver.refresh(false)
             tryVerify(() => homeDriver.status() === "updated", 20000)
