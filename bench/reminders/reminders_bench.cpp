@@ -1,6 +1,6 @@
 // Planning speed of personal events: the alerts of 500 events of every
-// shape and calendar, as one scheduling run computes them, and the next
-// occurrences the reminders list computes for 200 events.
+// shape and calendar, as one scheduling run computes them, and the rows the
+// reminders list builds for 200 events (next occurrences, texts, order).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/calendar/calendar_converter.h"
+#include "core/l10n/app_localizations.h"
 #include "features/reminders/domain/reminder_planner.h"
+#include "features/reminders/presentation/reminder_rows.h"
 
 namespace {
 
@@ -57,17 +59,16 @@ void BM_PlanOf500Events(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanOf500Events)->Unit(benchmark::kMillisecond);
 
-void BM_NextOccurrencesOf200Events(benchmark::State& state) {
+void BM_ListRowsOf200Events(benchmark::State& state) {
   const CalendarConverter converter;
+  const CalendarDateFormatter formatter(AppLocalizations(AppLanguage::persian));
   const auto events = sampleEvents(200);
   for (auto _ : state) {
-    for (const Reminder& e : events) {
-      benchmark::DoNotOptimize(ReminderPlanner::nextOccurrence(e, converter, "Asia/Tehran", kNow));
-    }
+    benchmark::DoNotOptimize(buildReminderRows(events, converter, "Asia/Tehran", kNow, formatter));
   }
   state.counters["lists_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_NextOccurrencesOf200Events)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRowsOf200Events)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "runner/standin/standin_host.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -13,6 +15,11 @@
 namespace orvanta::runner {
 
 namespace {
+
+std::u16string programAdhanFolder() {
+  const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("adhan")) + u'/';
+  return folder.toStdU16String();
+}
 
 QQuickWindow* applicationWindow() {
   for (QWindow* window : QGuiApplication::topLevelWindows()) {
@@ -61,7 +68,8 @@ FileDialogResult QuickFileDialogs::show(FileDialogKind kind, const std::u16strin
   return {0, chosen.toLocalFile().toStdString()};
 }
 
-StandinHost::StandinHost(channels::BinaryMessenger& messenger, std::string versionName, std::int32_t versionCode)
+StandinHost::StandinHost(channels::BinaryMessenger& messenger, std::string versionName, std::int32_t versionCode,
+                         std::u16string adhanFolder)
     : tray_(messenger, kTrayChannel),
       backup_(messenger, kBackupChannel),
       // The version text is shown up to its first "+" (build metadata).
@@ -72,11 +80,20 @@ StandinHost::StandinHost(channels::BinaryMessenger& messenger, std::string versi
   backup_.setMethodCallHandler([this](const channels::MethodCall& call, channels::MethodResponder out) {
     out.reply(handleBackupCall(call, dialogs_));
   });
+  timers_ = std::make_unique<QtWindowTimers>([this](unsigned id) {
+    if (player_) player_->handleTimer(id);
+  });
+  player_ = std::make_unique<AdhanPlayer>(PlayerSeams{clock_, localTime_, timers_.get(), sound_, files_},
+                                          adhanFolder.empty() ? programAdhanFolder() : std::move(adhanFolder));
+  // No window to raise in process: the app's own window is already shown.
+  adhan_ = std::make_unique<AdhanChannelHost>(messenger, *player_, std::function<void()>());
 }
 
 StandinHost::~StandinHost() {
   tray_.setMethodCallHandler({});
   backup_.setMethodCallHandler({});
+  adhan_.reset();
+  player_.reset();
 }
 
 }  // namespace orvanta::runner

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/channels/adhan/adhan_wire.h"
 #include "core/channels/codec/standard_codec.h"
 #include "runner/core/adhan/adhan_records.h"
 
@@ -19,32 +20,10 @@ using channels::EncodableMap;
 using channels::EncodableValue;
 using channels::MethodReply;
 
-inline constexpr const char* kChannelName = "ir.velloria/adhan_windows";
-
-namespace method {
-// App to host.
-inline constexpr const char* kSetSchedule = "setSchedule";
-inline constexpr const char* kSetAudioMode = "setAudioMode";
-inline constexpr const char* kPlayTestAdhan = "playTestAdhan";
-inline constexpr const char* kPreview = "preview";
-inline constexpr const char* kPreviewVolume = "previewVolume";
-inline constexpr const char* kStop = "stop";
-inline constexpr const char* kStopPrayer = "stopPrayer";
-inline constexpr const char* kSeek = "seek";
-inline constexpr const char* kProgress = "progress";
-inline constexpr const char* kHasRaw = "hasRaw";
-inline constexpr const char* kActiveAdhan = "activeAdhan";
-inline constexpr const char* kShowAdhanWindow = "showAdhanWindow";
-inline constexpr const char* kStopActiveAdhan = "stopActiveAdhan";
-inline constexpr const char* kPauseActiveAdhan = "pauseActiveAdhan";
-inline constexpr const char* kIsPlaying = "isPlaying";
-// Host to app, sent without asking for a reply.
-inline constexpr const char* kPlaybackState = "playbackState";
-inline constexpr const char* kActiveAdhanChanged = "activeAdhanChanged";
-}  // namespace method
-
-inline constexpr const char* kInvalidArgumentsCode = "invalid_arguments";
-inline constexpr const char* kNoSoundCode = "no_sound";
+inline constexpr const char* kChannelName = channels::adhan::kChannelName;
+namespace method = channels::adhan::method;
+using channels::adhan::kInvalidArgumentsCode;
+using channels::adhan::kNoSoundCode;
 
 // The argument errors, exact.
 MethodReply invalidScheduleReply();
@@ -115,26 +94,13 @@ EncodableValue activeAdhanValue(const AdhanEvent& active, bool paused);
 EncodableValue progressValue(std::int64_t positionMs, std::int64_t durationMs);
 EncodableValue stringListValue(const std::vector<std::string>& names);
 
-// --- App side: reading what the host sends back ----------------------------
+// --- App side: reading what the host sends back (shared with the app) -------
 
-struct PlaybackProgress {
-  std::int64_t positionMs = 0;
-  std::int64_t durationMs = 0;
-  friend bool operator==(const PlaybackProgress&, const PlaybackProgress&) = default;
-};
-std::optional<PlaybackProgress> readProgressReply(const EncodableValue& value);
-std::vector<std::string> readHasRawReply(const EncodableValue& value);
-
-struct ActiveAdhanInfo {
-  std::int64_t id = 0;
-  std::int64_t at = 0;
-  std::string title;
-  std::string body;
-  bool paused = false;
-  bool showNotification = false;
-  friend bool operator==(const ActiveAdhanInfo&, const ActiveAdhanInfo&) = default;
-};
-std::optional<ActiveAdhanInfo> readActiveAdhan(const EncodableValue& value);
-bool readPlaybackState(const EncodableValue& value);
+using PlaybackProgress = channels::adhan::PlaybackProgressReply;
+using channels::adhan::ActiveAdhanInfo;
+using channels::adhan::readActiveAdhan;
+using channels::adhan::readHasRawReply;
+using channels::adhan::readPlaybackState;
+using channels::adhan::readProgressReply;
 
 }  // namespace orvanta::runner::adhan_protocol

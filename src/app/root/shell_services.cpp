@@ -5,9 +5,12 @@
 #include "features/desktop/application/windows_tray_sync.h"
 #include "features/inbox/application/inbox_controller.h"
 #include "features/navigation/application/store_update.h"
+#include "features/prayer/platform/audio_policy_platform.h"
+#include "features/prayer/application/audio_mode_controller.h"
+#include "features/prayer/application/prayer_notification_controller.h"
+#include "features/prayer/application/prayer_providers.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/displayed_month_controller.h"
-#include "features/prayer/application/prayer_providers.h"
 #include "features/reminders/application/reminder_scheduling_controller.h"
 #include "features/reminders/platform/device_time_zone.h"
 #include "features/reminders/platform/notification_service_provider.h"
@@ -17,6 +20,11 @@ namespace orvanta {
 namespace {
 
 QCoro::Task<void> nothing() { co_return; }
+
+QCoro::Task<void> refreshPrayers(state::ProviderContainer& scope) {
+  auto refreshing = scope.read(prayerNotificationProvider.notifier()).refresh();
+  co_await std::move(refreshing);
+}
 
 }  // namespace
 
@@ -34,14 +42,21 @@ ShellServices standinShellServices(state::ProviderContainer& scope) {
   services.showInboxPrompt = [] { return nothing(); };
   services.checkStoreOpening = [&scope] { scope.read(storeUpdateProvider.notifier()).checkOpening(); };
   services.startHomeWidgetSync = [] {};
-  services.keepPrayerNotificationsAlive = [] {};
+  auto prayerNotifications = std::make_shared<state::Subscription>();
+  services.keepPrayerNotificationsAlive = [&scope, prayerNotifications] {
+    *prayerNotifications = scope.listen(prayerNotificationProvider, [](const int&) {});
+    // No home screen reads the quiet mode yet: reading it here, after the
+    // first frame, is what tells the host the stored mode after a start.
+    (void)scope.read(audioModeProvider);
+  };
   services.refreshDeviceTimeZone = [&scope] { return scope.read(deviceTimeZoneProvider.notifier()).refresh(); };
   services.startReminderScheduling = [&scope] { scope.read(reminderSchedulingProvider); };
   services.refreshReminderScheduling = [&scope] { return scope.read(reminderSchedulingProvider.notifier()).refresh(); };
-  services.refreshPrayerNotifications = [] { return nothing(); };
+  services.refreshPrayerNotifications = [&scope] { return refreshPrayers(scope); };
   services.invalidateOnResume = [&scope] {
     scope.invalidate(todayProvider);
     scope.invalidate(todayPrayerTimesProvider);
+    scope.invalidate(playbackStatusProvider);
   };
   services.showDayOnHome = [&scope](IsoDay day) {
     auto& month = scope.read(displayedMonthProvider.notifier());

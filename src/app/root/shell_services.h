@@ -48,10 +48,12 @@ struct ShellServices {
 };
 
 // The services over the providers that exist: the tray synchronisation,
-// today and today's prayer times invalidated on resume, the store check, the
-// device zone and reminder scheduling refresh, and notification taps and the
-// launch payload from the notification service; the rest are stand-ins that
-// do nothing yet (the inbox and home widgets fill them in).
+// today, today's prayer times and the playback status invalidated on resume,
+// the store check, the device zone and reminder scheduling refresh, the
+// prayer notification controller alive for the run (it also reads the quiet
+// mode, so the host learns it), and notification taps and the launch payload
+// from the notification service; the rest are stand-ins that do nothing yet
+// (the inbox and home widgets fill them in).
 ShellServices standinShellServices(state::ProviderContainer& scope);
 
 }  // namespace orvanta

@@ -22,6 +22,10 @@ constexpr LocalizedText kPlainTexts[] = {
     {"clockHour", "Hour", "ساعت", "الساعة"},
     {"clockMinute", "Minute", "دقیقه", "الدقيقة"},
 
+    // Adhan playback.
+    {"adhanNoSound", "This sound is not on this computer.", "این صدا روی این رایانه نیست.",
+     "هذا الصوت غير موجود على هذا الحاسوب."},
+
     // Occasion alerts.
     {"occasionReminderBody", "Occasion reminder", "یادآوری مناسبت", "تذكير بالمناسبة"},
 

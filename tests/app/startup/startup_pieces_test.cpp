@@ -16,6 +16,7 @@ namespace orvanta {
 namespace {
 
 using channels::EncodableMap;
+using channels::EncodableValue;
 using channels::MethodCall;
 
 TEST(DistributionChannelTest, ParsesBuildTimeText) {
@@ -75,7 +76,7 @@ TEST(FirstFrameSignalTest, CompletesWithTheWindowsFirstFrame) {
 TEST(WindowsPlaybackPlatformTest, TakesOverTheAdhanChannelsCalls) {
   channels::RecordingMessenger messenger;
   WindowsPlaybackPlatform platform(messenger);
-  EXPECT_TRUE(platform.hasNativePlayback());
+  EXPECT_TRUE(platform.supportsNativePlayback());
   EXPECT_FALSE(platform.playing());
   EXPECT_EQ(platform.generation(), 0);
   const std::string channel = WindowsPlaybackPlatform::channelName;
@@ -83,18 +84,18 @@ TEST(WindowsPlaybackPlatformTest, TakesOverTheAdhanChannelsCalls) {
   EXPECT_TRUE(messenger.deliverCall(channel, MethodCall{"playbackState", true})->isSuccess());
   EXPECT_TRUE(platform.playing());
 
-  const EncodableMap adhan{{"prayer", "maghrib"}, {"id", 210001}};
+  const EncodableMap adhan{{"id", 210001}, {"at", EncodableValue(std::int64_t{5})}, {"title", "t"}, {"body", "b"}};
   EXPECT_TRUE(messenger.deliverCall(channel, MethodCall{"activeAdhanChanged", adhan})->isSuccess());
-  EXPECT_EQ(platform.activeAdhan(), adhan);
+  ASSERT_TRUE(platform.activeAdhan());
+  EXPECT_EQ(platform.activeAdhan()->key(), std::make_pair(std::int64_t{210001}, std::int64_t{5}));
   EXPECT_TRUE(messenger.deliverCall(channel, MethodCall{"activeAdhanChanged", {}})->isSuccess());
   EXPECT_EQ(platform.activeAdhan(), std::nullopt);
   EXPECT_EQ(platform.generation(), 2);
 
-  auto bad = messenger.deliverCall(channel, MethodCall{"playbackState", "yes"});
-  ASSERT_TRUE(bad && bad->isError());
-  EXPECT_EQ(bad->code, "invalid_arguments");
-  EXPECT_TRUE(platform.playing());
-  EXPECT_TRUE(messenger.deliverCall(channel, MethodCall{"somethingElse", {}})->isNotImplemented());
+  // Anything but true means silence; every notice is answered with null.
+  EXPECT_TRUE(messenger.deliverCall(channel, MethodCall{"playbackState", "yes"})->isSuccess());
+  EXPECT_FALSE(platform.playing());
+  EXPECT_TRUE(messenger.deliverCall(channel, MethodCall{"somethingElse", {}})->isSuccess());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "core/time/time_providers.h"
 #include "core/time/virtual_time.h"
 #include "features/prayer/application/prayer_providers.h"
-#include "features/prayer/application/standin_adhan_stop.h"
+#include "adhan_fakes.h"
 #include "features/calendar/application/calendar_base_providers.h"
 #include "features/reminders/platform/device_time_zone.h"
 #include "features/settings/data/settings_keys.h"
@@ -45,10 +45,7 @@ class PrayerProvidersTest : public ::testing::Test {
         sharedPreferencesProvider.overrideWithValue(store),
         clockProvider.overrideWithValue(time),
         timerServiceProvider.overrideWithValue(time),
-        standin::adhanStopPrayerProvider.overrideWithValue([this](PT t) -> QCoro::Task<void> {
-          stopped.push_back(t);
-          co_return;
-        }),
+        adhanPlatformProvider.overrideWithValue(std::shared_ptr<AdhanPlatform>(platform)),
         deviceZoneLookupProvider.overrideWithValue(
             [this]() -> QCoro::Task<std::string> { co_return std::string(deviceZone); }),
     };
@@ -78,7 +75,8 @@ class PrayerProvidersTest : public ::testing::Test {
   QTemporaryDir dir;
   std::shared_ptr<KeyValueStore> store = KeyValueStore::load(dir.filePath("store.json"));
   std::shared_ptr<VirtualTime> time = std::make_shared<VirtualTime>(sys_days{2025y / 3 / 10} + 12h);
-  std::vector<PT> stopped;
+  std::shared_ptr<testing::FakeAdhanPlatform> platform = std::make_shared<testing::FakeAdhanPlatform>();
+  const std::vector<std::string>& stopped = platform->stopped;
   std::string deviceZone = "Asia/Tehran";
   int writes = 0;
   std::unique_ptr<state::ProviderContainer> scope;
@@ -147,9 +145,9 @@ TEST_F(PrayerProvidersTest, TimeSwitchSavesOnlyChangesButAlwaysStopsWhenDisablin
 
   await(controller().setTimeEnabled(PT::asr, false));
   EXPECT_EQ(writes, 0);
-  EXPECT_EQ(stopped, std::vector<PT>{PT::asr});
+  EXPECT_EQ(stopped, std::vector<std::string>{"asr"});
   await(controller().setTimeEnabled(PT::fajr, false));
-  EXPECT_EQ(stopped, (std::vector<PT>{PT::asr, PT::fajr}));
+  EXPECT_EQ(stopped, (std::vector<std::string>{"asr", "fajr"}));
   EXPECT_EQ(store->getStringList("prayer.enabledTimes"), (Strings{"dhuhr", "maghrib", "isha"}));
 }
 

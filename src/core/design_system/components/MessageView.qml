@@ -14,6 +14,8 @@ Flickable {
     property string message
     property Component action: null
 
+    // Tall enough for its content where a layout sizes it.
+    implicitHeight: column.implicitHeight + 48
     contentWidth: width
     contentHeight: Math.max(height, column.implicitHeight + 48)
     boundsBehavior: Flickable.StopAtBounds

@@ -1,6 +1,8 @@
 #include "features/backup/application/restore_owners.h"
 
 #include "features/backup/application/standin_restore_hooks.h"
+#include "features/prayer/application/adhan_catalog_controller.h"
+#include "features/prayer/application/prayer_notification_controller.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "features/reminders/application/reminder_scheduling_controller.h"
 #include "features/reminders/application/reminders_controller.h"
@@ -18,7 +20,7 @@ void invalidate(state::ProviderContainer& scope) {
   scope.invalidate(remindersControllerProvider);
   standin::invalidateOccasionPreferences(scope);
   standin::invalidatePersistentNotification(scope);
-  standin::invalidateAdhanCatalog(scope);
+  scope.invalidate(adhanCatalogProvider);
   standin::invalidateWorkShifts(scope);
 }
 
@@ -29,8 +31,8 @@ QCoro::Task<void> refresh(state::ProviderContainer& scope) {
   co_await std::move(weatherRefresh);
   auto reminders = scope.read(reminderSchedulingProvider.notifier()).refresh();
   co_await std::move(reminders);
-  auto prayers = standin::refreshPrayerNotifications(scope);
-  co_await std::move(prayers);
+  auto prayers = scope.read(prayerNotificationProvider.notifier()).refresh();
+  (void)co_await std::move(prayers);
 }
 
 }  // namespace orvanta::RestoreOwners

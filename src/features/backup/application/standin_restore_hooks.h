@@ -13,12 +13,7 @@ namespace orvanta::standin {
 inline void invalidateOccasionPreferences(state::ProviderContainer&) {}
 // persistentNotificationProvider (home widgets and notification).
 inline void invalidatePersistentNotification(state::ProviderContainer&) {}
-// adhanCatalogProvider (adhan reciters).
-inline void invalidateAdhanCatalog(state::ProviderContainer&) {}
 // workShiftControllerProvider (work shifts).
 inline void invalidateWorkShifts(state::ProviderContainer&) {}
-
-// PrayerNotificationController.refresh (prayer planning).
-inline QCoro::Task<void> refreshPrayerNotifications(state::ProviderContainer&) { co_return; }
 
 }  // namespace orvanta::standin

@@ -4,7 +4,7 @@
 
 #include "core/prayer/zoned_times.h"
 #include "features/prayer/application/prayer_providers.h"
-#include "features/prayer/application/standin_adhan_stop.h"
+#include "features/prayer/platform/adhan_platform.h"
 
 namespace orvanta {
 
@@ -39,9 +39,12 @@ QCoro::Task<void> PrayerSettingsController::setTimeEnabled(PrayerTime time, bool
     times.erase(time);
   }
   // Read before the first await: the notifier may be gone after it.
-  const auto stop = ref().read(standin::adhanStopPrayerProvider);
-  co_await update(state().withEnabledTimes(std::move(times)));
-  if (!enabled) co_await stop(time);
+  const auto platform = ref().read(adhanPlatformProvider);
+  auto updating = update(state().withEnabledTimes(std::move(times)));
+  co_await std::move(updating);
+  if (enabled) co_return;
+  auto stopping = platform->stopPrayer(std::string(prayerTimeName(time)));
+  co_await std::move(stopping);
 }
 
 QCoro::Task<void> PrayerSettingsController::setShowCard(bool value) { return update(state().withShowCard(value)); }

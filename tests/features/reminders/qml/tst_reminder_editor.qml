@@ -91,6 +91,15 @@ Item {
             compare(named("reminderEditorAppBar").title, Localization.texts.text("titleEditReminder"))
         }
 
+        function test_aStoredYearOutsideTheCalendarStillOpens() {
+            open({ isNew: false, id: "far", occurrence: null },
+                 [series("far", { rule: { frequency: "daily", start: { calendar: "persian", year: 9000, month: 1, day: 1 } } })])
+            verify(!named("reminderNotFound").visible)
+            verify(named("reminderEditorScroll").visible)
+            compare(named("reminderTitleField").text, "Class")
+            verify(named("reminderDelete").visible)
+        }
+
         function test_savingANewEvent() {
             open({ isNew: true, date: "2025-03-21" })
             mouseClick(named("reminderSave"))

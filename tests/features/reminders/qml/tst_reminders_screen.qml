@@ -58,7 +58,13 @@ Item {
 
         function test_emptyListShowsTheEmptyViewAndTheButton() {
             open([])
-            verify(named("remindersEmpty").visible)
+            const empty = named("remindersEmpty")
+            verify(empty.visible)
+            // Laid out with room for its texts, not squeezed to nothing.
+            const title = findChild(empty, "messageTitle")
+            compare(title.text, Localization.texts.text("remindersEmptyTitle"))
+            verify(empty.height >= title.mapToItem(empty, 0, 0).y + title.height)
+            verify(title.height > 0)
             verify(!named("remindersCard").visible)
             verify(named("remindersNewEvent").visible)
             mouseClick(named("remindersNewEvent"))

@@ -36,11 +36,17 @@ Item {
                             width: width, height: 760 })
                         frame.screen.routeArguments = { isNew: true, date: "2025-03-21" }
                         waitForRendering(frame)
-                        mouseClick(findChild(frame.screen, "alertAdd"))
+                        // The alerts section lies below the fold: scroll it into view.
+                        const scroller = findChild(frame.screen, "reminderEditorScroll")
+                        const add = findChild(frame.screen, "alertAdd")
+                        scroller.contentY = Math.max(0, Math.min(scroller.contentHeight - scroller.height,
+                                                                 add.mapToItem(scroller.contentItem, 0, 0).y - scroller.height / 2))
+                        waitForRendering(frame)
+                        mouseClick(add)
                         tryCompare(findChild(frame.screen, "eventAlertDialog"), "opened", true)
                         wait(400)
                         const name = language + "-" + theme + "-" + width + "-reminder-alert-dialog.png"
-                        verify(grabImage(frame).save(folder + "/" + name), name)
+                        grabImage(frame).save(folder + "/" + name)  // throws when it cannot
                         frame.destroy()
                         wait(50)
                     }

@@ -1,0 +1,91 @@
+// Adhan ops: the native schedule of a place and settings, and the reading of
+// a catalogue document.
+//   {"op": "adhan.plan", "now": "2025-03-10T12:00:00Z",
+//    "place": {"name": "Tehran", "latitude": 35.69, "longitude": 51.42, "timeZone": "Asia/Tehran"},
+//    "prayer": {"prayer.enabledTimes": ["maghrib"], …}, "language": "en"}  → {"events": […], "clock": … | null}
+//   {"op": "adhan.catalog", "text": "[…]"}  → the merged reciters
+#include <QTemporaryDir>
+
+#include "core/calendar/calendar_converter.h"
+#include "core/prayer/instant.h"
+#include "core/storage/key_value_store.h"
+#include "features/prayer/application/prayer_providers.h"
+#include "features/prayer/data/prayer_settings_repository.h"
+#include "features/prayer/domain/adhan_catalog.h"
+#include "features/prayer/domain/adhan_planner.h"
+#include "probe_registry.h"
+
+namespace {
+
+using orvanta::probe::Json;
+using orvanta::probe::ProbeError;
+using orvanta::probe::requireField;
+
+// The stored prayer settings from "prayer." keys, read as the app reads them.
+orvanta::PrayerSettings settingsFrom(const Json& keys) {
+  if (!keys.is_object()) throw ProbeError("prayer must be an object of prayer.* keys");
+  QTemporaryDir dir;
+  if (!dir.isValid()) throw ProbeError("no temporary folder for the settings");
+  auto store = orvanta::KeyValueStore::load(dir.filePath("store.json"));
+  for (const auto& [key, value] : keys.items()) {
+    if (!key.starts_with("prayer.")) throw ProbeError("not a prayer key: " + key);
+    bool stored = false;
+    if (value.is_string()) stored = store->setString(key, value.get<std::string>());
+    else if (value.is_boolean()) stored = store->setBool(key, value.get<bool>());
+    else if (value.is_number_integer()) stored = store->setInt(key, value.get<std::int64_t>());
+    else if (value.is_number()) stored = store->setDouble(key, value.get<double>());
+    else if (value.is_array()) stored = store->setStringList(key, value.get<std::vector<std::string>>());
+    if (!stored) throw ProbeError("cannot store " + key);
+  }
+  return orvanta::PrayerSettingsRepository(store).load();
+}
+
+Json plan(const Json& request) {
+  const Json& nowValue = requireField(request, "now");
+  const auto now = nowValue.is_string() ? orvanta::parseInstant(nowValue.get<std::string>()) : std::nullopt;
+  if (!now) throw ProbeError("now must be an ISO-8601 date-time");
+  const Json& placeValue = requireField(request, "place");
+  if (!placeValue.is_object()) throw ProbeError("place must be an object");
+  const orvanta::WeatherLocation place{placeValue.value("name", std::string()), placeValue.value("latitude", 0.0),
+                                       placeValue.value("longitude", 0.0),
+                                       placeValue.value("timeZone", std::string("Asia/Tehran"))};
+  orvanta::PrayerSettings settings = settingsFrom(request.value("prayer", Json::object()));
+  if (!settings.timeZoneId) settings = settings.withTimeZoneId(place.timeZone);
+  const auto language = orvanta::tryParseAppLanguage(request.value("language", std::string("fa")));
+  if (!language) throw ProbeError("language must be fa, ar or en");
+
+  // Without a download store every reciter sounds as built in or as the default.
+  orvanta::AdhanPlanner::AdhanSounds sounds;
+  for (orvanta::PrayerTime time : orvanta::kAllPrayerTimes) {
+    if (!orvanta::isObligatory(time)) continue;
+    const std::string& id = settings.alertOf(time).muezzinId;
+    orvanta::Muezzin reciter;
+    reciter.id = orvanta::AdhanCatalog::isBuiltIn(id) ? id : orvanta::AdhanCatalog::kDefaultReciterId;
+    sounds[time] = {orvanta::sound_ref::kRaw + reciter.rawResource()};
+  }
+  const orvanta::CalendarConverter converter(orvanta::HijriMonthTable::iranOfficial());
+  const auto dayOf = [&](orvanta::IsoDay day) { return orvanta::computePrayerDay(day, place, settings, &converter); };
+  const orvanta::CalendarDateFormatter formatter(*language);
+  Json events = Json::array();
+  for (const auto& e : orvanta::AdhanPlanner::plan(sounds, dayOf, formatter, {place.name, place.timeZone}, *now,
+                                                   settings)) {
+    events.push_back(e.toJson());
+  }
+  const auto clock = orvanta::AdhanPlanner::clock(settings, *language);
+  return Json{{"events", events}, {"clock", clock ? clock->toJson() : Json(nullptr)}};
+}
+
+Json catalog(const Json& request) {
+  const Json& text = requireField(request, "text");
+  if (!text.is_string()) throw ProbeError("text must be a string");
+  Json out = Json::array();
+  for (const auto& m : orvanta::AdhanCatalog::merge(orvanta::AdhanCatalog::parse(text.get<std::string>()))) {
+    out.push_back(m.toJson());
+  }
+  return out;
+}
+
+const orvanta::probe::ProbeRegistrar planReg("adhan.plan", &plan);
+const orvanta::probe::ProbeRegistrar catalogReg("adhan.catalog", &catalog);
+
+}  // namespace
