@@ -20,7 +20,7 @@ class MemoryClient final : public RangeHttpClient {
  public:
   MemoryClient(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
-  QCoro::Task<HttpAnswer> get(std::string, std::optional<std::string> range, std::size_t maxBodyBytes) override {
+  QCoro::Task<HttpAnswer> get(std::string, std::optional<std::string> range, std::size_t maxBodyBytes, HttpHeaders = {}) override {
     std::uint64_t first = 0, last = size_ ? size_ - 1 : 0;
     if (range) {
       const auto dash = range->find('-');

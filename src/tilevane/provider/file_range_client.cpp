@@ -60,7 +60,7 @@ HttpAnswer FileRangeClient::answer(const std::optional<std::string>& range, std:
 }
 
 QCoro::Task<HttpAnswer> FileRangeClient::get(std::string url, std::optional<std::string> range,
-                                             std::size_t maxBodyBytes) {
+                                             std::size_t maxBodyBytes, HttpHeaders) {
   co_return answer(range, maxBodyBytes);
 }
 

@@ -13,7 +13,8 @@ class FileRangeClient final : public RangeHttpClient {
   explicit FileRangeClient(std::filesystem::path path) : path_(std::move(path)) {}
 
   // The URL is ignored: this client serves its one file.
-  QCoro::Task<HttpAnswer> get(std::string url, std::optional<std::string> range, std::size_t maxBodyBytes) override;
+  QCoro::Task<HttpAnswer> get(std::string url, std::optional<std::string> range, std::size_t maxBodyBytes,
+                              HttpHeaders headers = {}) override;
 
   // The same answer without a coroutine.
   HttpAnswer answer(const std::optional<std::string>& range, std::size_t maxBodyBytes) const;

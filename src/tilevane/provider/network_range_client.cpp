@@ -15,13 +15,16 @@
 namespace tilevane {
 
 QCoro::Task<HttpAnswer> NetworkRangeClient::get(std::string url, std::optional<std::string> range,
-                                                std::size_t maxBodyBytes) {
+                                                std::size_t maxBodyBytes, HttpHeaders headers) {
   const QUrl target(QString::fromStdString(url));
   if (!target.isValid() || (target.scheme() != QLatin1String("http") && target.scheme() != QLatin1String("https"))) {
     throw HttpClientError("unsupported URL: " + redactKeys(url));
   }
   QNetworkRequest request(target);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  for (const auto& [name, value] : headers) {
+    request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+  }
   // Byte ranges of an archive must arrive as stored, not re-encoded.
   request.setRawHeader("accept-encoding", "identity");
   if (range) request.setRawHeader("range", QByteArray::fromStdString(*range));

@@ -119,7 +119,7 @@ class MemoryRangeClient final : public RangeHttpClient {
   // When set, answers wait until the gate opens.
   std::optional<SharedPromise<int>> gate;
 
-  QCoro::Task<HttpAnswer> get(std::string, std::optional<std::string> range, std::size_t maxBodyBytes) override {
+  QCoro::Task<HttpAnswer> get(std::string, std::optional<std::string> range, std::size_t maxBodyBytes, HttpHeaders = {}) override {
     requests.push_back(range);
     limits.push_back(maxBodyBytes);
     if (gate) co_await gate->future();

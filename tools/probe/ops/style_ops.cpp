@@ -1,7 +1,10 @@
 // Style expression ops: evaluate an expression or a filter against one
 // feature context.
 //   expr.eval   {"expression", "zoom", "properties", "geometryType", "id",
-//                "featureState"?, "globals"?} → {"value"} | {"error": "evalError"}
+//                "featureState"?, "globals"?, "geometry"?, "tile"?} → {"value"} | {"error": "evalError"}
+//               "geometry": parts as [x0, y0, x1, y1, ...] in tile units of
+//               "tile" {"z", "x", "y", "extent"?}; with them the context is a
+//               feature context (for within and distance).
 //   filter.eval {"filter", same context} → {"value": bool}
 #include "probe_registry.h"
 #include "tilevane/style/eval_context.h"
@@ -32,7 +35,19 @@ tilevane::EvalContext contextOf(const Json& request) {
   }
   tilevane::ExprValue id;
   if (auto it = request.find("id"); it != request.end()) id = tilevane::valueFromJson(*it);
-  return tilevane::EvalContext(zoom, properties, geometryType, id);
+  auto geometry = request.find("geometry");
+  if (geometry == request.end() || geometry->is_null()) return tilevane::EvalContext(zoom, properties, geometryType, id);
+  const Json& tile = orvanta::probe::requireField(request, "tile");
+  auto feature = std::make_shared<tilevane::FeatureGeometry>();
+  feature->z = tile.at("z").get<std::int32_t>();
+  feature->x = tile.at("x").get<std::int32_t>();
+  feature->y = tile.at("y").get<std::int32_t>();
+  if (tile.contains("extent")) feature->extent = tile.at("extent").get<std::int32_t>();
+  feature->type = geometryType;
+  auto parts = std::make_shared<std::vector<std::vector<float>>>();
+  for (const auto& part : *geometry) parts->push_back(part.get<std::vector<float>>());
+  feature->parts = std::move(parts);
+  return tilevane::FeatureEvalContext(zoom, properties, geometryType, id, std::move(feature), std::nullopt);
 }
 
 Json globalsOf(const Json& request) {

@@ -7,9 +7,9 @@
 //                      "maxFractionDigits"?} → {"text"}
 #include <algorithm>
 
+#include "ops/style_theme_json.h"
 #include "probe_registry.h"
 #include "tilevane/style/attribution.h"
-#include "tilevane/style/filter_ids.h"
 #include "tilevane/style/label_language.h"
 #include "tilevane/style/number_format.h"
 #include "tilevane/style/utf16.h"
@@ -21,58 +21,6 @@ using orvanta::probe::Json;
 using orvanta::probe::ProbeError;
 using namespace tilevane;
 
-const char* typeName(ThemeLayerType type) {
-  switch (type) {
-    case ThemeLayerType::background: return "background";
-    case ThemeLayerType::fill: return "fill";
-    case ThemeLayerType::line: return "line";
-    case ThemeLayerType::circle: return "circle";
-    case ThemeLayerType::symbol: return "symbol";
-    case ThemeLayerType::raster: return "raster";
-    case ThemeLayerType::hillshade: return "hillshade";
-    case ThemeLayerType::heatmap: return "heatmap";
-  }
-  return "";
-}
-
-Json keySet(const std::optional<std::set<std::string>>& keys) {
-  if (!keys) return nullptr;
-  Json out = Json::array();
-  for (const auto& k : *keys) out.push_back(k);
-  return out;
-}
-
-Json optionalText(const std::optional<std::string>& text) { return text ? Json(*text) : Json(); }
-
-Json layerJson(const ThemeLayer& layer) {
-  Json out = {{"id", layer.id},
-              {"type", typeName(layer.type())},
-              {"source", optionalText(layer.source)},
-              {"sourceLayer", optionalText(layer.sourceLayer)},
-              {"minzoom", layer.minzoom},
-              {"maxzoom", layer.maxzoom},
-              {"propertyKeys", keySet(layer.propertyKeys)},
-              {"filterReadsZoom", layer.filterReadsZoom},
-              {"readsFeatureState", layer.readsFeatureState},
-              {"readsGeometry", layer.readsGeometry}};
-  // The interned id itself depends on what the process read before; its text
-  // does not.
-  const std::string* filterText = layer.filterId ? FilterIds::shared().source(*layer.filterId) : nullptr;
-  out["filterId"] = filterText ? Json(*filterText) : Json();
-  if (const auto* fill = layer.as<FillThemeLayer>()) {
-    out["extrusion"] = fill->extrusion;
-    out["heightReadsZoom"] = fill->heightReadsZoom;
-    out["baseReadsZoom"] = fill->baseReadsZoom;
-    out["colorReadsZoom"] = fill->colorReadsZoom;
-    out["extrusionKeys"] = keySet(fill->extrusionKeys);
-  }
-  if (const auto* heatmap = layer.as<HeatmapThemeLayer>()) {
-    out["radiusReadsZoom"] = heatmap->radiusReadsZoom;
-    out["weightReadsZoom"] = heatmap->weightReadsZoom;
-  }
-  return out;
-}
-
 Json styleTheme(const Json& request) {
   const Json& document = orvanta::probe::requireField(request, "document");
   std::optional<std::string> id;
@@ -83,18 +31,9 @@ Json styleTheme(const Json& request) {
   Json messages = Json::array();
   ThemeReader reader([&messages](const std::string& m) { messages.push_back(m); });
   auto theme = reader.read(document, id);
-  Json layers = Json::array();
-  for (const auto& layer : theme->layers()) layers.push_back(layerJson(*layer));
-  Json stateKeys = nullptr;
-  if (theme->globalStates()) {
-    stateKeys = Json::array();
-    for (const auto& [key, _] : theme->globalStates()->themes) stateKeys.push_back(key);
-  }
-  return Json{{"id", theme->id()},
-              {"layers", std::move(layers)},
-              {"globalStateKeys", std::move(stateKeys)},
-              {"light", theme->light().has_value()},
-              {"messages", std::move(messages)}};
+  Json out = orvanta::probe::themeJson(*theme);
+  out["messages"] = std::move(messages);
+  return out;
 }
 
 Json styleLocalize(const Json& request) {

@@ -263,7 +263,7 @@ QCoro::Task<MapResponse> MapClient::send(QByteArray method, QUrl url, std::share
 }
 
 QCoro::Task<tilevane::HttpAnswer> MapClient::get(std::string url, std::optional<std::string> range,
-                                                 std::size_t maxBodyBytes) {
+                                                 std::size_t maxBodyBytes, tilevane::HttpHeaders) {
   if (range) throw tilevane::HttpClientError("the map client serves no ranged requests: " + tilevane::redactKeys(url));
   QCoro::Task<MapResponse> sending = send("GET", QUrl(QString::fromStdString(url)));
   MapResponse response = co_await std::move(sending);

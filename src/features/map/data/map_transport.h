@@ -121,7 +121,8 @@ class MapClient final : public tilevane::RangeHttpClient {
 
   QCoro::Task<MapResponse> send(QByteArray method, QUrl url, std::shared_ptr<MapCancel> cancel = nullptr);
   QCoro::Task<tilevane::HttpAnswer> get(std::string url, std::optional<std::string> range,
-                                        std::size_t maxBodyBytes) override;
+                                        std::size_t maxBodyBytes,
+                                        tilevane::HttpHeaders headers = {}) override;
 
   bool cacheOnly() const { return cacheOnly_; }
   bool trackHealth() const { return trackHealth_; }

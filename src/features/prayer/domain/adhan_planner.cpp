@@ -46,6 +46,9 @@ std::vector<AdhanScheduleEvent> AdhanPlanner::plan(const AdhanSounds& adhanSound
   const std::string zone = settings.timeZoneFor(place.timeZone);
   const AppLocalizations& l10n = formatter.localizations();
   const auto announced = [&](PrayerTime t) { return std::find(arrival.begin(), arrival.end(), t) != arrival.end(); };
+  std::size_t perDay = 0;
+  for (PrayerTime t : settings.enabledTimes) perDay += settings.alertOf(t).preAlertMinutes().size() + 1;
+  events.reserve(perDay * kPlanDays);
 
   for (int offset = 0; offset < kPlanDays; ++offset) {
     const PrayerTimesDay day = dayOf(today + std::chrono::days{offset});
@@ -81,8 +84,12 @@ std::vector<AdhanScheduleEvent> AdhanPlanner::plan(const AdhanSounds& adhanSound
       }
     }
   }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const AdhanScheduleEvent& a, const AdhanScheduleEvent& b) { return a.at < b.at; });
+  // Events of one instant keep the order they were made in: the id holds
+  // that order while sorting, which needs no buffer as a stable sort would.
+  for (std::size_t i = 0; i < events.size(); ++i) events[i].id = int(i);
+  std::sort(events.begin(), events.end(), [](const AdhanScheduleEvent& a, const AdhanScheduleEvent& b) {
+    return a.at != b.at ? a.at < b.at : a.id < b.id;
+  });
   for (std::size_t i = 0; i < events.size(); ++i) events[i].id = AdhanScheduleEvent::kFirstId + int(i);
   return events;
 }
