@@ -37,6 +37,7 @@
 #include "features/inbox/presentation/inbox_prompt.h"
 #include "features/map/application/map_preview.h"
 #include "features/map/application/map_providers.h"
+#include "features/map/application/map_token_keeper.h"
 #include "core/config/installation_settings.h"
 #include "features/prayer/platform/windows_playback_platform.h"
 
@@ -94,6 +95,7 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
   QFuture<void> firstFrame = binding.firstFrame().future();
 
   std::shared_ptr<AdhanPlatform> platform = run.playback;
+  std::shared_ptr<SecretStore> secrets = openSecrets(options);
   std::vector<state::Override> overrides{
       sharedPreferencesProvider.overrideWithValue(store),
       firstRenderedFrameProvider.overrideWithValue(firstFrame),
@@ -101,16 +103,16 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
       appVersionProvider.overrideWith([](state::Ref) { return readWindowsVersion(); }),
       backupFilesProvider.overrideWithValue(std::make_shared<WindowsBackupFiles>(binding.messenger())),
       hostMessengerProvider.overrideWithValue(&binding.messenger()),
-      secretStoreProvider.overrideWithValue(openSecrets(options)),
+      secretStoreProvider.overrideWithValue(secrets),
   };
   if (!options.mapFixturePath.isEmpty()) {
     for (auto& extra : mapPreviewOverrides(options.mapFixturePath)) overrides.push_back(std::move(extra));
-  } else {
-    // The token the installation supplied; never logged, stored or shown.
-    overrides.push_back(mapTokenReaderProvider.overrideWithValue([] {
-      const QString token = InstallationSettings::current().mapServerToken;
-      return token.isEmpty() ? std::optional<std::string>() : std::optional<std::string>(token.toStdString());
-    }));
+  } else if (const QString token = InstallationSettings::current().mapServerToken;
+             !keepInstallationMapToken(*secrets, token)) {
+    // Not persisted (the store reported why, by name): this run still uses
+    // the supplied token, from memory only.
+    overrides.push_back(mapTokenReaderProvider.overrideWithValue(
+        [value = token.toStdString()] { return std::optional<std::string>(value); }));
   }
   if (!options.backendUrl.isEmpty()) {
     overrides.push_back(net::backendAddressProvider.overrideWithValue(net::BackendAddress::parse(options.backendUrl)));

@@ -32,6 +32,9 @@ ApplicationWindow {
     NoticeDialog {
         id: inboxPrompt
         onClosed: InboxPrompt.finished()
+        Component.onCompleted: InboxPrompt.windowListening = true
+        // At exit the singleton may already be gone.
+        Component.onDestruction: if (InboxPrompt) InboxPrompt.windowListening = false
     }
     Connections {
         target: InboxPrompt

@@ -4,6 +4,7 @@
 
 #include <QQmlComponent>
 
+#include "features/inbox/presentation/inbox_prompt.h"
 #include "features/navigation/application/app_menu_platform.h"
 #include "tests/app/shell/shell_fixture.h"
 
@@ -106,6 +107,25 @@ TEST_F(ShellDrawer, OccasionsAndContactOpenTheirDialogs) {
   QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
   settle(300);
   EXPECT_TRUE(contact->property("visible").toBool());
+}
+
+TEST_F(ShellDrawer, TheWindowShowsTheInboxPromptAndReportsItsClose) {
+  start(AppLanguage::english);
+  // The window listens to the scope's prompt, the one the root's services use.
+  const auto prompt = scope->read(inboxPromptProvider);
+  ASSERT_TRUE(prompt->hasWindow());
+  bool closed = false;
+  QObject::connect(prompt.get(), &InboxPrompt::closed, [&] { closed = true; });
+  const QVariantMap notice{{"id", "n1"},   {"title", "Hello"}, {"body", "Body"},
+                           {"seen", true}, {"survey", false},  {"questions", QVariantList{}}};
+  emit prompt->showRequested(QVariantList{notice});
+  auto* dialog = findObject(QStringLiteral("noticeDialog"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(waitFor([&] { return dialog->property("opened").toBool(); }));
+  EXPECT_EQ(dialog->property("notice").toMap().value("title"), "Hello");
+  EXPECT_FALSE(closed);
+  QMetaObject::invokeMethod(dialog, "close");
+  EXPECT_TRUE(waitFor([&] { return closed; }));
 }
 
 TEST_F(ShellDrawer, OtherAppsOpensTheMakersPageAndSaysWhenTheBrowserFails) {

@@ -5,10 +5,13 @@
 
 #include "core/state/state.h"
 #include "core/storage/key_value_store.h"
+#include "core/storage/secret_store.h"
+#include "core/storage/secret_store_provider.h"
 #include "core/storage/shared_preferences_provider.h"
 #include "core/time/time_providers.h"
 #include "core/time/virtual_time.h"
 #include "features/map/application/map_providers.h"
+#include "features/map/application/map_token_keeper.h"
 #include "features/map/application/standin_iran_map_style.h"
 #include "map_test_support.h"
 #include "support/event_loop.h"
@@ -90,6 +93,35 @@ TEST(MapCredentialTest, OnlyAWellFormedTokenCounts) {
     ASSERT_TRUE(testing::processEventsUntil([&] { return !scope.read(mapCredentialProvider).isLoading(); }));
     EXPECT_EQ(scope.read(mapCredentialProvider).value(), present) << given.value_or("none");
   }
+}
+
+// The installation's token is kept in the secret store and read from there;
+// a later installation file without one leaves the stored token alone.
+TEST(MapCredentialTest, TheInstallationTokenIsKeptInTheSecretStoreAndReadFromThere) {
+  map_testing::app();
+  const QString token = QString(64, QChar('c'));
+  auto secrets = std::make_shared<MemorySecretStore>();
+  ASSERT_TRUE(keepInstallationMapToken(*secrets, token));
+  EXPECT_EQ(secrets->read(kMapTokenSecret), token.toStdString());
+  ASSERT_TRUE(keepInstallationMapToken(*secrets, QString()));
+  EXPECT_EQ(secrets->read(kMapTokenSecret), token.toStdString());
+
+  state::ProviderContainer scope({secretStoreProvider.overrideWithValue(std::shared_ptr<SecretStore>(secrets))});
+  auto sub = scope.listen(mapCredentialProvider, [](const auto*, const auto&) {});
+  ASSERT_TRUE(testing::processEventsUntil([&] { return !scope.read(mapCredentialProvider).isLoading(); }));
+  EXPECT_TRUE(scope.read(mapCredentialProvider).value());
+
+  state::ProviderContainer bare;
+  auto bareSub = bare.listen(mapCredentialProvider, [](const auto*, const auto&) {});
+  ASSERT_TRUE(testing::processEventsUntil([&] { return !bare.read(mapCredentialProvider).isLoading(); }));
+  EXPECT_FALSE(bare.read(mapCredentialProvider).value()) << "no secret store, no token";
+}
+
+TEST(MapCredentialTest, AStoreThatCannotKeepTheTokenSaysSoAndHoldsNothing) {
+  MemorySecretStore secrets;
+  secrets.setFailWritesForTesting(true);
+  EXPECT_FALSE(keepInstallationMapToken(secrets, QString(64, QChar('d'))));
+  EXPECT_EQ(secrets.read(kMapTokenSecret), std::nullopt);
 }
 
 }  // namespace

@@ -91,6 +91,13 @@ Popup {
                         ToolTip.text: dialog.texts.text("inboxClose")
                         ToolTip.visible: hovered
                         contentItem: AppIcon { name: "close"; color: Theme.colors.onPrimaryContainer }
+                        background: Rectangle {
+                            implicitWidth: 40
+                            implicitHeight: 40
+                            radius: 20
+                            color: Theme.colors.onPrimaryContainer
+                            opacity: parent.down ? 0.12 : parent.hovered ? 0.08 : 0
+                        }
                         onClicked: dialog.close()
                     }
                 }
@@ -121,12 +128,24 @@ Popup {
                     Layout.fillWidth: true
                     enabled: !form.sending
                     placeholderText: dialog.texts.text("contactMobile")
+                    font: Theme.text.bodyLarge.font
+                    color: Theme.colors.onSurface
+                    placeholderTextColor: Theme.colors.onSurfaceVariant
+                    background: Rectangle {
+                        implicitHeight: 52
+                        radius: 8
+                        color: "transparent"
+                        border.width: mobile.activeFocus ? 2 : 1
+                        border.color: mobileError.visible ? Theme.colors.error
+                                      : mobile.activeFocus ? Theme.colors.primary : Theme.colors.outline
+                    }
                     inputMethodHints: Qt.ImhDialableCharactersOnly
                     LayoutMirroring.enabled: false
                     horizontalAlignment: TextInput.AlignLeft
                     onAccepted: subject.forceActiveFocus()
                 }
                 Text {
+                    id: mobileError
                     readonly property string error: form.live ? form.mobileError(mobile.text) : ""
                     visible: error.length > 0
                     text: error
@@ -141,9 +160,21 @@ Popup {
                     enabled: !form.sending
                     maximumLength: 120
                     placeholderText: dialog.texts.text("contactSubject")
+                    font: Theme.text.bodyLarge.font
+                    color: Theme.colors.onSurface
+                    placeholderTextColor: Theme.colors.onSurfaceVariant
+                    background: Rectangle {
+                        implicitHeight: 52
+                        radius: 8
+                        color: "transparent"
+                        border.width: subject.activeFocus ? 2 : 1
+                        border.color: subjectError.visible ? Theme.colors.error
+                                      : subject.activeFocus ? Theme.colors.primary : Theme.colors.outline
+                    }
                     onAccepted: message.forceActiveFocus()
                 }
                 Text {
+                    id: subjectError
                     readonly property string error: form.live ? form.subjectError(subject.text) : ""
                     visible: error.length > 0
                     text: error
@@ -160,6 +191,17 @@ Popup {
                         enabled: !form.sending
                         wrapMode: TextEdit.Wrap
                         placeholderText: dialog.texts.text("contactMessage")
+                        font: Theme.text.bodyLarge.font
+                        color: Theme.colors.onSurface
+                        placeholderTextColor: Theme.colors.onSurfaceVariant
+                        background: Rectangle {
+                            implicitHeight: 52
+                            radius: 8
+                            color: "transparent"
+                            border.width: message.activeFocus ? 2 : 1
+                            border.color: messageError.text.length > 0 ? Theme.colors.error
+                                          : message.activeFocus ? Theme.colors.primary : Theme.colors.outline
+                        }
                         // The limit holds while typing, as in a field with a maximum length.
                         onTextChanged: if (length > 3000) remove(3000, length)
                     }
@@ -167,6 +209,7 @@ Popup {
                 RowLayout {
                     Layout.fillWidth: true
                     Text {
+                        id: messageError
                         Layout.fillWidth: true
                         readonly property string error: form.live ? form.messageError(message.text) : ""
                         text: error

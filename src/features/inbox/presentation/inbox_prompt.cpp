@@ -11,7 +11,7 @@
 namespace orvanta {
 
 const state::Provider<std::shared_ptr<InboxPrompt>> inboxPromptProvider{
-    "inboxPromptProvider", [](state::Ref) { return std::make_shared<InboxPrompt>(); }};
+    "inboxPromptProvider", [](state::Ref) { return std::make_shared<InboxPrompt>(nullptr); }};
 
 InboxPrompt* InboxPrompt::create(QQmlEngine* engine, QJSEngine*) {
   InboxPrompt* prompt = nullptr;
@@ -26,8 +26,6 @@ InboxPrompt* InboxPrompt::create(QQmlEngine* engine, QJSEngine*) {
   QJSEngine::setObjectOwnership(prompt, QJSEngine::CppOwnership);
   return prompt;
 }
-
-bool InboxPrompt::hasWindow() const { return isSignalConnected(QMetaMethod::fromSignal(&InboxPrompt::showRequested)); }
 
 QCoro::Task<void> showInboxPrompt(state::ProviderContainer& scope) {
   const auto now = scope.read(clockProvider)->now();

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "core/storage/secret_store.h"
+#include "core/storage/secret_store_provider.h"
 #include "core/storage/shared_preferences_provider.h"
 #include "core/time/time_providers.h"
 #include "features/map/domain/map_token.h"
@@ -17,8 +19,16 @@ const state::Provider<MapEndpoints> mapEndpointsProvider{"mapEndpointsProvider",
 const state::Provider<std::optional<QSslConfiguration>> mapTlsProvider{
     "mapTlsProvider", [](Ref) { return std::optional<QSslConfiguration>(); }};
 
-const state::Provider<MapTokenReader> mapTokenReaderProvider{
-    "mapTokenReaderProvider", [](Ref) -> MapTokenReader { return [] { return std::optional<std::string>(); }; }};
+const state::Provider<MapTokenReader> mapTokenReaderProvider{"mapTokenReaderProvider", [](Ref ref) -> MapTokenReader {
+  std::shared_ptr<SecretStore> secrets;
+  try {
+    secrets = ref.read(secretStoreProvider);
+  } catch (const state::NotImplementedError&) {
+    // A scope without a secret store (previews, most tests) has no token.
+  }
+  if (!secrets) return [] { return std::optional<std::string>(); };
+  return [secrets] { return secrets->read(kMapTokenSecret); };
+}};
 
 const state::Provider<QString> mapCacheFolderProvider{"mapCacheFolderProvider", [](Ref) {
   return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("orvanta-map-v1"));

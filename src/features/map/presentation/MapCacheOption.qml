@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Orvanta
 
 // A labelled drop-down of one cache limit: the label above, the current
@@ -23,28 +22,15 @@ Column {
         horizontalAlignment: Text.AlignLeft
     }
 
-    ComboBox {
+    ThemedComboBox {
         id: box
         objectName: option.objectName + "Box"
         width: parent.width
         model: option.values
         currentIndex: option.values.indexOf(option.current)
         displayText: option.format(option.current)
+        textOf: option.format
         enabled: option.enabled
-        delegate: ItemDelegate {
-            required property var modelData
-            required property int index
-            objectName: "choice_" + modelData
-            width: box.width
-            highlighted: box.highlightedIndex === index
-            contentItem: Text {
-                text: option.format(modelData)
-                font: Theme.text.bodyLarge.font
-                color: Theme.colors.onSurface
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignLeft
-            }
-        }
         onActivated: (index) => {
             const value = option.values[index]
             option.chosen(value === undefined ? option.current : value)
