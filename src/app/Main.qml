@@ -31,9 +31,9 @@ ApplicationWindow {
     // The notices the root's services ask to show over whatever is on screen.
     NoticeDialog {
         id: inboxPrompt
-        onClosed: InboxPrompt.finished()
+        onClosed: if (InboxPrompt) InboxPrompt.finished()
         Component.onCompleted: InboxPrompt.windowListening = true
-        // At exit the singleton may already be gone.
+        // At the end of the run the scope (and its prompt) may already be gone.
         Component.onDestruction: if (InboxPrompt) InboxPrompt.windowListening = false
     }
     Connections {
