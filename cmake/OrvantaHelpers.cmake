@@ -10,6 +10,26 @@ function(_orvanta_warnings target)
   endif()
 endfunction()
 
+# AutoMoc runs a scan and compiles a moc file for every target, also for the
+# many that declare no Qt meta-object; it stays on only where a listed source
+# declares one (a header of another target is moc'ed by that target).
+function(_orvanta_automoc_where_needed target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${dir}/${source})
+    endif()
+    if(EXISTS ${source})
+      file(STRINGS ${source} declares REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|QML_ELEMENT|QML_NAMED_ELEMENT" LIMIT_COUNT 1)
+      if(declares)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # Adds every folder below `root` that holds a CMakeLists.txt. Each such folder
 # is a leaf (a module, a test folder, a benchmark); nested folders are found
 # here too, so a CMakeLists.txt never adds its own children.
@@ -34,6 +54,7 @@ function(orvanta_library name)
   target_include_directories(${name} PUBLIC ${ORVANTA_SRC_DIR} ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   _orvanta_warnings(${name})
+  _orvanta_automoc_where_needed(${name})
   set_property(GLOBAL APPEND PROPERTY ORVANTA_MODULES ${name})
 endfunction()
 
@@ -68,6 +89,7 @@ function(orvanta_gtest name)
     ORVANTA_PROBE_PATH="$<TARGET_FILE:orvanta-probe>")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   _orvanta_warnings(${name})
+  _orvanta_automoc_where_needed(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}")
 endfunction()
@@ -153,6 +175,7 @@ function(orvanta_benchmark name)
     ORVANTA_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     ORVANTA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+  _orvanta_automoc_where_needed(${name})
 endfunction()
 
 # orvanta_fuzzer(<name> SOURCES ... [LIBS ...])
@@ -166,6 +189,7 @@ function(orvanta_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+  _orvanta_automoc_where_needed(${name})
   set_property(GLOBAL APPEND PROPERTY ORVANTA_FUZZERS ${name})
 endfunction()
 
@@ -192,6 +216,7 @@ function(orvanta_quick_test name)
     ORVANTA_QUICK_TEST_NAME="${name}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   _orvanta_warnings(${name})
+  _orvanta_automoc_where_needed(${name})
   add_test(NAME ${name} COMMAND ${name} -input ${ARG_QML_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS qml TIMEOUT 120)
 endfunction()

@@ -15,10 +15,15 @@
 # compiled -fPIC (executables too). A header that GCC refuses is parsed as
 # text instead: slower, never wrong.
 #
-# Only GCC builds use them (clang refuses a precompiled header made with other
-# options, which the sanitizer builds have); ORVANTA_PCH=OFF turns them off.
+# Only GCC builds can use them (clang refuses a precompiled header made with
+# other options, which the sanitizer builds have). They are off by default:
+# measured on ten sample files on this project's build machines, each use maps
+# a 100-220 MB header image, and the kernel time that costs (38 s against 13 s)
+# outweighs the parsing it saves (67 s of compiler time against 82 s), so a
+# whole build took about a tenth longer with them. -DORVANTA_PCH=ON turns them
+# on where mapping is cheaper.
 
-option(ORVANTA_PCH "Share precompiled headers across targets (GCC)" ON)
+option(ORVANTA_PCH "Share precompiled headers across targets (GCC)" OFF)
 
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR ORVANTA_BUILD_FUZZ)
   set(ORVANTA_PCH OFF)

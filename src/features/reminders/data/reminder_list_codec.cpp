@@ -2,46 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/json_nesting.h"
 #include "features/reminders/domain/reminder_errors.h"
 
 namespace orvanta {
 
-namespace {
-
-// The deepest nesting of arrays and objects in `text`, counted outside
-// strings; stops counting once `limit` is passed.
-int nestingDepth(std::string_view text, int limit) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
-}  // namespace
-
 DecodedReminderList ReminderListCodec::decode(std::string_view text) {
   DecodedReminderList decoded;
   if (text.empty()) return decoded;
-  if (nestingDepth(text, kMaxDepth) > kMaxDepth) {
+  if (!jsonNestingWithin(text, kMaxDepth)) {
     decoded.unreadable = true;
     return decoded;
   }

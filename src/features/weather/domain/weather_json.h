@@ -28,9 +28,4 @@ std::optional<Instant> stamp(const Json& object, const char* key);
 // key or a value beyond the 64-bit range; any other kind is a format error.
 std::optional<std::int64_t> truncatedInteger(const Json& object, const char* key);
 
-// Whether the JSON text nests arrays and objects at most `maxDepth` deep
-// (brackets inside strings do not count). Deeper documents are refused
-// before parsing: writing them back out would recurse once per level.
-bool nestingWithin(std::string_view text, int maxDepth);
-
 }  // namespace orvanta::weather::json_read

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/json_nesting.h"
 #include "features/weather/domain/iso_timestamp.h"
 #include "features/weather/domain/weather_format_error.h"
 #include "features/weather/domain/weather_json.h"
@@ -27,7 +28,7 @@ std::optional<WeatherLocation> readPlace(const Json& item) {
 }  // namespace
 
 std::optional<Json> parseOutsideJson(std::string_view text) {
-  if (!json_read::nestingWithin(text, kMaxJsonNesting)) return std::nullopt;
+  if (!jsonNestingWithin(text, kMaxJsonNesting)) return std::nullopt;
   Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return std::nullopt;
   return value;
