@@ -26,6 +26,34 @@ constexpr LocalizedText kPlainTexts[] = {
     {"adhanNoSound", "This sound is not on this computer.", "این صدا روی این رایانه نیست.",
      "هذا الصوت غير موجود على هذا الحاسوب."},
 
+    // Adhan screen.
+    {"adhanScreenDefaultTitle", "Adhan sound", "صدای اذان", "صوت الأذان"},
+    {"adhanScreenStop", "Stop", "توقف", "إيقاف"},
+    {"adhanScreenPause", "Pause playback", "مکث پخش", "إيقاف مؤقت"},
+    {"adhanScreenResume", "Resume playback", "ادامهٔ پخش", "متابعة التشغيل"},
+
+    // Quiet dialog and banner.
+    {"quietTitle", "Until when should Orvanta stay silent?", "اورانتا تا چه زمانی بی\u200cصدا باشد",
+     "حتى متى يبقى اورانتا صامتاً؟"},
+    {"quietNormal", "Normal (settings)", "عادی (تنظیمات)", "عادي (الإعدادات)"},
+    {"quietNormalDescription", "Play sounds according to your settings", "پخش صداها مطابق تنظیمات",
+     "تشغيل الأصوات وفق الإعدادات"},
+    {"quietNight", "Night (prayer times only)", "شب (فقط اوقات شرعی)", "ليل (مواقيت الصلاة فقط)"},
+    {"quietNightDescription", "Mute the speaking clock. Adhan and prayer-time alerts still play.",
+     "ساعت\u200cگو بی\u200cصدا شده و فقط اذان و هشدار اوقات شرعی پخش می\u200cشود",
+     "تُكتم الساعة الناطقة ويُشغّل الأذان وتنبيهات الصلاة فقط"},
+    {"quietMeeting", "Meeting (mute all)", "جلسه (قطع کامل صدا)", "اجتماع (كتم الصوت)"},
+    {"quietMeetingDescription", "Mute adhan, prayer-time alerts, and the speaking clock",
+     "اذان، هشدار اوقات شرعی، ساعت\u200cگو بی\u200cصدا می\u200cشود", "يُكتم الأذان وتنبيهات الصلاة والساعة الناطقة"},
+    {"quietTomorrow", "The selected time is tomorrow.", "زمان انتخاب\u200cشده مربوط به فرداست.", "الوقت المحدد هو غداً."},
+    {"quietCancel", "Cancel", "انصراف", "إلغاء"},
+    {"quietConfirm", "Confirm", "تأیید", "تأكيد"},
+    {"quietFailed", "This setting is unavailable on this device.", "این تنظیم روی دستگاه در دسترس نیست.",
+     "هذا الإعداد غير متاح على الجهاز."},
+    {"quietBannerMeeting", "Orvanta prayer and alert sounds are temporarily muted.",
+     "صدای اذان و هشدارهای اورانتا موقتاً بی\u200cصداست.", "أصوات الأذان والتنبيهات في اورانتا مكتومة مؤقتاً."},
+    {"quietRestore", "Restore sound", "فعال کردن صدا", "إعادة الصوت"},
+
     // Occasion alerts.
     {"occasionReminderBody", "Occasion reminder", "یادآوری مناسبت", "تذكير بالمناسبة"},
 
