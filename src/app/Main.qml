@@ -29,10 +29,7 @@ ApplicationWindow {
     }
 
     // While the Windows player sounds an adhan: the adhan screen over everything.
-    AdhanLayer {
-        LayoutMirroring.enabled: Localization.rightToLeft
-        LayoutMirroring.childrenInherit: true
-    }
+    AdhanLayer {}
 
     // The notices the root's services ask to show over whatever is on screen.
     NoticeDialog {

@@ -24,5 +24,7 @@ Popup {
 
     contentItem: AdhanScreen {
         focus: true
+        LayoutMirroring.enabled: Localization.rightToLeft
+        LayoutMirroring.childrenInherit: true
     }
 }

@@ -32,8 +32,15 @@ void QuietModeModel::componentComplete() {
     qWarning("quiet.not_attached: the quiet mode has no provider scope");
     return;
   }
-  subscriptions_.push_back(scope_->listen(audioModeProvider, [this](const auto*, const auto&) { rebuild(); }));
-  rebuild();
+  try {
+    subscriptions_.push_back(scope_->listen(audioModeProvider, [this](const auto*, const auto&) { rebuild(); }));
+    rebuild();
+  } catch (const std::exception& e) {
+    // Without its store the mode cannot be read: the controls stay in the normal mode and do nothing.
+    subscriptions_.clear();
+    scope_ = nullptr;
+    qWarning().noquote() << "quiet.unavailable:" << e.what();
+  }
 }
 
 void QuietModeModel::rebuild() {

@@ -1,6 +1,7 @@
 #include "features/prayer/presentation/windows_adhan_playback_host.h"
 
 #include <QGuiApplication>
+#include <QtCore/qdebug.h>
 #include <QJSEngine>
 #include <QRandomGenerator>
 #include <qcoro/qcorofuture.h>
@@ -79,7 +80,13 @@ WindowsAdhanPlaybackHost::~WindowsAdhanPlaybackHost() { *alive_ = false; }
 WindowsAdhanPlaybackHost* WindowsAdhanPlaybackHost::create(QQmlEngine* engine, QJSEngine*) {
   state::ProviderContainer* scope = AppScope::of(engine);
   if (!scope) return nullptr;
-  WindowsAdhanPlaybackHost* host = scope->read(windowsAdhanPlaybackHostProvider).get();
+  WindowsAdhanPlaybackHost* host = nullptr;
+  try {
+    host = scope->read(windowsAdhanPlaybackHostProvider).get();
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "windows.adhan_host_unavailable:" << e.what();
+    return nullptr;
+  }
   // The scope owns it, not the engine.
   QJSEngine::setObjectOwnership(host, QJSEngine::CppOwnership);
   return host;
