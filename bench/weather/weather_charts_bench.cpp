@@ -75,3 +75,5 @@ void BM_PaintHistoryChartOfAYearByWeek(benchmark::State& state) {
 BENCHMARK(BM_PaintHistoryChartOfAYearByWeek)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -107,7 +107,7 @@ TEST(AirQualityReaders, StrictFieldsRefuseTheAnswer) {
       {"statistics", R"({"persianYear": 1403, "samples": 1, "average": 1, "days": []})"},
       {"statistics", R"({"persianYear": 1403, "samples": 1, "average": "1", "days": [], "hours": []})"},
       {"statistics", R"({"persianYear": 1403, "samples": 1, "days": [{"period": "2024-03-16", "samples": 1}], "hours": []})"},
-      {"statistics", R"({"persianYear": 1403, "samples": 1, "days": [], "hours": [], "availableYears": [99999999999999999999]})"},
+      {"statistics", R"({"persianYear": 1403, "samples": 1, "days": [], "hours": [], "availableYears": [18446744073709551615]})"},
       {"statistics", R"({"persianYear": 1403, "samples": 1, "days": [], "hours": [], "availableYears": "1402"})"},
   };
   for (const Case& c : cases) {

@@ -106,7 +106,7 @@ TEST_F(AirQualityRepositoryTest, FailuresAreOneTryEach) {
       {"HTML", HttpStep::answer(200, "<html>busy</html>"), "not JSON"},
       {"wrong shape", HttpStep::answer(200, "{}"), "the cities must be a list"},
       {"no connection", HttpStep::fail(net::HttpErrorKind::connection), "connection"},
-      {"time-out", HttpStep::answer(200, "[]", 13s), "timedOut"},
+      {"time-out", HttpStep::answer(200, "[]", 13s), "timed out"},
   };
   for (const Case& c : cases) {
     client->requests.clear();

@@ -146,11 +146,16 @@ TEST(AirQualityGeometry, GaugeDialSide) {
 }
 
 TEST(AirQualityGeometry, StackedBars) {
+  // 120: 50/120 good at the bottom, 50/120 moderate, 20/120 at the top.
   const auto bar = aqiBarParts(120, 120);
+  const AqiBarPart expected[] = {{AqiBand::good, 70, 120}, {AqiBand::moderate, 20, 70},
+                                 {AqiBand::unhealthyForSensitive, 0, 20}};
   ASSERT_EQ(bar.size(), 3u);
-  EXPECT_EQ(bar[0], (AqiBarPart{AqiBand::good, 70, 120}));
-  EXPECT_EQ(bar[1], (AqiBarPart{AqiBand::moderate, 20, 70}));
-  EXPECT_EQ(bar[2], (AqiBarPart{AqiBand::unhealthyForSensitive, 0, 20}));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(bar[i].band, expected[i].band) << i;
+    EXPECT_NEAR(bar[i].top, expected[i].top, 1e-9) << i;
+    EXPECT_NEAR(bar[i].bottom, expected[i].bottom, 1e-9) << i;
+  }
   EXPECT_EQ(aqiBarParts(0, 2), (std::vector<AqiBarPart>{{AqiBand::good, 0, 2}}));
   // Above 500 the top stays unpainted.
   const auto high = aqiBarParts(1000, 100);

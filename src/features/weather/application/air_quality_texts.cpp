@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/calendar/formatting/calendar_digits.h"
+#include "core/l10n/text_template.h"
 #include "core/prayer/zoned_times.h"
 #include "features/weather/domain/air_quality_history.h"
 
@@ -121,7 +122,7 @@ std::optional<std::string> AirQualityTexts::weekLabel(std::string_view period) c
   const auto first = dayLabel(period);
   const auto last = dayLabel(IsoDates::format(IsoDates::addDays(*start, 6)));
   if (!first || !last) return std::nullopt;
-  return *first + text("aqiRangeTo") + *last;
+  return fillTemplate(text("aqiWeekRange"), {{"start", *first}, {"end", *last}});
 }
 
 std::optional<std::string> AirQualityTexts::hourLabel(std::string_view period) const {
@@ -151,8 +152,7 @@ AirHistoryView AirQualityTexts::history(const AirStatistics& stats, bool hoursVi
     const std::string first = dayLabel(stats.days.front().period).value_or(stats.days.front().period);
     const std::string last = dayLabel(stats.days.back().period).value_or(stats.days.back().period);
     const std::string n = dates_.number(static_cast<std::int64_t>(stats.days.size()));
-    view.rangeLine = text("aqiRangeFrom") + first + text("aqiRangeTo") + last + text("aqiDaysWithReadings") + n +
-                     text("aqiDaysWithReadingsAfter");
+    view.rangeLine = fillTemplate(text("aqiDayRange"), {{"first", first}, {"last", last}, {"n", n}});
   }
   view.lowestLine = text("aqiLowest") + kDot + labelOf(sorted.front().period) + kDot + dates_.decimal(sorted.front().average);
   view.highestLine = text("aqiHighest") + kDot + labelOf(sorted.back().period) + kDot + dates_.decimal(sorted.back().average);

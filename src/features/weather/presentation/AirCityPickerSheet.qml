@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Orvanta
 
@@ -15,7 +16,7 @@ Popup {
     property string query: ""
 
     objectName: "airCityPicker"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     modal: true
     x: (parent ? parent.width - width : 0) / 2
     y: parent ? parent.height - height : 0

@@ -13,6 +13,7 @@ Rectangle {
     property string cityName
     property string cityState
     property string title
+    readonly property alias model: details
     signal closed()
     function showHours() { details.hoursView = true }
 
@@ -22,7 +23,7 @@ Rectangle {
 
     AirDetailsModel {
         id: details
-        station: page.station
+        station: page.station ? page.station : ({})
         cityName: page.station ? "" : page.cityName
         cityState: page.station ? "" : page.cityState
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Orvanta
 
@@ -10,7 +11,7 @@ Popup {
     id: dialog
 
     objectName: "airQualityGuide"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     modal: true
     anchors.centerIn: parent
     width: Math.min(540, (parent ? parent.width : 540) - 32)

@@ -20,12 +20,12 @@ SectionCard {
     objectName: "dailyForecastCard"
     title: Localization.texts.text("weatherNextDays")
     icon: "bar_chart"
-    trailing: Component { ChartScrollArrow { strip: strip } }
+    trailing: Component { ChartScrollArrow { strip: dailyStrip } }
 
     Item {
-        implicitHeight: strip.height + legend.implicitHeight
+        implicitHeight: dailyStrip.height + legend.implicitHeight
         Flickable {
-            id: strip
+            id: dailyStrip
             objectName: "dailyStrip"
             width: parent.width
             height: row.height
@@ -157,7 +157,7 @@ SectionCard {
         }
         TemperatureLegend {
             id: legend
-            anchors.top: strip.bottom
+            anchors.top: dailyStrip.bottom
             width: parent.width
         }
     }

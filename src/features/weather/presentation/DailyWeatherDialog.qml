@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Orvanta
 
@@ -11,7 +12,7 @@ Popup {
     property var day: null
 
     objectName: "dailyWeatherDialog"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     modal: true
     anchors.centerIn: parent
     width: Math.min(400, (parent ? parent.width : 400) - 32)

@@ -16,12 +16,12 @@ SectionCard {
     objectName: "hourlyForecastCard"
     title: Localization.texts.text("weatherHourlyForecast")
     icon: "show_chart"
-    trailing: Component { ChartScrollArrow { strip: strip } }
+    trailing: Component { ChartScrollArrow { strip: hourlyStrip } }
 
     Item {
-        implicitHeight: strip.height + legend.implicitHeight
+        implicitHeight: hourlyStrip.height + legend.implicitHeight
         Flickable {
-            id: strip
+            id: hourlyStrip
             objectName: "hourlyStrip"
             width: parent.width
             height: column.height
@@ -99,7 +99,7 @@ SectionCard {
         }
         TemperatureLegend {
             id: legend
-            anchors.top: strip.bottom
+            anchors.top: hourlyStrip.bottom
             width: parent.width
         }
     }

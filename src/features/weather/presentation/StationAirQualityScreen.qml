@@ -14,13 +14,13 @@ Rectangle {
     property var routeInfo: ({})
     property var routeArguments: ({})
     readonly property real pagePadding: width >= 1024 ? 32 : width >= 600 ? 24 : 16
-    readonly property bool detailsOpen: details.active
+    readonly property bool detailsOpen: details.item !== null
 
     color: Theme.scaffoldBackground
 
     AirStationsModel {
         id: airStations
-        initialCity: screen.routeArguments.initialCity || null
+        initialCity: screen.routeArguments.initialCity || ({})
         // On top: the last route is this page and no details are open over it.
         onTop: AppShell.router.pages.length > 0
                && AppShell.router.pages[AppShell.router.pages.length - 1].page === "StationAirQualityScreen"
@@ -252,7 +252,6 @@ Rectangle {
         id: details
         property bool fromStation: false
         anchors.fill: parent
-        active: source != ""
         onLoaded: item.closed.connect(() => {
             const refresh = details.fromStation
             details.source = ""

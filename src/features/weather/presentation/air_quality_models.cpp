@@ -7,6 +7,7 @@
 #include <QtCore/qdebug.h>
 
 #include "app/scope/app_scope.h"
+#include "core/l10n/text_template.h"
 #include "features/calendar/application/calendar_base_providers.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/settings/application/settings_controller.h"
@@ -187,7 +188,7 @@ AirStationsModel::~AirStationsModel() = default;
 
 int AirStationsModel::refreshes() const { return controller_ ? controller_->refreshes() : 0; }
 
-void AirStationsModel::setInitialCity(const QVariant& v) {
+void AirStationsModel::setInitialCity(const QVariantMap& v) {
   if (v == initialCity_) return;
   initialCity_ = v;
   emit initialCityChanged();
@@ -205,7 +206,7 @@ void AirStationsModel::setOnTop(bool v) {
 
 void AirStationsModel::attach() {
   std::optional<AirCity> initial;
-  const QVariantMap map = initialCity_.toMap();
+  const QVariantMap& map = initialCity_;
   if (!map.value("name").toString().isEmpty() && !map.value("state").toString().isEmpty()) {
     initial = AirCity{s(map.value("name").toString()), s(map.value("state").toString())};
   }
@@ -273,7 +274,7 @@ QVariantList AirStationsModel::pickerRows(const QString& query) const {
         {"name", q(city.name)},
         {"state", q(city.state)},
         {"title", q(airCityWithState(city, language))},
-        {"subtitle", q(texts.text("aqiStationsBefore") + texts.format().number(city.stations) + texts.text("aqiStationsAfter"))},
+        {"subtitle", q(fillTemplate(texts.text("aqiStationCount"), {{"n", texts.format().number(city.stations)}}))},
         {"selected", q(city.key) == cityKey_},
     });
   }
@@ -305,7 +306,8 @@ bool AirStationsModel::openLink() const { return openHttps(linkUrl_); }
 
 // ---- AirDetailsModel
 
-void AirDetailsModel::setStation(const QVariant& v) {
+void AirDetailsModel::setStation(const QVariantMap& v) {
+  if (v == station_) return;
   station_ = v;
   emit subjectChanged();
   if (scope_) attach();
@@ -348,7 +350,7 @@ void AirDetailsModel::watchStatistics() {
   const std::int64_t year = shownYear_.value_or(current);
   const auto again = [this](const auto*, const auto&) { rebuild(); };
   if (isStation()) {
-    statistics_ = scope_->listen(stationStatisticsProvider({s(station_.toMap().value("id").toString()), year}), again);
+    statistics_ = scope_->listen(stationStatisticsProvider({s(station_.value("id").toString()), year}), again);
   } else if (!cityName_.isEmpty() && !cityState_.isEmpty()) {
     statistics_ = scope_->listen(cityAirStatisticsProvider({AirCity{s(cityName_), s(cityState_)}, year}), again);
   }
@@ -362,7 +364,7 @@ void AirDetailsModel::rebuild() {
 
   state::AsyncValue<AirStatistics> stats;
   if (isStation()) {
-    const StationReading station = stationOf(station_.toMap());
+    const StationReading station = stationOf(station_);
     stationTitle_ = q(texts.stationTitle(station));
     stationSubtitle_ = q(texts.stationSubtitle(station));
     pollutantLine_ = q(texts.pollutantLine(station).value_or(""));
@@ -420,7 +422,7 @@ void AirDetailsModel::retry() {
   const AirQualityTexts texts = textsIn(*scope_);
   const std::int64_t year = shownYear_.value_or(texts.solarYearOf(scope_->read(todayProvider)).value_or(0));
   if (isStation()) {
-    scope_->invalidate(stationStatisticsProvider({s(station_.toMap().value("id").toString()), year}));
+    scope_->invalidate(stationStatisticsProvider({s(station_.value("id").toString()), year}));
   } else if (!cityName_.isEmpty()) {
     scope_->invalidate(cityAirStatisticsProvider({AirCity{s(cityName_), s(cityState_)}, year}));
   }

@@ -115,7 +115,7 @@ class AirStationsModel : public AirScopedModel {
   Q_OBJECT
   QML_ELEMENT
   // {name, state} from the route, or nothing.
-  Q_PROPERTY(QVariant initialCity READ initialCity WRITE setInitialCity NOTIFY initialCityChanged)
+  Q_PROPERTY(QVariantMap initialCity READ initialCity WRITE setInitialCity NOTIFY initialCityChanged)
   Q_PROPERTY(bool onTop READ onTop WRITE setOnTop NOTIFY onTopChanged)
   Q_PROPERTY(bool hasCityButton READ hasCityButton NOTIFY changed)
   Q_PROPERTY(bool cityButtonEnabled READ cityButtonEnabled NOTIFY changed)
@@ -139,8 +139,8 @@ class AirStationsModel : public AirScopedModel {
   explicit AirStationsModel(QObject* parent = nullptr);
   ~AirStationsModel() override;
 
-  QVariant initialCity() const { return initialCity_; }
-  void setInitialCity(const QVariant& v);
+  QVariantMap initialCity() const { return initialCity_; }
+  void setInitialCity(const QVariantMap& v);
   bool onTop() const { return onTop_; }
   void setOnTop(bool v);
   bool hasCityButton() const { return hasCityButton_; }
@@ -176,7 +176,7 @@ class AirStationsModel : public AirScopedModel {
 
  private:
   void rebuild();
-  QVariant initialCity_;
+  QVariantMap initialCity_;
   bool onTop_ = false;
   std::unique_ptr<AirStationsController> controller_;
   bool hasCityButton_ = false;
@@ -197,7 +197,7 @@ class AirDetailsModel : public AirScopedModel {
   Q_OBJECT
   QML_ELEMENT
   // One of the two: a station of AirStationsModel.stations, or a city.
-  Q_PROPERTY(QVariant station READ station WRITE setStation NOTIFY subjectChanged)
+  Q_PROPERTY(QVariantMap station READ station WRITE setStation NOTIFY subjectChanged)
   Q_PROPERTY(QString cityName READ cityName WRITE setCityName NOTIFY subjectChanged)
   Q_PROPERTY(QString cityState READ cityState WRITE setCityState NOTIFY subjectChanged)
   Q_PROPERTY(bool hoursView READ hoursView WRITE setHoursView NOTIFY changed)
@@ -224,15 +224,15 @@ class AirDetailsModel : public AirScopedModel {
 
  public:
   using AirScopedModel::AirScopedModel;
-  QVariant station() const { return station_; }
-  void setStation(const QVariant& v);
+  QVariantMap station() const { return station_; }
+  void setStation(const QVariantMap& v);
   QString cityName() const { return cityName_; }
   void setCityName(const QString& v);
   QString cityState() const { return cityState_; }
   void setCityState(const QString& v);
   bool hoursView() const { return hoursView_; }
   void setHoursView(bool v);
-  bool isStation() const { return station_.isValid() && !station_.isNull(); }
+  bool isStation() const { return !station_.isEmpty(); }
   QString stationTitle() const { return stationTitle_; }
   QString stationSubtitle() const { return stationSubtitle_; }
   QString pollutantLine() const { return pollutantLine_; }
@@ -265,7 +265,7 @@ class AirDetailsModel : public AirScopedModel {
   void rebuild();
   void watchStatistics();
   std::optional<std::int64_t> shownYear_;
-  QVariant station_;
+  QVariantMap station_;
   QString cityName_;
   QString cityState_;
   bool hoursView_ = false;

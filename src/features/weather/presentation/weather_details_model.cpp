@@ -212,7 +212,7 @@ void WeatherDetailsModel::rebuild() {
       const std::string lowText = format.temperature(day.minC);
       const std::string highText = format.temperature(day.maxC);
       std::string accessible = heading + " " + dateText + kSep + format.condition(day.condition) + kSep +
-                               text("weatherLowPrefix") + lowText + text("weatherHighPrefix") + highText;
+                               text("weatherLow") + " " + lowText + " \u00B7 " + text("weatherHigh") + " " + highText;
       if (rain) accessible += kSep + text("weatherPrecipitation") + " " + percent;
 
       QVariantList rows{row("thermostat", text("weatherMaxTemperature"), format.temperature(day.maxC)),
@@ -265,7 +265,7 @@ void WeatherDetailsModel::rebuild() {
       }
       if (air.stationName) {
         const double km = air.stationDistanceKm.value_or(0.0);
-        reading["stationLine"] = q(text("weatherStationWord") + " " + *air.stationName + text("weatherListComma") +
+        reading["stationLine"] = q(text("weatherStationWord") + " " + *air.stationName + text("weatherListComma") + " " +
                                    format.number(whole(km)) + " " +
                                    text("weatherStationKm"));
       }

@@ -40,7 +40,6 @@ Item {
             verify(named(gauges, "airGaugesProgress").visible)
             weatherDriver.advance(20)
             tryVerify(() => !named(gauges, "airGaugesProgress").visible)
-            const model = gauges.children[0]
             const dials = []
             for (let i = 0; i < 3; ++i) dials.push(named(gauges, "airGauge" + i))
             compare(dials[0].modelData.caption, "07:00")
@@ -74,7 +73,7 @@ Item {
                 station: { id: "a/1", name: "Aqdasieh", aqi: 87, latitude: 35.7, longitude: 51.4,
                            observedAtMs: Date.UTC(2025, 0, 1, 3, 30), pollutant: "PM2.5", stale: true } })
             verify(page)
-            const model = page.children[0]
+            const model = page.model
             compare(model.status, "loading")
             verify(!named(page, "airPreviousYear").enabled)
             weatherDriver.advance(20)
