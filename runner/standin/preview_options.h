@@ -21,6 +21,7 @@ namespace orvanta::runner {
 //                            notice dialog over the page)
 //   --now 2025-03-21T05:30:00Z  (the clock starts at that instant)
 //   --open-popup monthDialog    (opens a popup of the page by its name)
+//   --test-adhan            (the player sounds a test adhan: the adhan screen shows)
 // With --language, --theme, --backend or --inbox-sample the run uses a
 // temporary key-value store that holds only those; the user's store is
 // neither read nor written.
@@ -40,6 +41,7 @@ struct PreviewOptions {
   // The instant the clock starts at; empty: the system clock.
   QString now;
   QString popup;
+  bool testAdhan = false;
   QString error;  // a bad option; the program says so and exits
 
   static PreviewOptions parse(const QStringList& arguments);

@@ -20,6 +20,8 @@ constexpr Entry kPages[] = {
     {"InboxScreen", "features/inbox/presentation/InboxScreen.qml"},
     {"StationAirQualityScreen", "features/weather/presentation/StationAirQualityScreen.qml"},
     {"MapSettingsScreen", "features/map/presentation/MapSettingsScreen.qml"},
+    {"MuezzinPickerScreen", "features/prayer/presentation/MuezzinPickerScreen.qml"},
+    {"PrayerReliabilityScreen", "features/prayer/presentation/PrayerReliabilityScreen.qml"},
     // Until the city picker exists: "/iran-map" shows the Iran map.
     {"CityPickerScreen", "features/map/presentation/StandinCityPickerPage.qml"},
 };

@@ -9,7 +9,10 @@
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
+#include <coroutine>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "app/scope/app_scope.h"
 #include "core/calendar/iso_dates.h"
@@ -20,7 +23,14 @@
 #include "core/storage/shared_preferences_provider.h"
 #include "core/time/time_providers.h"
 #include "core/time/virtual_time.h"
+#include "core/net/backend_address.h"
+#include "core/net/http_client.h"
+#include "core/net/http_client_provider.h"
+#include "core/net/http_error.h"
+#include "features/prayer/application/adhan_catalog_controller.h"
+#include "features/prayer/application/adhan_downloads_controller.h"
 #include "features/prayer/application/audio_mode_controller.h"
+#include "features/prayer/application/prayer_providers.h"
 #include "features/prayer/data/windows_adhan_art_loader.h"
 #include "features/prayer/platform/toast_service.h"
 #include "features/prayer/platform/windows_playback_platform.h"
@@ -46,6 +56,67 @@ std::shared_ptr<const orvanta::WindowsAdhanArt> testArt(const QTemporaryDir& dir
               dir.filePath(QStringLiteral("hadiths_namaz.json")));
   return orvanta::loadWindowsAdhanArt(dir.path());
 }
+
+// The backend: the catalogue answer the test chose, or a refused connection.
+class CatalogBackend : public orvanta::net::HttpClient {
+ public:
+  QByteArray body = R"([{"id": "zed-server", "name": "Zed Server", "audioUrl": "https://files.test/zed.mp3",
+                         "sizeBytes": 3249000, "durationSeconds": 59.6},
+                        {"id": "kay-server", "name": "Kay Server", "audioUrl": "https://files.test/kay.mp3"},
+                        {"id": "quiet-one", "name": "Quiet One"}])";
+  bool reachable = true;
+  int requests = 0;
+
+  QCoro::Task<orvanta::net::HttpResponse> send(orvanta::net::HttpRequest request) override {
+    ++requests;
+    if (!reachable) throw orvanta::net::HttpError(orvanta::net::HttpErrorKind::connection, "refused", request.url);
+    orvanta::net::HttpResponse response;
+    response.status = 200;
+    response.body = body;
+    co_return response;
+  }
+  void close() override {}
+};
+
+// Downloads that arrive at once, or fail for the ids the test names.
+class InstantDownloads : public orvanta::AdhanDownloadStore {
+ public:
+  std::map<std::string, std::string> files;
+  std::set<std::string> refused;  // by connection
+  std::set<std::string> held;     // never finish: they stay at the progress given
+
+  QCoro::Task<std::set<std::string>> downloaded() override {
+    std::set<std::string> ids;
+    for (const auto& [id, path] : files) ids.insert(id);
+    co_return ids;
+  }
+  QCoro::Task<std::optional<std::string>> pathOf(std::string id) override {
+    const auto it = files.find(id);
+    if (it == files.end()) co_return std::nullopt;
+    co_return it->second;
+  }
+  QCoro::Task<void> download(orvanta::Muezzin muezzin, Progress progress) override {
+    if (refused.contains(muezzin.id)) {
+      throw orvanta::net::HttpError(orvanta::net::HttpErrorKind::connection, "refused", QUrl(QStringLiteral("https://files.test/")));
+    }
+    progress(0);
+    if (held.contains(muezzin.id)) {
+      co_await gate_;
+    }
+    files[muezzin.id] = "/downloads/" + muezzin.id + ".mp3";
+  }
+  QCoro::Task<void> remove(std::string id) override {
+    files.erase(id);
+    co_return;
+  }
+
+ private:
+  struct Never {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+  } gate_;
+};
 
 class AdhanDriver : public QObject {
   Q_OBJECT
@@ -78,6 +149,8 @@ class AdhanDriver : public QObject {
   std::shared_ptr<orvanta::WindowsPlaybackPlatform> platform =
       std::make_shared<orvanta::WindowsPlaybackPlatform>(link.appSide());
   std::shared_ptr<orvanta::RecordingToastService> toasts = std::make_shared<orvanta::RecordingToastService>();
+  std::shared_ptr<CatalogBackend> backend = std::make_shared<CatalogBackend>();
+  std::shared_ptr<InstantDownloads> downloads = std::make_shared<InstantDownloads>();
   std::shared_ptr<orvanta::KeyValueStore> store;
   std::shared_ptr<orvanta::VirtualTime> time;
   orvanta::state::ProviderContainer* scope = nullptr;
@@ -137,6 +210,56 @@ class AdhanDriver : public QObject {
     return until ? double(std::chrono::duration_cast<std::chrono::milliseconds>(until->time_since_epoch()).count())
                  : 0.0;
   }
+  // Reciters and settings.
+  Q_INVOKABLE void refuseDownload(const QString& id) { downloads->refused.insert(id.toStdString()); }
+  Q_INVOKABLE void holdDownload(const QString& id) { downloads->held.insert(id.toStdString()); }
+  Q_INVOKABLE void addDownloaded(const QString& id) {
+    downloads->files[id.toStdString()] = "/downloads/" + id.toStdString() + ".mp3";
+  }
+  Q_INVOKABLE bool isDownloaded(const QString& id) const { return downloads->files.contains(id.toStdString()); }
+  Q_INVOKABLE void reloadDownloads() { scope->invalidate(orvanta::adhanDownloadsProvider); }
+  Q_INVOKABLE void setBackendReachable(bool on) { backend->reachable = on; }
+  Q_INVOKABLE int catalogRequests() const { return backend->requests; }
+  Q_INVOKABLE QString muezzinOf(const QString& time) const {
+    const auto t = orvanta::prayerTimeFromName(time.toStdString());
+    return t ? QString::fromStdString(scope->read(orvanta::prayerSettingsProvider).alertOf(*t).muezzinId) : QString();
+  }
+  Q_INVOKABLE void setMuezzin(const QString& time, const QString& id) {
+    const auto t = orvanta::prayerTimeFromName(time.toStdString());
+    const orvanta::PrayerSettings settings = scope->read(orvanta::prayerSettingsProvider);
+    orvanta::runDetached(scope->read(orvanta::prayerSettingsProvider.notifier())
+                             .update(settings.withAlert(*t, settings.alertOf(*t).withMuezzinId(id.toStdString()))));
+  }
+  Q_INVOKABLE QStringList lastPlaySounds() const {
+    QStringList out;
+    for (const auto& name : host.sound.played) out.append(QString::fromStdU16String(name));
+    return out;
+  }
+  // The position of the last seek the sound device got (a playing sound
+  // plays on from there, a paused one moves), or empty.
+  Q_INVOKABLE QString lastSeek() const {
+    for (auto it = host.sound.log.rbegin(); it != host.sound.log.rend(); ++it) {
+      if (it->starts_with("seek ")) return QString::fromStdString(it->substr(5));
+      if (it->starts_with("play ") && *it != "play 0") return QString::fromStdString(it->substr(5));
+    }
+    return {};
+  }
+  Q_INVOKABLE void setClipLength(const QString& name, int ms) {
+    host.sound.lengths[u"C:\\Orvanta\\adhan\\" + name.toStdU16String() + u".mp3"] = ms;
+  }
+  Q_INVOKABLE bool platformPlaying() const { return platform->playing(); }
+  // A clip the host finds in its adhan folder.
+  Q_INVOKABLE void addHostClip(const QString& name) {
+    host.files.files.insert(u"C:\\Orvanta\\adhan\\" + name.toStdU16String() + u".mp3");
+  }
+
+  Q_INVOKABLE QStringList storedList(const QString& key) const {
+    QStringList out;
+    for (const auto& text : store->getStringList(key.toStdString()).value_or(std::vector<std::string>{})) {
+      out.append(QString::fromStdString(text));
+    }
+    return out;
+  }
   Q_INVOKABLE double storedInt(const QString& key) const {
     return double(store->getInt(key.toStdString()).value_or(-1));
   }
@@ -163,6 +286,11 @@ class Setup : public QObject {
         orvanta::clockProvider.overrideWithValue(driver->time),
         orvanta::timerServiceProvider.overrideWithValue(driver->time),
         orvanta::adhanPlatformProvider.overrideWithValue(platform),
+        orvanta::net::httpClientProvider.overrideWithValue(std::shared_ptr<orvanta::net::HttpClient>(driver->backend)),
+        orvanta::net::backendAddressProvider.overrideWithValue(
+            orvanta::net::BackendAddress::parse(QStringLiteral("https://backend.test"))),
+        orvanta::adhanDownloadStoreProvider.overrideWithValue(
+            std::shared_ptr<orvanta::AdhanDownloadStore>(driver->downloads)),
         orvanta::toastServiceProvider.overrideWithValue(std::shared_ptr<orvanta::ToastService>(driver->toasts)),
         orvanta::windowsAdhanArtProvider.overrideWithValue(testArt(dir)),
         // Every draw picks the first or, after pickLast(true), the last entry.
