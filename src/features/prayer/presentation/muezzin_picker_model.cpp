@@ -92,7 +92,7 @@ QString MuezzinPickerModel::creditLine() const {
 }
 
 void MuezzinPickerModel::rebuild() {
-  if (!scope_) return;
+  if (!scope_ || subscriptions_.empty()) return;
   const auto time = timeOf(time_);
   const AdhanCatalogState& catalog = scope_->read(adhanCatalogProvider);
   const AdhanDownloadsState& downloads = scope_->read(adhanDownloadsProvider);

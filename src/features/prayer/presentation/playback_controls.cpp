@@ -56,8 +56,12 @@ double PlaybackSeekModel::fraction() const {
 }
 
 QString PlaybackSeekModel::text() const {
-  const CalendarDateFormatter formatter(scope_ ? scope_->read(settingsControllerProvider).language()
-                                               : AppLanguage::english);
+  AppLanguage language = AppLanguage::english;
+  try {
+    if (scope_) language = scope_->read(settingsControllerProvider).language();
+  } catch (const std::exception&) {
+  }
+  const CalendarDateFormatter formatter(language);
   const std::int64_t duration = progress_ ? progress_->duration : 0;
   const auto position = static_cast<std::int64_t>(std::llround(fraction() * double(duration)));
   const auto clock = [&](std::int64_t ms) {

@@ -64,8 +64,14 @@ const char* actionIcon(GuideStepAction action) {
   return "chevron_right";
 }
 
+// A scope without settings (tests of other screens) reads as English.
 AppLanguage languageIn(state::ProviderContainer* scope) {
-  return scope ? scope->read(settingsControllerProvider).language() : AppLanguage::english;
+  if (!scope) return AppLanguage::english;
+  try {
+    return scope->read(settingsControllerProvider).language();
+  } catch (const std::exception&) {
+    return AppLanguage::english;
+  }
 }
 
 }  // namespace
