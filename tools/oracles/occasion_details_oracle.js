@@ -24,25 +24,24 @@ async function main() {
   const probe = new ProbeSession(process.argv[2]);
   const report = new Report('occasion details file against ical.js');
 
-  // Days that hold a computed occasion: around each March equinox, and the
-  // Tehran days of the Moon's passages through Scorpio in one year.
-  const days = [];
-  for (let year = 2001; year <= 2071; year += 5) {
-    for (let d = 19; d <= 22; d++) days.push({ day: isoOfUtc(utcDay(year, 3, d)), scorpio: false });
-  }
-  const [periods] = await probe.run([{ op: 'astro.scorpio', from: '2025-03-21T00:00:00Z', to: '2026-03-20T00:00:00Z' }]);
-  if (!periods.ok) throw new Error(periods.error);
-  for (const p of periods.result) {
-    days.push({ day: p.enter.local.slice(0, 10), scorpio: true });
-    days.push({ day: p.leave.local.slice(0, 10), scorpio: true });
-  }
-  days.push({ day: '2025-05-01', scorpio: false, occasions: feed });
-
+  // Days that hold a computed occasion: around each March equinox, and every
+  // day of one solar year for the Moon's passages through Scorpio (one
+  // batch: the probe sees every request at once).
   const requests = [];
-  for (const d of days) {
-    for (const language of languages) {
-      requests.push({ op: 'occasions.details', day: d.day, language, scorpio: d.scorpio, occasions: d.occasions || [], now });
+  for (let year = 2001; year <= 2071; year += 5) {
+    for (let d = 19; d <= 22; d++) {
+      for (const language of languages) {
+        requests.push({ op: 'occasions.details', day: isoOfUtc(utcDay(year, 3, d)), language, scorpio: false, now });
+      }
     }
+  }
+  const first = utcDay(2025, 3, 21);
+  for (let i = 0; i < 365; i++) {
+    requests.push({ op: 'occasions.details', day: isoOfUtc(addDays(first, i)), language: languages[i % 3], scorpio: true,
+                    now });
+  }
+  for (const language of languages) {
+    requests.push({ op: 'occasions.details', day: '2025-05-01', language, scorpio: false, occasions: feed, now });
   }
   const answers = await probe.run(requests);
   await probe.close();
@@ -96,7 +95,7 @@ async function main() {
     }
   });
   report.expect(newYears >= 3 * 15, () => `only ${newYears} New Year sheets`);
-  report.expect(scorpios >= 3 * 20, () => `only ${scorpios} Moon-in-Scorpio sheets`);
+  report.expect(scorpios >= 20, () => `only ${scorpios} Moon-in-Scorpio sheets`);
   return report.print();
 }
 

@@ -97,10 +97,15 @@ TEST_F(ShellDrawer, OccasionsOpenTheirScreenAndContactItsDialog) {
   EXPECT_EQ(router().stack().back().page, "MonthOccasionsScreen");
   EXPECT_EQ(router().currentLocation(), "/");
   ASSERT_TRUE(waitFor([&] { return findInWindow(QStringLiteral("occasionsClose")) != nullptr; }));
-  settle(400);
+  // Both pages stand still before the next step (a pop during the push
+  // transition leaves the home page out of view).
+  auto* navigator = findInWindow(QStringLiteral("navigator"));
+  ASSERT_TRUE(waitFor([&] { return !navigator->property("busy").toBool(); }));
+  settle(100);
   click(findInWindow(QStringLiteral("occasionsClose")));
   ASSERT_TRUE(waitFor([&] { return router().depth() == 1; }));
-  settle(400);
+  ASSERT_TRUE(waitFor([&] { return !navigator->property("busy").toBool(); }));
+  settle(100);
 
   openDrawer();
   click(findInWindow(QStringLiteral("drawerEntry_contact")));

@@ -8,6 +8,7 @@
 #include "app/scope/app_scope.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/diagnostics/detached_task.h"
+#include "core/l10n/text_template.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/displayed_month_controller.h"
 #include "features/occasions/application/occasions_controller.h"
@@ -68,8 +69,8 @@ void MonthOccasionsScreenModel::updateHeading() {
   QString heading;
   if (scope_) {
     const CalendarDateFormatter formatter(scope_->read(settingsControllerProvider).language());
-    heading = q(std::string(formatter.localizations().text("occasionsMonthHeading")) +
-                formatter.monthYear(month_.system, month_.year, month_.month));
+    heading = q(fillTemplate(formatter.localizations().text("occasionsMonthHeading"),
+                             {{"month", formatter.monthYear(month_.system, month_.year, month_.month)}}));
   }
   heading_ = heading;
   emit monthChanged();
