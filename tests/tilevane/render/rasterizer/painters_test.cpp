@@ -331,12 +331,12 @@ TEST(RenderRasterPainter, ShallowerTilesContributeTheirPart) {
 
 TEST(RenderPainters, LengthsTheCanvasCannotTakeSkipTheFeature) {
   // Expressions never give non-finite numbers (they fall back to the
-  // default), but they can give 10^300.
+  // default), but they can give any size: 10^4 units is beyond 16 tiles.
   for (const char* paint : {R"({"line-width": ["^", 10, ["get", "e"]]})", R"({"line-offset": ["^", 10, ["get", "e"]]})",
                             R"({"line-gap-width": ["^", 10, ["get", "e"]]})", R"({"line-blur": ["^", 10, ["get", "e"]]})"}) {
     EXPECT_EQ(draw(std::string(R"([{"id": "l", "type": "line", "source": "s", "source-layer": "l", "paint": )") + paint +
                        "}]",
-                   {line({0, 0, 10, 10}, {{"e", 300}})}),
+                   {line({0, 0, 10, 10}, {{"e", 4}})}),
               nullptr)
         << paint;
   }
@@ -344,7 +344,7 @@ TEST(RenderPainters, LengthsTheCanvasCannotTakeSkipTheFeature) {
                             R"({"circle-stroke-width": ["^", 10, ["get", "e"]]})"}) {
     EXPECT_EQ(draw(std::string(R"([{"id": "c", "type": "circle", "source": "s", "source-layer": "l", "paint": )") +
                        paint + "}]",
-                   {point(5, 5, {{"e", 300}})}),
+                   {point(5, 5, {{"e", 4}})}),
               nullptr)
         << paint;
   }
