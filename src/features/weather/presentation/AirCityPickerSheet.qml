@@ -74,7 +74,7 @@ Popup {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            model: sheet.stations.pickerRows(sheet.query)
+            model: { sheet.stations.revision; return sheet.stations.pickerRows(sheet.query) }
             onMovementStarted: search.focus = false
             delegate: AbstractButton {
                 id: row

@@ -20,7 +20,7 @@ Item {
     objectName: "airHistoryChart"
     implicitHeight: strip.height + 12
 
-    Column {
+    Item {
         id: scale
         width: 36
         height: chart.plotHeight
