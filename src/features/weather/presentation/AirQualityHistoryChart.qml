@@ -22,6 +22,9 @@ Item {
 
     Item {
         id: scale
+        // Anchored so that it stands at the end of the columns' start side
+        // (the right right to left).
+        anchors.left: parent.left
         width: 36
         height: chart.plotHeight
         Repeater {
