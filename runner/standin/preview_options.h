@@ -22,6 +22,10 @@ namespace orvanta::runner {
 //   --now 2025-03-21T05:30:00Z  (the clock starts at that instant)
 //   --open-popup monthDialog    (opens a popup of the page by its name)
 //   --test-adhan            (the player sounds a test adhan: the adhan screen shows)
+//   --occasions month|search:TEXT|details:2025-03-21|reminder:2025-03-21
+//                           (the occasions screen over the home page: as it
+//                            opens, searching TEXT, or with the details sheet
+//                            of the day's first occasion, or its alert dialog)
 // With --language, --theme, --backend or --inbox-sample the run uses a
 // temporary key-value store that holds only those; the user's store is
 // neither read nor written.
@@ -42,6 +46,7 @@ struct PreviewOptions {
   QString now;
   QString popup;
   bool testAdhan = false;
+  QString occasions;
   QString error;  // a bad option; the program says so and exits
 
   static PreviewOptions parse(const QStringList& arguments);

@@ -24,6 +24,12 @@ Rectangle {
     color: Theme.scaffoldBackground
 
     HomeScreenModel { id: home }
+
+    // The occasions screen, full screen over this page, on the month the
+    // calendar shows.
+    function openMonthOccasions() {
+        AppShell.router.pushScreen("MonthOccasionsScreen", ({}))
+    }
     Component.onCompleted: home.startRefreshes()
 
     Rectangle {
@@ -205,7 +211,7 @@ Rectangle {
                 home: home
                 onOpenRoute: (path, extra) => screen.openRoute(path, extra)
                 onMessage: (text) => snack.show(text)
-                onOccasionsRequested: occasions.open()
+                onOccasionsRequested: screen.openMonthOccasions()
             }
             MenuEdge {
                 anchors.left: parent.left
@@ -214,11 +220,14 @@ Rectangle {
                 onOpenDrawer: drawer.open()
             }
         }
-        Loader {
+        Item {
             objectName: "homeWeatherTab"
-            active: tabView.currentIndex === 1 || item !== null
-            sourceComponent: WeatherDetailsView {
-                onOpenRoute: (path, extra) => screen.openRoute(path, extra)
+            Loader {
+                anchors.fill: parent
+                active: tabView.currentIndex === 1 || item !== null
+                sourceComponent: WeatherDetailsView {
+                    onOpenRoute: (path, extra) => screen.openRoute(path, extra)
+                }
             }
         }
     }
@@ -228,16 +237,10 @@ Rectangle {
         // Only the menu button and the calendar tab's edge open it.
         dragMargin: 0
         onMessage: (text) => snack.show(text)
-        onOccasionsRequested: occasions.open()
+        onOccasionsRequested: screen.openMonthOccasions()
         onContactRequested: contact.open()
     }
 
-    ShellStandInDialog {
-        id: occasions
-        objectName: "occasionsDialog"
-        fullScreen: true
-        title: Localization.texts.text("drawerOccasions")
-    }
     ContactDialog {
         id: contact
     }
