@@ -41,7 +41,7 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       {"/prayer-settings", "PrayerSettingsScreen", "Prayer time settings"},
       {"/prayer-times/monthly", "MonthlyPrayerTimesScreen", "Monthly prayer times"},
       {"/settings/work-shifts", "WorkShiftSettingsScreen", "Work shifts"},
-      {"/work-shifts/schedule", "WorkShiftScheduleScreen", "Shift schedule"},
+      {"/work-shifts/schedule", "WorkShiftScheduleScreen", "Work shift table"},
       {"/prayer-settings/adhan?time=isha", "MuezzinPickerScreen", "Choose muezzin"},
       {"/settings/calculations", "CalculationSettingsScreen", "Calculation settings"},
       {"/prayer-settings/time/noon", "PrayerAlertSettingsScreen", "Prayer alert"},
