@@ -19,6 +19,8 @@ constexpr Entry kPages[] = {
     {"BackupScreen", "features/backup/presentation/BackupScreen.qml"},
     {"InboxScreen", "features/inbox/presentation/InboxScreen.qml"},
     {"MapSettingsScreen", "features/map/presentation/MapSettingsScreen.qml"},
+    {"WorkShiftSettingsScreen", "features/work_shift/presentation/WorkShiftSettingsScreen.qml"},
+    {"WorkShiftScheduleScreen", "features/work_shift/presentation/WorkShiftScheduleScreen.qml"},
     // Until the city picker exists: "/iran-map" shows the Iran map.
     {"CityPickerScreen", "features/map/presentation/StandinCityPickerPage.qml"},
 };
