@@ -56,8 +56,18 @@ void WorkShiftScheduleModel::componentComplete() {
 void WorkShiftScheduleModel::bind(state::ProviderContainer& scope) {
   subscriptions_.clear();
   scope_ = &scope;
-  seed();
-  refreshSettings();
+  try {
+    seed();
+    refreshSettings();
+  } catch (const std::exception& e) {
+    // A scope without the store (tests of other screens): no pages.
+    scope_ = nullptr;
+    firstPage_ = 0;
+    lastPage_ = -1;
+    emit systemChanged();
+    qWarning().noquote() << "work_shift.unavailable:" << e.what();
+    return;
+  }
   subscriptions_.push_back(scope.listen(settingsControllerProvider, [this](const auto*, const AppSettings& now) {
     if (static_cast<int>(now.primaryCalendar()) != system_) {
       seed();
@@ -149,12 +159,18 @@ void WorkShiftMonthModel::componentComplete() {
 
 void WorkShiftMonthModel::bind(state::ProviderContainer& scope) {
   subscriptions_.clear();
-  const auto again = [this](const auto*, const auto&) { rebuild(); };
-  subscriptions_.push_back(scope.listen(calendarConverterProvider, again));
-  subscriptions_.push_back(scope.listen(workShiftControllerProvider, again));
-  subscriptions_.push_back(scope.listen(displayedOccasionsProvider, again));
-  subscriptions_.push_back(scope.listen(settingsControllerProvider, again));
-  subscriptions_.push_back(scope.listen(todayProvider, again));
+  try {
+    const auto again = [this](const auto*, const auto&) { rebuild(); };
+    subscriptions_.push_back(scope.listen(calendarConverterProvider, again));
+    subscriptions_.push_back(scope.listen(workShiftControllerProvider, again));
+    subscriptions_.push_back(scope.listen(displayedOccasionsProvider, again));
+    subscriptions_.push_back(scope.listen(settingsControllerProvider, again));
+    subscriptions_.push_back(scope.listen(todayProvider, again));
+  } catch (const std::exception& e) {
+    subscriptions_.clear();
+    qWarning().noquote() << "work_shift.unavailable:" << e.what();
+    return;
+  }
   scope_ = &scope;
   complete_ = true;
   rebuild();

@@ -50,8 +50,16 @@ void WorkShiftSettingsModel::componentComplete() {
 void WorkShiftSettingsModel::bind(state::ProviderContainer& scope) {
   subscriptions_.clear();
   scope_ = &scope;
-  refreshCalendar();
-  refresh();
+  try {
+    refreshCalendar();
+    refresh();
+  } catch (const std::exception& e) {
+    // A scope without the store (tests of other screens): the screen stays
+    // empty.
+    scope_ = nullptr;
+    qWarning().noquote() << "work_shift.unavailable:" << e.what();
+    return;
+  }
   subscriptions_.push_back(scope.listen(workShiftControllerProvider, [this](const auto*, const auto&) { refresh(); }));
   subscriptions_.push_back(scope.listen(settingsControllerProvider, [this](const auto*, const auto&) {
     refreshCalendar();
@@ -162,6 +170,15 @@ void WorkShiftSettingsModel::setStartDate(int year, int month, int day) {
 
 QVariantMap WorkShiftSettingsModel::wheelSeed() const {
   if (!scope_) return {};
+  try {
+    return wheelSeedOrThrow();
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "work_shift.wheel_unavailable:" << e.what();
+    return {};
+  }
+}
+
+QVariantMap WorkShiftSettingsModel::wheelSeedOrThrow() const {
   const auto settings = scope_->read(workShiftControllerProvider);
   IsoDay day{};
   if (const auto start = settings->startDate()) {
@@ -183,6 +200,15 @@ QVariantMap WorkShiftSettingsModel::wheelSeed() const {
 
 QString WorkShiftSettingsModel::isoOf(int year, int month, int day) const {
   if (!scope_) return {};
+  try {
+    return isoOfOrThrow(year, month, day);
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "work_shift.wheel_unavailable:" << e.what();
+    return {};
+  }
+}
+
+QString WorkShiftSettingsModel::isoOfOrThrow(int year, int month, int day) const {
   const auto system = static_cast<CalendarSystem>(system_);
   const CalendarConverter converter = scope_->read(calendarConverterProvider);
   const auto bounds = MonthBounds::of(converter, system);
@@ -208,7 +234,11 @@ int WorkShiftSettingsModel::monthLength(int year, int month) const {
 bool WorkShiftSettingsModel::inRange(int year, int month) const {
   if (!scope_) return false;
   const auto system = static_cast<CalendarSystem>(system_);
-  return MonthBounds::of(scope_->read(calendarConverterProvider), system).contains(DisplayedMonth{system, year, month});
+  try {
+    return MonthBounds::of(scope_->read(calendarConverterProvider), system).contains(DisplayedMonth{system, year, month});
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 QString WorkShiftSettingsModel::numberLabel(int n) const {

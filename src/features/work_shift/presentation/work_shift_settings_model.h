@@ -104,6 +104,8 @@ class WorkShiftSettingsModel : public QObject, public QQmlParserStatus {
   void run(Action action);
   void refresh();
   void refreshCalendar();
+  QVariantMap wheelSeedOrThrow() const;
+  QString isoOfOrThrow(int year, int month, int day) const;
 
   state::ProviderContainer* scope_ = nullptr;
   std::vector<state::Subscription> subscriptions_;
