@@ -2,8 +2,11 @@
 // display tile at style zoom 15) at ratio 1 and 2:
 //  - BM_RenderRealTile: the whole tile as the render pump makes it: slices
 //    under the 4 ms moving budget, compose and toImage (budget: 12 ms still);
-//  - BM_RenderSlowestLayer: each drawn layer alone, recorded and rendered;
-//    reports the slowest layer (budget: 4 ms moving, one layer's overrun).
+//  - BM_RenderRealTileRecord / BM_RenderRealTileReplay: its two halves;
+//  - BM_RenderSlowestLayer: each drawn layer alone, recorded and rendered
+//    (each into an image of its own); reports the slowest layer (budget:
+//    4 ms moving, one layer's overrun).
+// The machine is shared: run with --benchmark_min_time=2 or more.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -71,6 +74,32 @@ void BM_RenderRealTile(benchmark::State& state) {
   state.counters["cores"] = std::thread::hardware_concurrency();
 }
 BENCHMARK(BM_RenderRealTile)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The two halves of the whole tile: recording all layers, and rendering the
+// recorded picture into the image.
+void BM_RenderRealTileRecord(benchmark::State& state) {
+  const double ratio = static_cast<double>(state.range(0));
+  const auto& tile = realTile();
+  const int n = static_cast<int>(tile.theme->layers().size());
+  for (auto _ : state) {
+    auto slice = TileRasterizer::recordSlice(tile.data, n, true, 0, nullptr, nullptr, ratio, kZoom, *tile.theme);
+    benchmark::DoNotOptimize(slice.picture.get());
+  }
+}
+BENCHMARK(BM_RenderRealTileRecord)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_RenderRealTileReplay(benchmark::State& state) {
+  const double ratio = static_cast<double>(state.range(0));
+  const auto& tile = realTile();
+  const int n = static_cast<int>(tile.theme->layers().size());
+  const auto picture =
+      TileRasterizer::recordSlice(tile.data, n, true, 0, nullptr, nullptr, ratio, kZoom, *tile.theme).picture;
+  for (auto _ : state) {
+    QImage image = TileRasterizer::toImage(picture, ratio);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_RenderRealTileReplay)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_RenderSlowestLayer(benchmark::State& state) {
   const double ratio = static_cast<double>(state.range(0));

@@ -170,7 +170,7 @@ QPainter* RasterCanvas::prepare() {
   return &p;
 }
 
-void RasterCanvas::applyPaint(QPainter& p, const Paint& paint, const QRectF& localBounds) {
+void RasterCanvas::applyPaint(QPainter& p, const Paint& paint) {
   Color color = paint.color;
   if (paint.colorFilter) color = applyColorMatrix(*paint.colorFilter, color);
   // Clearing erases whatever the shape covers, whatever its colour.
@@ -202,7 +202,6 @@ void RasterCanvas::applyPaint(QPainter& p, const Paint& paint, const QRectF& loc
     p.setPen(Qt::NoPen);
     p.setBrush(brush);
   }
-  (void)localBounds;
 }
 
 template <typename DrawShape>
@@ -225,7 +224,7 @@ void RasterCanvas::drawBlurred(const QRectF& localBounds, const Paint& paint, Dr
     Paint sharp = paint;
     sharp.blurSigma.reset();
     sharp.blendMode = BlendMode::srcOver;
-    applyPaint(mp, sharp, localBounds);
+    applyPaint(mp, sharp);
     draw(mp);
   }
   gaussianBlur(mask, sigma);
@@ -250,7 +249,7 @@ void RasterCanvas::drawPath(const QPainterPath& path, const Paint& paint) {
   }
   QPainter* p = prepare();
   if (!p) return;
-  applyPaint(*p, paint, filled.boundingRect());
+  applyPaint(*p, paint);
   p->drawPath(filled);
 }
 
@@ -269,7 +268,7 @@ void RasterCanvas::drawCircle(const QPointF& center, double radius, const Paint&
   }
   QPainter* p = prepare();
   if (!p) return;
-  applyPaint(*p, paint, QRectF(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius));
+  applyPaint(*p, paint);
   p->drawEllipse(center, radius, radius);
 }
 

@@ -68,7 +68,7 @@ class RasterCanvas final : public Canvas {
   // The top surface's painter set to the current transform and clip, or
   // nullptr when nothing can be drawn (empty clip or layer).
   QPainter* prepare();
-  void applyPaint(QPainter& painter, const Paint& paint, const QRectF& localBounds);
+  void applyPaint(QPainter& painter, const Paint& paint);
   // Draws a shape through an offscreen image that is then blurred.
   template <typename DrawShape>
   void drawBlurred(const QRectF& localBounds, const Paint& paint, DrawShape draw);

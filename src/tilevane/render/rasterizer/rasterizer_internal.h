@@ -77,10 +77,11 @@ void eachFeature(ThemeLayer& layer, const DisplayTileData& data, std::optional<P
   }
 }
 
-// Lengths beyond this many display units (or not finite) cannot be drawn:
-// once mapped to pixels they leave the range of the canvas's coordinates.
-// A feature with such a width, radius, offset or blur is skipped.
-constexpr double kMaxDrawableLength = 1e7;
+// Widths, radii, offsets and blur beyond 16 tile sides (or not finite) are
+// not drawn: no map style means them, and stroking or blurring shapes that
+// large makes the canvas work for seconds on one feature. Such a feature is
+// skipped. (Dash lengths are clamped to the same 4096.)
+constexpr double kMaxDrawableLength = 4096;
 inline bool drawable(double v) { return std::isfinite(v) && std::abs(v) <= kMaxDrawableLength; }
 
 bool paintBackground(Canvas& canvas, BackgroundThemeLayer& layer, const TileKey& key, const EvalContext& layerContext,

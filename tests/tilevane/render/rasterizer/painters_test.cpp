@@ -331,12 +331,12 @@ TEST(RenderRasterPainter, ShallowerTilesContributeTheirPart) {
 
 TEST(RenderPainters, LengthsTheCanvasCannotTakeSkipTheFeature) {
   // Expressions never give non-finite numbers (they fall back to the
-  // default), but they can give 10^300.
+  // default), but they can give any size: 10^4 units is beyond 16 tiles.
   for (const char* paint : {R"({"line-width": ["^", 10, ["get", "e"]]})", R"({"line-offset": ["^", 10, ["get", "e"]]})",
                             R"({"line-gap-width": ["^", 10, ["get", "e"]]})", R"({"line-blur": ["^", 10, ["get", "e"]]})"}) {
     EXPECT_EQ(draw(std::string(R"([{"id": "l", "type": "line", "source": "s", "source-layer": "l", "paint": )") + paint +
                        "}]",
-                   {line({0, 0, 10, 10}, {{"e", 300}})}),
+                   {line({0, 0, 10, 10}, {{"e", 4}})}),
               nullptr)
         << paint;
   }
@@ -344,11 +344,48 @@ TEST(RenderPainters, LengthsTheCanvasCannotTakeSkipTheFeature) {
                             R"({"circle-stroke-width": ["^", 10, ["get", "e"]]})"}) {
     EXPECT_EQ(draw(std::string(R"([{"id": "c", "type": "circle", "source": "s", "source-layer": "l", "paint": )") +
                        paint + "}]",
-                   {point(5, 5, {{"e", 300}})}),
+                   {point(5, 5, {{"e", 4}})}),
               nullptr)
         << paint;
   }
   // The same features with ordinary values are drawn.
   EXPECT_NE(draw(R"([{"id": "l", "type": "line", "source": "s", "source-layer": "l",
       "paint": {"line-width": ["^", 10, ["get", "e"]]}}])", {line({0, 0, 10, 10}, {{"e", 0}})}), nullptr);
+}
+
+TEST(RenderPatterns, FillsBackgroundsExtrusionsAndLinesUseTheSpriteImages) {
+  PatternResolver resolver(sheet(2));
+  // A patterned fill: a shader paint at the fill opacity, no outline; the
+  // translate moves the pattern's origin with the geometry.
+  const auto fill = commandsOf<cmd::DrawPath>(draw(R"([{"id": "f", "type": "fill", "source": "s", "source-layer": "l",
+      "paint": {"fill-pattern": "dots", "fill-opacity": 0.5, "fill-outline-color": "red", "fill-translate": [3, 0]}}])",
+                                                   {square(0, 0, 10, 10)}, 1, &resolver));
+  ASSERT_EQ(fill.size(), 1u);
+  ASSERT_EQ(fill[0].paint.shader.index(), 1u);
+  EXPECT_EQ(fill[0].paint.color, (Color{1, 1, 1, 0.5}));
+  EXPECT_EQ(std::get<ImageShader>(fill[0].paint.shader).matrix.map(QPointF(0, 0)), QPointF(3, 0));
+  // Without a resolver the same layer is a plain fill with its outline.
+  EXPECT_EQ(commandsOf<cmd::DrawPath>(draw(R"([{"id": "f", "type": "fill", "source": "s", "source-layer": "l",
+      "paint": {"fill-pattern": "dots", "fill-outline-color": "red"}}])", {square(0, 0, 10, 10)})).size(), 2u);
+  // A background pattern covers the tile with its overhang.
+  const auto background = commandsOf<cmd::DrawRect>(draw(R"([{"id": "b", "type": "background",
+      "paint": {"background-pattern": "dots"}}])", {point(1, 1)}, 1, &resolver));
+  ASSERT_EQ(background.size(), 1u);
+  EXPECT_EQ(background[0].rect, QRectF(-4, -4, 264, 264));
+  EXPECT_EQ(background[0].paint.shader.index(), 1u);
+  // Extrusion patterns are drawn at full alpha inside the group layer.
+  const auto extrusion = draw(R"([{"id": "x", "type": "fill-extrusion", "source": "s", "source-layer": "l",
+      "paint": {"fill-extrusion-pattern": "dots", "fill-extrusion-opacity": 0.5}}])", {square(0, 0, 10, 10)}, 1, &resolver);
+  EXPECT_EQ(commandsOf<cmd::SaveLayer>(extrusion).size(), 1u);
+  EXPECT_EQ(commandsOf<cmd::DrawPath>(extrusion).at(0).paint.color.a, 1);
+  // A line pattern stamps the image along the line, its height the width.
+  const auto stamps = commandsOf<cmd::DrawAtlas>(draw(R"([{"id": "l", "type": "line", "source": "s", "source-layer": "l",
+      "paint": {"line-pattern": "dots", "line-width": 4}}])", {line({0, 10, 100, 10})}, 1, &resolver));
+  ASSERT_EQ(stamps.size(), 1u);
+  EXPECT_EQ(stamps[0].transforms.size(), 25u);  // 32 × 32 pixels at width 4: every 4 units
+  EXPECT_DOUBLE_EQ(stamps[0].transforms[0].scos, 4.0 / 32);
+}
+
+TEST(RenderPainters, HillshadeLayersDrawNothingYet) {
+  EXPECT_EQ(draw(R"([{"id": "h", "type": "hillshade", "source": "r"}])", {point(1, 1)}), nullptr);
 }
