@@ -18,12 +18,20 @@ Rectangle {
     property var parents: []
     property alias actions: actionRow.data
     property Item bottomContent: null
+    // What the back button does instead of popping the route (a page shown
+    // over another inside one route).
+    property var backAction: null
     readonly property real toolbarHeight: 56
     readonly property real bottomHeight: 48 + (bottomContent ? bottomContent.implicitHeight : 0)
 
     implicitWidth: 360
     implicitHeight: toolbarHeight + bottomHeight
     color: Theme.appBarBackground
+
+    function goBack() {
+        if (backAction) backAction()
+        else AppShell.router.pop()
+    }
 
     Item {
         id: toolbar
@@ -34,7 +42,7 @@ Rectangle {
         Rectangle {
             id: back
             objectName: "backButton"
-            visible: AppShell.router.depth > 1
+            visible: bar.backAction !== null || AppShell.router.depth > 1
             anchors.left: parent.left
             anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
@@ -45,14 +53,14 @@ Rectangle {
                                    : "transparent"
             Accessible.role: Accessible.Button
             Accessible.name: AppShell.texts.back
-            Accessible.onPressAction: AppShell.router.pop()
+            Accessible.onPressAction: bar.goBack()
             ShellIcon {
                 anchors.centerIn: parent
                 name: "arrow_back"
                 rtlName: "arrow_forward"
                 color: bar.foreground
             }
-            TapHandler { id: backTap; onTapped: AppShell.router.pop() }
+            TapHandler { id: backTap; onTapped: bar.goBack() }
         }
 
         Text {

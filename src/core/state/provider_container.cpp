@@ -180,6 +180,15 @@ void ProviderContainer::invalidate(const ProviderBase& provider) {
   drain();
 }
 
+void ProviderContainer::invalidateFamily(const void* family) {
+  std::vector<Element*> members;
+  for (const auto& [provider, element] : elements_) {
+    if (provider->family() == family) members.push_back(element.get());
+  }
+  for (Element* member : members) invalidateElement(*member);
+  drain();
+}
+
 void ProviderContainer::addDependency(Element& dependent, Element& dependency, std::function<bool()> changed) {
   dependency.dependents_.push_back({&dependent, std::move(changed)});
   dependent.dependencies_.insert(&dependency);

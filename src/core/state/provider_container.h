@@ -386,6 +386,10 @@ class ProviderContainer {
   // disposal hooks; observed ones rebuild at once, others when next read.
   void invalidate(const ProviderBase& provider);
 
+  // invalidate() for every member of a family that has a value here
+  // (`family.id()`).
+  void invalidateFamily(const void* family);
+
   // invalidate() then read().
   template <ProviderOf P>
   typename P::State refresh(const P& provider) {

@@ -196,6 +196,8 @@ class FamilyBase {
   }
 
   const std::string& name() const { return name_; }
+  // What members name as their family (ProviderContainer::invalidateFamily).
+  const void* id() const { return this; }
 
   // Replaces the creator of every member.
   Override overrideWith(FamilyCreator create) const {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tilevane/core/object_identity.h"
 #include "tilevane/style/compiled_expression.h"
 #include "tilevane/style/expr_value.h"
 #include "tilevane/style/json_value.h"
@@ -82,6 +83,9 @@ class ThemeLayer {
   // The filter or a property uses within or distance.
   bool readsGeometry = false;
 
+  // What drawing caches are keyed by; a clone has an identity of its own.
+  const ObjectIdentity& identity() const { return identity_; }
+
  protected:
   explicit ThemeLayer(ThemeLayerType type) : type_(type) {}
   ThemeLayer(const ThemeLayer&) = default;
@@ -89,6 +93,7 @@ class ThemeLayer {
 
  private:
   ThemeLayerType type_;
+  ObjectIdentity identity_;
 };
 
 class BackgroundThemeLayer : public ThemeLayer {

@@ -37,7 +37,7 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       {"/settings/voice", "VoiceSettingsScreen", "Voice and speaking clock"},
       {"/widgets/configure?id=7&kind=prayer", "HomeWidgetConfigurationScreen", "Widget settings"},
       {"/prayer-settings/reliability", "PrayerReliabilityScreen", "Adhan reliability"},
-      {"/air-stations?city=Tehran&state=Tehran", "StationAirQualityScreen", "Air quality stations"},
+      {"/air-stations?city=Tehran&state=Tehran", "StationAirQualityScreen", "Air quality station map"},
       {"/prayer-settings", "PrayerSettingsScreen", "Prayer time settings"},
       {"/prayer-times/monthly", "MonthlyPrayerTimesScreen", "Monthly prayer times"},
       {"/settings/work-shifts", "WorkShiftSettingsScreen", "Work shifts"},
@@ -71,6 +71,9 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (QString::fromUtf8(c.page) == QLatin1String("InboxScreen")) {
       EXPECT_NE(find(QStringLiteral("inboxScreen")), nullptr);
+      EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
+    } else if (QString::fromUtf8(c.page) == QLatin1String("StationAirQualityScreen")) {
+      EXPECT_NE(find(QStringLiteral("stationAirQualityScreen")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (QString::fromUtf8(c.page) == QLatin1String("CityPickerScreen")) {
       EXPECT_NE(find(QStringLiteral("standinCityPickerPage")), nullptr);

@@ -47,6 +47,10 @@ class WeatherDriver : public QObject {
   Q_INVOKABLE void stall() { client->script.push_back(HttpStep::stall()); }
   Q_INVOKABLE void advance(int ms) { time->advance(std::chrono::milliseconds(ms)); }
   Q_INVOKABLE int requestCount() const { return static_cast<int>(client->requests.size()); }
+  // The last request's encoded path and query.
+  Q_INVOKABLE QString lastPath() const {
+    return client->requests.empty() ? QString() : client->requests.back().url.toString(QUrl::FullyEncoded);
+  }
   // The current place's cache record: `document` received `ageSeconds` ago.
   Q_INVOKABLE void cache(const QString& document, int ageSeconds) {
     const auto json = w::parseOutsideJson(document.toStdString());

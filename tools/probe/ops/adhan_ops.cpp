@@ -4,6 +4,10 @@
 //    "place": {"name": "Tehran", "latitude": 35.69, "longitude": 51.42, "timeZone": "Asia/Tehran"},
 //    "prayer": {"prayer.enabledTimes": ["maghrib"], …}, "language": "en"}  → {"events": […], "clock": … | null}
 //   {"op": "adhan.catalog", "text": "[…]"}  → the merged reciters
+//   {"op": "adhan.pathData", "data": "M10 20 30 40"}
+//     → {"commands": [["M", 10, 20], ["L", 30, 40]]} in absolute points (C: two
+//       control points, then the end; Z: none), or the error "invalid path
+//       data" (the path is dropped) or the format error of short data.
 #include <QTemporaryDir>
 
 #include "core/calendar/calendar_converter.h"
@@ -13,6 +17,7 @@
 #include "features/prayer/data/prayer_settings_repository.h"
 #include "features/prayer/domain/adhan_catalog.h"
 #include "features/prayer/domain/adhan_planner.h"
+#include "features/prayer/domain/vector_path.h"
 #include "probe_registry.h"
 
 namespace {
@@ -85,7 +90,32 @@ Json catalog(const Json& request) {
   return out;
 }
 
+Json pathData(const Json& request) {
+  const Json& data = requireField(request, "data");
+  if (!data.is_string()) throw ProbeError("data must be a string");
+  std::optional<orvanta::VectorPath> path;
+  try {
+    path = orvanta::parseVectorPathData(data.get<std::string>());
+  } catch (const orvanta::VectorPathFormatError& e) {
+    throw ProbeError(e.what());
+  }
+  if (!path) throw ProbeError("invalid path data");
+  using Kind = orvanta::VectorPathCommand::Kind;
+  Json commands = Json::array();
+  for (const auto& c : path->commands) {
+    const auto& p = c.points;
+    switch (c.kind) {
+      case Kind::moveTo: commands.push_back(Json{"M", p[0].x, p[0].y}); break;
+      case Kind::lineTo: commands.push_back(Json{"L", p[0].x, p[0].y}); break;
+      case Kind::cubicTo: commands.push_back(Json{"C", p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y}); break;
+      case Kind::close: commands.push_back(Json::array({"Z"})); break;
+    }
+  }
+  return Json{{"commands", commands}};
+}
+
 const orvanta::probe::ProbeRegistrar planReg("adhan.plan", &plan);
 const orvanta::probe::ProbeRegistrar catalogReg("adhan.catalog", &catalog);
+const orvanta::probe::ProbeRegistrar pathDataReg("adhan.pathData", &pathData);
 
 }  // namespace

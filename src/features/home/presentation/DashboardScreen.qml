@@ -205,19 +205,11 @@ Rectangle {
                 onOpenDrawer: drawer.open()
             }
         }
-        Flickable {
+        Loader {
             objectName: "homeWeatherTab"
-            contentHeight: weatherCard.height + 32
-            clip: true
-            Loader {
-                id: weatherCard
-                active: tabView.currentIndex === 1 || item !== null
-                x: 16
-                y: 16
-                width: tabView.width - 32
-                sourceComponent: WeatherSummaryCard {
-                    onOpenRoute: (path, extra) => screen.openRoute(path, extra)
-                }
+            active: tabView.currentIndex === 1 || item !== null
+            sourceComponent: WeatherDetailsView {
+                onOpenRoute: (path, extra) => screen.openRoute(path, extra)
             }
         }
     }

@@ -1,0 +1,332 @@
+#include "tilevane/render/canvas/raster_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPainterPathStroker>
+#include <QRadialGradient>
+
+#include "tilevane/render/canvas/picture.h"
+#include "tilevane/render/canvas/pixel_filters.h"
+
+namespace tilevane {
+
+namespace {
+
+// A blurred shape near the clip's edge is drawn from this much of the
+// outside too, so that it does not fade at the edge; beyond it, a large
+// sigma costs nothing more.
+constexpr double kBlurClipMarginPx = 64;
+
+QColor qcolor(const Color& c) {
+  return QColor::fromRgbF(static_cast<float>(std::clamp(c.r, 0.0, 1.0)), static_cast<float>(std::clamp(c.g, 0.0, 1.0)),
+                          static_cast<float>(std::clamp(c.b, 0.0, 1.0)), static_cast<float>(std::clamp(c.a, 0.0, 1.0)));
+}
+
+QPainter::CompositionMode compositionOf(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::clear:
+      return QPainter::CompositionMode_DestinationOut;
+    case BlendMode::modulate:
+      return QPainter::CompositionMode_Multiply;
+    case BlendMode::srcOver:
+      break;
+  }
+  return QPainter::CompositionMode_SourceOver;
+}
+
+Qt::PenCapStyle capOf(StrokeCap cap) {
+  switch (cap) {
+    case StrokeCap::round:
+      return Qt::RoundCap;
+    case StrokeCap::square:
+      return Qt::SquareCap;
+    case StrokeCap::butt:
+      break;
+  }
+  return Qt::FlatCap;
+}
+
+Qt::PenJoinStyle joinOf(StrokeJoin join) {
+  switch (join) {
+    case StrokeJoin::round:
+      return Qt::RoundJoin;
+    case StrokeJoin::bevel:
+      return Qt::BevelJoin;
+    case StrokeJoin::miter:
+      break;
+  }
+  return Qt::SvgMiterJoin;
+}
+
+double transformScale(const QTransform& t) { return std::sqrt(std::abs(t.determinant())); }
+
+// How far a stroke reaches beyond its path, in local units.
+double strokeReach(const Paint& paint) {
+  if (paint.style != PaintStyle::stroke) return 0;
+  const double half = std::max(paint.strokeWidth, 0.0) / 2;
+  double factor = paint.cap == StrokeCap::square ? std::sqrt(2.0) : 1.0;
+  if (paint.join == StrokeJoin::miter) factor = std::max(factor, paint.miterLimit);
+  return half * std::max(factor, 1.0) + 1;
+}
+
+}  // namespace
+
+double qtMiterLimit(double miterLimit) { return std::max(0.0, miterLimit); }
+
+RasterCanvas::RasterCanvas(QImage& target) {
+  states_.push_back(State{QTransform(), QRectF(QPointF(0, 0), QSizeF(target.size())), false});
+  Surface base;
+  base.painter = std::make_unique<QPainter>(&target);
+  surfaces_.push_back(std::move(base));
+}
+
+RasterCanvas::~RasterCanvas() {
+  while (states_.size() > 1) restore();
+  surfaces_.front().painter->end();
+}
+
+void RasterCanvas::save() {
+  State copy = state();
+  copy.layer = false;
+  states_.push_back(copy);
+}
+
+void RasterCanvas::saveLayer(const std::optional<QRectF>& bounds, const Paint& paint) {
+  State copy = state();
+  copy.layer = true;
+  QRectF area = copy.clip;
+  if (bounds) area = area.intersected(copy.transform.mapRect(*bounds));
+  const QRect pixels = area.isValid() ? area.toAlignedRect().intersected(copy.clip.toAlignedRect()) : QRect();
+  Surface layer;
+  layer.paint = paint;
+  layer.origin = pixels.topLeft();
+  if (!pixels.isEmpty()) {
+    layer.image = std::make_unique<QImage>(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    noteOffscreen(pixels.size());
+    layer.image->fill(Qt::transparent);
+    layer.painter = std::make_unique<QPainter>(layer.image.get());
+  }
+  states_.push_back(copy);
+  surfaces_.push_back(std::move(layer));
+  dirty_ = true;
+}
+
+void RasterCanvas::restore() {
+  if (states_.size() <= 1) return;
+  const bool layer = state().layer;
+  states_.pop_back();
+  if (layer) {
+    Surface top = std::move(surfaces_.back());
+    surfaces_.pop_back();
+    putDownLayer(std::move(top));
+  }
+  dirty_ = true;
+}
+
+void RasterCanvas::putDownLayer(Surface layer) {
+  if (!layer.painter) return;
+  layer.painter->end();
+  Surface& parent = surface();
+  if (!parent.painter) return;
+  QPainter& p = *parent.painter;
+  p.save();
+  p.resetTransform();
+  p.setClipRect(state().clip.translated(-parent.origin), Qt::ReplaceClip);
+  p.setOpacity(std::clamp(layer.paint.color.a, 0.0, 1.0));
+  p.setCompositionMode(compositionOf(layer.paint.blendMode));
+  p.drawImage(layer.origin - parent.origin, *layer.image);
+  p.restore();
+  dirty_ = true;
+}
+
+void RasterCanvas::clipRect(const QRectF& rect) {
+  state().clip = state().clip.intersected(state().transform.mapRect(rect));
+  dirty_ = true;
+}
+
+void RasterCanvas::scale(double sx, double sy) {
+  state().transform = QTransform::fromScale(sx, sy) * state().transform;
+  dirty_ = true;
+}
+
+void RasterCanvas::translate(double dx, double dy) {
+  state().transform = QTransform::fromTranslate(dx, dy) * state().transform;
+  dirty_ = true;
+}
+
+QPainter* RasterCanvas::prepare() {
+  Surface& top = surface();
+  if (!top.painter || state().clip.isEmpty()) return nullptr;
+  QPainter& p = *top.painter;
+  if (dirty_) {
+    p.resetTransform();
+    p.setClipRect(state().clip.translated(-top.origin), Qt::ReplaceClip);
+    p.setTransform(state().transform * QTransform::fromTranslate(-top.origin.x(), -top.origin.y()));
+    dirty_ = false;
+  }
+  p.setOpacity(1);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  return &p;
+}
+
+void RasterCanvas::applyPaint(QPainter& p, const Paint& paint) {
+  Color color = paint.color;
+  if (paint.colorFilter) color = applyColorMatrix(*paint.colorFilter, color);
+  // Clearing erases whatever the shape covers, whatever its colour.
+  if (paint.blendMode == BlendMode::clear) color = Color{0, 0, 0, 1};
+  QBrush brush;
+  if (const auto* image = std::get_if<ImageShader>(&paint.shader)) {
+    brush = QBrush(image->image);
+    brush.setTransform(image->matrix);
+    p.setOpacity(std::clamp(color.a, 0.0, 1.0));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, image->quality != FilterQuality::none);
+  } else if (const auto* gradient = std::get_if<RadialGradientShader>(&paint.shader)) {
+    QRadialGradient g(gradient->center, gradient->radius);
+    g.setSpread(QGradient::PadSpread);
+    for (std::size_t i = 0; i < gradient->stops.size() && i < gradient->colors.size(); ++i) {
+      g.setColorAt(std::clamp(gradient->stops[i], 0.0, 1.0), qcolor(gradient->colors[i]));
+    }
+    brush = QBrush(g);
+  } else {
+    brush = QBrush(qcolor(color));
+  }
+  p.setRenderHint(QPainter::Antialiasing, paint.antialias);
+  p.setCompositionMode(compositionOf(paint.blendMode));
+  if (paint.style == PaintStyle::stroke) {
+    QPen pen(brush, std::max(paint.strokeWidth, 0.0), Qt::SolidLine, capOf(paint.cap), joinOf(paint.join));
+    pen.setMiterLimit(qtMiterLimit(paint.miterLimit));
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+  } else {
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+  }
+}
+
+template <typename DrawShape>
+void RasterCanvas::drawBlurred(const QRectF& localBounds, const Paint& paint, DrawShape draw) {
+  Surface& top = surface();
+  if (!top.painter || state().clip.isEmpty()) return;
+  const double sigma = *paint.blurSigma * transformScale(state().transform);
+  const double margin = std::ceil(3 * sigma) + 1;
+  const double clipMargin = std::min(margin, kBlurClipMarginPx);
+  const QRectF shape = state().transform.mapRect(localBounds).adjusted(-margin, -margin, margin, margin);
+  const QRectF reach = state().clip.adjusted(-clipMargin, -clipMargin, clipMargin, clipMargin);
+  const QRect region = shape.intersected(reach).toAlignedRect().intersected(reach.toAlignedRect());
+  if (region.isEmpty()) return;
+  QImage mask(region.size(), QImage::Format_ARGB32_Premultiplied);
+  noteOffscreen(region.size());
+  mask.fill(Qt::transparent);
+  {
+    QPainter mp(&mask);
+    mp.setTransform(state().transform * QTransform::fromTranslate(-region.left(), -region.top()));
+    Paint sharp = paint;
+    sharp.blurSigma.reset();
+    sharp.blendMode = BlendMode::srcOver;
+    applyPaint(mp, sharp);
+    draw(mp);
+  }
+  gaussianBlur(mask, sigma);
+  QPainter& p = *top.painter;
+  p.save();
+  p.resetTransform();
+  p.setClipRect(state().clip.translated(-top.origin), Qt::ReplaceClip);
+  p.setCompositionMode(compositionOf(paint.blendMode));
+  p.drawImage(region.topLeft() - top.origin, mask);
+  p.restore();
+  dirty_ = true;
+}
+
+void RasterCanvas::drawPath(const QPainterPath& path, const Paint& paint) {
+  QPainterPath filled = path;
+  filled.setFillRule(Qt::WindingFill);
+  if (paint.blurSigma && *paint.blurSigma > 0) {
+    const double reach = strokeReach(paint);
+    drawBlurred(filled.boundingRect().adjusted(-reach, -reach, reach, reach), paint,
+                [&](QPainter& p) { p.drawPath(filled); });
+    return;
+  }
+  QPainter* p = prepare();
+  if (!p) return;
+  applyPaint(*p, paint);
+  p->drawPath(filled);
+}
+
+void RasterCanvas::drawRect(const QRectF& rect, const Paint& paint) {
+  QPainterPath path;
+  path.addRect(rect);
+  drawPath(path, paint);
+}
+
+void RasterCanvas::drawCircle(const QPointF& center, double radius, const Paint& paint) {
+  if (paint.blurSigma && *paint.blurSigma > 0) {
+    QPainterPath path;
+    path.addEllipse(center, radius, radius);
+    drawPath(path, paint);
+    return;
+  }
+  QPainter* p = prepare();
+  if (!p) return;
+  applyPaint(*p, paint);
+  p->drawEllipse(center, radius, radius);
+}
+
+void RasterCanvas::drawImageRect(const QImage& image, const QRectF& source, const QRectF& target, const Paint& paint) {
+  QPainter* p = prepare();
+  if (!p || image.isNull()) return;
+  QImage drawn = image;
+  QRectF from = source;
+  if (paint.colorFilter) {
+    // Only the part that is drawn is filtered.
+    const QRect part = source.toAlignedRect().intersected(image.rect());
+    if (part.isEmpty()) return;
+    drawn = applyColorMatrix(*paint.colorFilter, image.copy(part));
+    noteOffscreen(part.size());
+    from = source.translated(-part.topLeft());
+  }
+  p->setRenderHint(QPainter::Antialiasing, paint.antialias);
+  p->setRenderHint(QPainter::SmoothPixmapTransform, paint.filterQuality != FilterQuality::none);
+  p->setOpacity(std::clamp(paint.color.a, 0.0, 1.0));
+  p->setCompositionMode(compositionOf(paint.blendMode));
+  p->drawImage(target, drawn, from);
+}
+
+void RasterCanvas::drawAtlas(const QImage& image, const std::vector<RSTransform>& transforms,
+                             const std::vector<QRectF>& sources, const std::vector<Color>& colors, BlendMode colorBlend,
+                             const Paint& paint) {
+  QPainter* p = prepare();
+  if (!p || image.isNull()) return;
+  const QTransform base = p->transform();
+  p->setRenderHint(QPainter::SmoothPixmapTransform, paint.filterQuality != FilterQuality::none);
+  p->setRenderHint(QPainter::Antialiasing, paint.antialias);
+  for (std::size_t i = 0; i < transforms.size() && i < sources.size(); ++i) {
+    const RSTransform& t = transforms[i];
+    double opacity = std::clamp(paint.color.a, 0.0, 1.0);
+    QImage copy = image;
+    if (i < colors.size()) {
+      const Color& c = colors[i];
+      if (colorBlend == BlendMode::modulate && c.r >= 1 && c.g >= 1 && c.b >= 1) {
+        // Modulating by white keeps the pixels and scales them by its alpha.
+        opacity *= std::clamp(c.a, 0.0, 1.0);
+      } else if (colorBlend == BlendMode::modulate) {
+        copy = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter tint(&copy);
+        tint.setCompositionMode(QPainter::CompositionMode_Multiply);
+        tint.fillRect(copy.rect(), qcolor(Color{c.r, c.g, c.b, 1}));
+        tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        tint.fillRect(copy.rect(), QColor(0, 0, 0, static_cast<int>(std::lround(std::clamp(c.a, 0.0, 1.0) * 255))));
+      }
+    }
+    p->setTransform(QTransform(t.scos, t.ssin, -t.ssin, t.scos, t.tx, t.ty) * base);
+    p->setOpacity(opacity);
+    p->drawImage(QPointF(0, 0), copy, sources[i]);
+  }
+  p->setTransform(base);
+}
+
+void RasterCanvas::drawPicture(const PicturePtr& picture) {
+  if (picture) picture->playback(*this);
+}
+
+}  // namespace tilevane

@@ -1,0 +1,86 @@
+#pragma once
+// A canvas that draws into a premultiplied image through QPainter. Layers,
+// blur masks and colour-filtered images are drawn into offscreen images no
+// larger than the part of them inside the clip (blur masks also take in a
+// bounded margin around the clip, so blurred shapes crossing it keep their
+// edges), whatever bounds, widths or sigmas a style asks for.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+
+#include "tilevane/render/canvas/canvas.h"
+
+namespace tilevane {
+
+// A miter limit as a multiple of the stroke width across the whole join, as
+// QPen takes it for its SVG miter join (its plain miter join measures from
+// the join point and clips the miter instead of bevelling; it is not used).
+double qtMiterLimit(double miterLimit);
+
+class RasterCanvas final : public Canvas {
+ public:
+  // `target` must be Format_ARGB32_Premultiplied and outlive the canvas; it is
+  // complete once the canvas is destroyed (open layers are put down then).
+  explicit RasterCanvas(QImage& target);
+  ~RasterCanvas() override;
+  RasterCanvas(const RasterCanvas&) = delete;
+  RasterCanvas& operator=(const RasterCanvas&) = delete;
+
+  void save() override;
+  void saveLayer(const std::optional<QRectF>& bounds, const Paint& paint) override;
+  void restore() override;
+  void clipRect(const QRectF& rect) override;
+  void scale(double sx, double sy) override;
+  void translate(double dx, double dy) override;
+  void drawPath(const QPainterPath& path, const Paint& paint) override;
+  void drawRect(const QRectF& rect, const Paint& paint) override;
+  void drawCircle(const QPointF& center, double radius, const Paint& paint) override;
+  void drawImageRect(const QImage& image, const QRectF& source, const QRectF& target, const Paint& paint) override;
+  void drawAtlas(const QImage& image, const std::vector<RSTransform>& transforms, const std::vector<QRectF>& sources,
+                 const std::vector<Color>& colors, BlendMode colorBlend, const Paint& paint) override;
+  void drawPicture(const PicturePtr& picture) override;
+
+  // The most pixels one offscreen image (layer, blur mask, filtered image)
+  // has had so far.
+  std::int64_t largestOffscreenPixels() const { return largestOffscreen_; }
+
+ private:
+  struct State {
+    QTransform transform;
+    QRectF clip;  // device pixels of the target image
+    bool layer = false;
+  };
+  // The image lives on the heap: a painter holds its address, and surfaces
+  // move when the stack grows.
+  struct Surface {
+    std::unique_ptr<QImage> image;
+    QPoint origin;  // of the image in target pixels
+    std::unique_ptr<QPainter> painter;
+    Paint paint;
+  };
+
+  State& state() { return states_.back(); }
+  Surface& surface() { return surfaces_.back(); }
+  // The top surface's painter set to the current transform and clip, or
+  // nullptr when nothing can be drawn (empty clip or layer).
+  QPainter* prepare();
+  void applyPaint(QPainter& painter, const Paint& paint);
+  // Draws a shape through an offscreen image that is then blurred.
+  template <typename DrawShape>
+  void drawBlurred(const QRectF& localBounds, const Paint& paint, DrawShape draw);
+  void putDownLayer(Surface layer);
+  void noteOffscreen(const QSize& size) {
+    largestOffscreen_ = std::max<std::int64_t>(largestOffscreen_, std::int64_t{size.width()} * size.height());
+  }
+
+  std::vector<State> states_;
+  std::vector<Surface> surfaces_;
+  bool dirty_ = true;
+  std::int64_t largestOffscreen_ = 0;
+};
+
+}  // namespace tilevane

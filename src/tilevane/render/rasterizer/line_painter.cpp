@@ -1,0 +1,241 @@
+// Line layers: strokes with caps, joins, miter limits and blur, casings for
+// gap widths, and (through line_geometry) dashes, offsets and patterns.
+#include "tilevane/render/rasterizer/line_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "tilevane/render/rasterizer/line_geometry.h"
+#include "tilevane/render/rasterizer/pattern_resolver.h"
+#include "tilevane/render/rasterizer/rasterizer_internal.h"
+#include "tilevane/style/utf16.h"
+
+namespace tilevane {
+
+namespace {
+
+template <typename P>
+bool layerWide(const P& p) {
+  return p.isConstant() || p.zoomOnly();
+}
+template <typename P>
+bool layerWide(const std::optional<P>& p) {
+  return !p || p->isConstant() || p->zoomOnly();
+}
+
+StrokeCap capOf(const std::u16string& v) {
+  if (v == u"round") return StrokeCap::round;
+  if (v == u"square") return StrokeCap::square;
+  return StrokeCap::butt;
+}
+
+StrokeJoin joinOf(const std::u16string& v) {
+  if (v == u"round") return StrokeJoin::round;
+  if (v == u"bevel") return StrokeJoin::bevel;
+  return StrokeJoin::miter;
+}
+
+// A blurred path that lies on one horizontal or vertical line and has several
+// contours (dashes, pieces of a clipped line) is drawn sharp: a mask blurred
+// across a path without area would smear the pieces into one faint streak.
+void drawStroke(Canvas& canvas, const QPainterPath& path, const Paint& paint) {
+  if (paint.blurSigma) {
+    const QRectF bounds = path.boundingRect();
+    int contours = 0;
+    for (int i = 0; i < path.elementCount() && contours < 2; ++i) {
+      if (path.elementAt(i).isMoveTo()) ++contours;
+    }
+    if ((bounds.width() == 0 || bounds.height() == 0) && contours >= 2) {
+      Paint sharp = paint;
+      sharp.blurSigma.reset();
+      canvas.drawPath(path, sharp);
+      return;
+    }
+  }
+  canvas.drawPath(path, paint);
+}
+
+void drawCasing(Canvas& canvas, const QPainterPath& path, const LineStyle& style, double s) {
+  const double w = style.width, g = style.gapWidth, m = style.miterLimit, b = style.blur;
+  const double grow = std::max(m / 2, 2.0) * (2 * w + g);
+  canvas.saveLayer(path.boundingRect().adjusted(-grow, -grow, grow, grow), Paint{});
+  Paint outer = style.paint;
+  outer.blurSigma.reset();
+  outer.strokeWidth = 2 * w + g;
+  outer.miterLimit = m;
+  Paint inner;
+  inner.blendMode = BlendMode::clear;
+  inner.style = PaintStyle::stroke;
+  inner.strokeWidth = g;
+  inner.cap = style.paint.cap;
+  inner.join = style.paint.join;
+  inner.miterLimit = m;
+  if (b > 0) {
+    const double h = std::min(b + 1 / s, w);
+    outer.strokeWidth = 2 * w + g - (h - 1 / s);
+    outer.blurSigma = lineBlurSigma(h, s);
+    inner.strokeWidth = std::max(0.0, g - (h - 1 / s));
+    if (inner.cap == StrokeCap::butt) inner.cap = StrokeCap::square;
+  }
+  drawStroke(canvas, path, outer);
+  if (inner.strokeWidth > 0) canvas.drawPath(path, inner);
+  canvas.restore();
+}
+
+void addLineRun(QPainterPath* path, std::span<const float> run, const TileTransform& transform, bool closed,
+                const std::vector<double>* dashes, const std::function<void(const QPainterPath&, double)>* stamp,
+                double start, double offset) {
+  std::vector<float> shifted;
+  TileTransform t = transform;
+  if (offset != 0) {
+    shifted = offsetRun(run, transform, closed, offset);
+    run = shifted;
+    t = TileTransform{};
+  }
+  QPainterPath own;
+  QPainterPath& target = stamp ? own : *path;
+  if (dashes) {
+    dashRun(target, run, t, *dashes, closed, start);
+  } else {
+    addRun(target, run, t, closed);
+  }
+  if (stamp) (*stamp)(own, start);
+}
+
+void addLineRuns(QPainterPath* path, const PreparedFeature& feature, const TileTransform& transform,
+                 const ClipRect* clip, double offset, const std::vector<double>* dashes,
+                 const std::function<void(const QPainterPath&, double)>* stamp) {
+  const bool closed = feature.type == PreparedGeomType::polygon;
+  for (const auto& part : *feature.parts) {
+    if (!clip) {
+      addLineRun(path, part, transform, closed, dashes, stamp, 0, offset);
+      continue;
+    }
+    const ClippedRuns runs = clipPolyline(part, *clip, closed);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      addLineRun(path, runs.runs[i], transform, runs.closed[i], dashes, stamp,
+                 runs.startDistances[i] * transform.scale, offset);
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<double> lineBlurSigma(double h, double s) {
+  const double sigma = std::sqrt(std::max(0.0, h * h - (1 / s) * (1 / s)) / 12);
+  if (!(s * sigma >= 0.75) || !std::isfinite(sigma)) return std::nullopt;
+  return sigma;
+}
+
+std::optional<LineStyle> lineStyle(LineThemeLayer& layer, const EvalContext& context, double s) {
+  const double w = layer.width.eval(context);
+  if (w <= 0) return std::nullopt;
+  const double opacity = std::clamp(layer.opacity.eval(context), 0.0, 1.0);
+  if (!(opacity > 0)) return std::nullopt;
+  const Color color = withOpacity(layer.color.eval(context), opacity);
+  if (color.a == 0) return std::nullopt;
+  LineStyle style;
+  style.width = w;
+  style.gapWidth = layer.gapWidth.eval(context);
+  const double blur = layer.blur ? layer.blur->eval(context) : 0;
+  style.blur = blur > 0 ? blur : 0;
+  const double miter = layer.miterLimit ? layer.miterLimit->eval(context) : 2;
+  style.miterLimit = miter < 0 ? 0 : miter;
+  style.offset = layer.offset ? layer.offset->eval(context) : 0;
+  // Lengths the canvas cannot take skip the line instead of reaching it.
+  if (!raster::drawable(w) || !raster::drawable(style.gapWidth) || !raster::drawable(style.blur) ||
+      !raster::drawable(style.offset) || std::isnan(style.miterLimit)) {
+    return std::nullopt;
+  }
+  Paint& paint = style.paint;
+  paint.color = color;
+  paint.style = PaintStyle::stroke;
+  paint.strokeWidth = w;
+  paint.cap = capOf(layer.cap.eval(context));
+  paint.join = joinOf(layer.join.eval(context));
+  paint.miterLimit = std::min(style.miterLimit, 1e6);
+  if (style.blur > 0 && style.gapWidth <= 0) {
+    const double f = style.blur + 1 / s;
+    const double half = (w + 1 / s) / 2;
+    const double h = std::min(f, half);
+    paint.strokeWidth = w + 1 / s - h;
+    paint.blurSigma = lineBlurSigma(h, s);
+    if (f > half) paint.color.a *= half / f;
+  }
+  if (layer.dasharray) style.dasharray = layer.dasharray->eval(context);
+  return style;
+}
+
+namespace raster {
+
+bool paintLine(Canvas& canvas, LineThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
+               double zoom, double s) {
+  const QPointF translate = translateOf(layer.translate ? &*layer.translate : nullptr, zoom);
+  std::optional<LineStyle> shared;
+  const bool layerWideStyle = !layer.pattern && layerWide(layer.color) && layerWide(layer.width) &&
+                              layerWide(layer.opacity) && layerWide(layer.gapWidth) && layerWide(layer.cap) &&
+                              layerWide(layer.join) && layerWide(layer.offset) && layerWide(layer.blur) &&
+                              layerWide(layer.miterLimit) && layerWide(layer.dasharray);
+  if (layerWideStyle) {
+    shared = lineStyle(layer, EvalContext(zoom, emptyMap(), u"", ExprValue()), s);
+    if (!shared) return false;
+  }
+  const bool batching =
+      shared && shared->paint.blurSigma && shared->paint.color.a >= 1 && !(shared->gapWidth > 0);
+  QPainterPath batch;
+  bool drew = false;
+  raster::eachFeature(
+      layer, data, std::nullopt, translate, zoom, layer.sortKey ? &*layer.sortKey : nullptr,
+      [&](const PreparedFeature& feature, const EvalContext& context, const TileTransform& transform,
+          const ClipRect* clip) {
+        if (feature.type == PreparedGeomType::point) return;
+        if (layer.pattern && resolver) {
+          const double w = layer.width.eval(context);
+          if (!(w > 0) || !raster::drawable(w)) return;
+          const double opacity = std::clamp(layer.opacity.eval(context), 0.0, 1.0);
+          if (!(opacity > 0)) return;
+          const std::u16string& name = layer.pattern->eval(context);
+          if (!name.empty()) {
+            if (auto image = resolver->imageFor(utf16ToUtf8(name))) {
+              const double offset = layer.offset ? layer.offset->eval(context) : 0;
+              if (!raster::drawable(offset)) return;
+              const std::function<void(const QPainterPath&, double)> stamp = [&](const QPainterPath& run,
+                                                                                  double start) {
+                if (stampLinePattern(canvas, run, *image, w, opacity, start)) drew = true;
+              };
+              addLineRuns(nullptr, feature, transform, clip, offset, nullptr, &stamp);
+              return;
+            }
+          }
+        }
+        std::optional<LineStyle> own;
+        if (!shared) {
+          own = lineStyle(layer, context, s);
+          if (!own) return;
+        }
+        const LineStyle& style = shared ? *shared : *own;
+        std::vector<double> dashes;
+        if (style.dasharray && style.dasharray->size() >= 2) {
+          for (double entry : *style.dasharray) {
+            const double length = entry * style.width;
+            if (std::isnan(length)) return;
+            dashes.push_back(std::clamp(length, 0.01, 4096.0));
+          }
+        }
+        QPainterPath single;
+        QPainterPath& path = batching ? batch : single;
+        addLineRuns(&path, feature, transform, clip, style.offset, dashes.empty() ? nullptr : &dashes, nullptr);
+        if (style.gapWidth > 0) {
+          drawCasing(canvas, path, style, s);
+        } else if (!batching) {
+          drawStroke(canvas, path, style.paint);
+        }
+        drew = true;
+      });
+  if (batching && drew) drawStroke(canvas, batch, shared->paint);
+  return drew;
+}
+
+}  // namespace raster
+}  // namespace tilevane

@@ -1,0 +1,99 @@
+#pragma once
+// Internal: the feature walk and the layer painters of the tile rasterizer.
+#include <cmath>
+#include <optional>
+
+#include "tilevane/render/canvas/canvas.h"
+#include "tilevane/render/rasterizer/tile_transform.h"
+#include "tilevane/render/tile/display_tile_data.h"
+#include "tilevane/render/tile/geometry_clipper.h"
+#include "tilevane/render/tile/matched_features.h"
+#include "tilevane/style/theme.h"
+
+namespace tilevane {
+
+class PatternResolver;
+
+namespace raster {
+
+// Features grown around the display tile by this many units still count as
+// visible (wide strokes and offsets reach in from outside).
+constexpr double kCullMargin = 64;
+
+// Features of `list` ordered by their sort key (lower first, equal keys in
+// source order, NaN last), cached per list, layer and zoom.
+FeatureListPtr sortedFeatures(const FeatureListPtr& list, const ThemeLayer& layer, DoubleProp& sortKey, double zoom);
+
+// Calls visit(feature, context, transform, clip) for every feature of the
+// layer drawn in this display tile, in drawing order. `clip` is nullptr for
+// features wholly inside the clip rectangle or when none applies.
+template <typename Visit>
+void eachFeature(ThemeLayer& layer, const DisplayTileData& data, std::optional<PreparedGeomType> type, QPointF offset,
+                 double zoom, DoubleProp* sortKey, Visit&& visit) {
+  if (!layer.source || !layer.sourceLayer) return;
+  auto visitTile = [&](const PreparedTile& tile) {
+    const PreparedSourceLayer* source = tile.layer(*layer.sourceLayer);
+    if (!source) return;
+    const double extent = source->extent();
+    const TileTransform transform = TileTransform::forDisplay(data.key, tile.key, extent).translated(offset);
+    const ClipRect window{(-kCullMargin - transform.dx) / transform.scale, (-kCullMargin - transform.dy) / transform.scale,
+                          (256 + kCullMargin - transform.dx) / transform.scale,
+                          (256 + kCullMargin - transform.dy) / transform.scale};
+    const std::int64_t d = data.key.z() - tile.key.z();
+    std::optional<ClipRect> clip;
+    if (d < 0) {
+      clip = ClipRect{0, 0, extent, extent};
+    } else if (d >= 2) {
+      clip = window;
+    }
+    FeatureListPtr matched = MatchedFeatures::of(layer, *source, tile.key);
+    const bool filtered = matched != nullptr;
+    FeatureListPtr list = filtered ? matched : source->allFeatures();
+    if (sortKey && !sortKey->isConstant() && !sortKey->zoomOnly()) list = sortedFeatures(list, layer, *sortKey, zoom);
+    for (const PreparedFeature* f : list->features) {
+      if (type && f->type != *type) continue;
+      if (f->maxX < window.left || f->minX > window.right || f->maxY < window.top || f->minY > window.bottom) continue;
+      const std::u16string_view typeName = geometryTypeName(f->type);
+      auto run = [&](const EvalContext& context) {
+        if (!filtered && !layer.matches(context)) return;
+        const bool inside = clip && f->minX >= clip->left && f->maxX <= clip->right && f->minY >= clip->top &&
+                            f->maxY <= clip->bottom;
+        visit(*f, context, transform, clip && !inside ? &*clip : nullptr);
+      };
+      if (layer.readsGeometry) {
+        run(FeatureEvalContext(zoom, f->properties, typeName, f->id, featureGeometry(tile.key, *source, *f),
+                               std::nullopt));
+      } else {
+        run(EvalContext(zoom, f->properties, typeName, f->id));
+      }
+    }
+  };
+  if (auto it = data.sources.find(*layer.source); it != data.sources.end() && it->second) {
+    visitTile(*it->second);
+  } else if (auto d = data.descendantSources.find(*layer.source); d != data.descendantSources.end()) {
+    for (const auto& tile : d->second) {
+      if (tile) visitTile(*tile);
+    }
+  }
+}
+
+// Widths, radii, offsets and blur beyond 16 tile sides (or not finite) are
+// not drawn: no map style means them, and stroking or blurring shapes that
+// large makes the canvas work for seconds on one feature. Such a feature is
+// skipped. (Dash lengths are clamped to the same 4096.)
+constexpr double kMaxDrawableLength = 4096;
+inline bool drawable(double v) { return std::isfinite(v) && std::abs(v) <= kMaxDrawableLength; }
+
+bool paintBackground(Canvas& canvas, BackgroundThemeLayer& layer, const TileKey& key, const EvalContext& layerContext,
+                     PatternResolver* resolver);
+bool paintFill(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
+               double zoom, double pixelScale);
+bool paintExtrusion(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
+                    double zoom);
+bool paintLine(Canvas& canvas, LineThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
+               double zoom, double pixelScale);
+bool paintCircle(Canvas& canvas, CircleThemeLayer& layer, const DisplayTileData& data, double zoom, double pixelScale);
+bool paintRaster(Canvas& canvas, RasterThemeLayer& layer, const DisplayTileData& data, const EvalContext& layerContext);
+
+}  // namespace raster
+}  // namespace tilevane

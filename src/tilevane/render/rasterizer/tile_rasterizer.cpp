@@ -1,0 +1,171 @@
+#include "tilevane/render/rasterizer/tile_rasterizer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "tilevane/core/weak_side_table.h"
+#include "tilevane/render/canvas/raster_canvas.h"
+#include "tilevane/render/rasterizer/rasterizer_internal.h"
+#include "tilevane/render/rasterizer/standin_hillshade_painter.h"
+
+namespace tilevane {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t microsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+}
+
+struct SortEntry {
+  FeatureListPtr list;
+  double zoom = std::numeric_limits<double>::quiet_NaN();
+};
+
+// Feature list, then style layer, to the order last computed.
+thread_local WeakSideTable<WeakSideTable<SortEntry>> tSorted;
+
+// -0 before +0, NaN after every number.
+bool totalLess(double a, double b) {
+  if (std::isnan(a)) return false;
+  if (std::isnan(b)) return true;
+  if (a == b) return std::signbit(a) && !std::signbit(b);
+  return a < b;
+}
+
+// Draws the layers [start, end) and reports where it stopped and whether it
+// drew anything.
+std::pair<int, bool> paintLayers(Canvas& canvas, const DisplayTileData& data, int start, int end, bool flatExtrusions,
+                                 const TileRasterizer::YieldCallback& yield, double pixelScale, double zoom,
+                                 PatternResolver* resolver, const Theme& theme) {
+  const EvalContext layerContext(zoom, emptyMap(), u"", ExprValue());
+  const auto& layers = theme.layers();
+  const int last = std::min<int>(end, static_cast<int>(layers.size()));
+  bool drew = false;
+  bool drawnOne = false;
+  for (int i = std::max(0, start); i < last; ++i) {
+    ThemeLayer& layer = *layers[static_cast<std::size_t>(i)];
+    const ThemeLayerType type = layer.type();
+    if (type == ThemeLayerType::symbol || type == ThemeLayerType::heatmap) continue;
+    if (auto* fill = layer.as<FillThemeLayer>(); fill && !flatExtrusions && fill->extrusion && !fill->pattern) continue;
+    if (!layer.visibleAt(zoom)) continue;
+    if (drawnOne && yield && yield()) return {i, drew};
+    const auto started = Clock::now();
+    bool painted = false;
+    switch (type) {
+      case ThemeLayerType::circle:
+        painted = raster::paintCircle(canvas, *layer.as<CircleThemeLayer>(), data, zoom, pixelScale);
+        break;
+      case ThemeLayerType::hillshade:
+        painted = standinPaintHillshade(canvas, *layer.as<HillshadeThemeLayer>(), data, layerContext);
+        break;
+      case ThemeLayerType::raster:
+        painted = raster::paintRaster(canvas, *layer.as<RasterThemeLayer>(), data, layerContext);
+        break;
+      case ThemeLayerType::line:
+        painted = raster::paintLine(canvas, *layer.as<LineThemeLayer>(), data, resolver, zoom, pixelScale);
+        break;
+      case ThemeLayerType::fill:
+        painted = raster::paintFill(canvas, *layer.as<FillThemeLayer>(), data, resolver, zoom, pixelScale);
+        break;
+      case ThemeLayerType::background:
+        painted = raster::paintBackground(canvas, *layer.as<BackgroundThemeLayer>(), data.key, layerContext, resolver);
+        break;
+      default:
+        break;
+    }
+    drew = drew || painted;
+    TileRasterizer::stats().layerMicros[layer.id] += microsSince(started);
+    drawnOne = true;
+  }
+  return {std::max(end, start), drew};
+}
+
+}  // namespace
+
+namespace raster {
+
+FeatureListPtr sortedFeatures(const FeatureListPtr& list, const ThemeLayer& layer, DoubleProp& sortKey, double zoom) {
+  auto& byLayer = tSorted[list->identity];
+  if (SortEntry* hit = byLayer.find(layer.identity()); hit && hit->zoom == zoom && hit->list) return hit->list;
+  const auto& features = list->features;
+  std::vector<double> keys(features.size());
+  for (std::size_t i = 0; i < features.size(); ++i) {
+    const PreparedFeature& f = *features[i];
+    keys[i] = sortKey.eval(EvalContext(zoom, f.properties, geometryTypeName(f.type), f.id));
+  }
+  std::vector<std::size_t> order(features.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (totalLess(keys[a], keys[b])) return true;
+    if (totalLess(keys[b], keys[a])) return false;
+    return a < b;
+  });
+  auto sorted = std::make_shared<FeatureList>();
+  sorted->features.reserve(order.size());
+  for (std::size_t i : order) sorted->features.push_back(features[i]);
+  byLayer.set(layer.identity(), SortEntry{sorted, zoom});
+  return sorted;
+}
+
+}  // namespace raster
+
+RasterizerStats& TileRasterizer::stats() {
+  thread_local RasterizerStats stats;
+  return stats;
+}
+
+SliceResult TileRasterizer::recordSlice(const DisplayTileData& data, int endLayer, bool flatExtrusions, int startLayer,
+                                        const YieldCallback& yield, PatternResolver* resolver, double ratio,
+                                        double zoom, const Theme& theme) {
+  const auto started = Clock::now();
+  if (startLayer == 0) ++stats().tilesStarted;
+  ++stats().slicesRecorded;
+  struct AddTime {
+    Clock::time_point started;
+    ~AddTime() { TileRasterizer::stats().micros += microsSince(started); }
+  } addTime{started};
+  PictureRecorder recorder;
+  const double c = tilePixelSize(ratio);
+  recorder.clipRect(QRectF(0, 0, c, c));
+  const double scale = pixelScaleFor(ratio);
+  recorder.scale(scale, scale);
+  const auto [next, drew] =
+      paintLayers(recorder, data, startLayer, endLayer, flatExtrusions, yield, scale, zoom, resolver, theme);
+  if (!drew) return SliceResult{next, nullptr};
+  return SliceResult{next, recorder.finish()};
+}
+
+PicturePtr TileRasterizer::compose(std::vector<PicturePtr> pictures) {
+  const auto started = Clock::now();
+  PicturePtr out;
+  if (pictures.size() == 1) {
+    out = std::move(pictures.front());
+  } else if (!pictures.empty()) {
+    std::vector<DrawCommand> commands;
+    commands.reserve(pictures.size());
+    for (auto& p : pictures) commands.emplace_back(cmd::DrawPicture{std::move(p)});
+    out = std::make_shared<Picture>(std::move(commands));
+  }
+  stats().micros += microsSince(started);
+  return out;
+}
+
+QImage TileRasterizer::toImage(const PicturePtr& picture, double ratio) {
+  const auto started = Clock::now();
+  const int size = tilePixelSize(ratio);
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  if (picture) {
+    RasterCanvas canvas(image);
+    canvas.drawPicture(picture);
+  }
+  stats().micros += microsSince(started);
+  return image;
+}
+
+}  // namespace tilevane

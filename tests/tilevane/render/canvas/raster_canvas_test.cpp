@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tilevane/render/canvas/picture.h"
+#include "tilevane/render/canvas/raster_canvas.h"
+
+using namespace tilevane;
+
+namespace {
+
+QImage blank(int size = 64) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+Paint fill(Color c) {
+  Paint p;
+  p.color = c;
+  p.antialias = false;
+  return p;
+}
+
+Paint stroke(Color c, double width) {
+  Paint p;
+  p.color = c;
+  p.style = PaintStyle::stroke;
+  p.strokeWidth = width;
+  return p;
+}
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+
+// A corner whose miter, measured across the whole join, is `ratio` times the
+// stroke width: the two legs meet at angle 2·asin(1 / ratio).
+QPainterPath corner(QPointF tip, double ratio, double leg) {
+  const double half = std::asin(1 / ratio);
+  QPainterPath path;
+  path.moveTo(tip.x() - leg * std::sin(half), tip.y() + leg * std::cos(half));
+  path.lineTo(tip);
+  path.lineTo(tip.x() + leg * std::sin(half), tip.y() + leg * std::cos(half));
+  return path;
+}
+
+}  // namespace
+
+TEST(CanvasRaster, MiterLimitIsTheRatioAcrossTheJoin) {
+  // The miter reaches ratio·width/2 beyond the tip; with width 10 and ratio
+  // 3 that is 15 pixels above it. Limits just above and below decide.
+  for (const auto& [limit, mitred] : std::vector<std::pair<double, bool>>{{3.2, true}, {2.8, false}}) {
+    QImage image = blank(100);
+    {
+      RasterCanvas canvas(image);
+      Paint p = stroke(kRed, 10);
+      p.miterLimit = limit;
+      canvas.drawPath(corner(QPointF(50, 40), 3, 40), p);
+    }
+    // 12 pixels above the tip lies inside the miter only.
+    EXPECT_EQ(qAlpha(image.pixel(50, 28)) > 128, mitred) << limit;
+    EXPECT_EQ(qAlpha(image.pixel(50, 39)), 255);
+  }
+}
+
+TEST(CanvasRaster, GroupOpacityBlendsOverlapsOnce) {
+  QImage image = blank();
+  {
+    RasterCanvas canvas(image);
+    Paint layer;
+    layer.color = Color{0, 0, 0, 0.5};
+    canvas.saveLayer(std::nullopt, layer);
+    canvas.drawRect(QRectF(0, 0, 40, 40), fill(kBlue));
+    canvas.drawRect(QRectF(20, 20, 40, 40), fill(kBlue));
+    canvas.restore();
+  }
+  EXPECT_NEAR(qAlpha(image.pixel(10, 10)), 128, 1);
+  EXPECT_NEAR(qAlpha(image.pixel(30, 30)), 128, 1);
+  EXPECT_EQ(qAlpha(image.pixel(62, 2)), 0);
+}
+
+TEST(CanvasRaster, ClearInsideALayerCutsACasing) {
+  QImage image = blank();
+  {
+    RasterCanvas canvas(image);
+    QPainterPath line;
+    line.moveTo(0, 32);
+    line.lineTo(64, 32);
+    canvas.saveLayer(line.boundingRect().adjusted(-8, -8, 8, 8), Paint{});
+    canvas.drawPath(line, stroke(kRed, 8));
+    Paint inner = stroke(kRed, 4);
+    inner.blendMode = BlendMode::clear;
+    canvas.drawPath(line, inner);
+    canvas.restore();
+  }
+  EXPECT_EQ(qAlpha(image.pixel(20, 32)), 0);
+  EXPECT_EQ(qAlpha(image.pixel(20, 29)), 255);
+  EXPECT_EQ(qAlpha(image.pixel(20, 35)), 255);
+  EXPECT_EQ(qAlpha(image.pixel(20, 37)), 0);
+}
+
+TEST(CanvasRaster, OffscreenImagesStayWithinTheClip) {
+  QImage image = blank(64);
+  RasterCanvas canvas(image);
+  canvas.clipRect(QRectF(0, 0, 32, 32));
+  // A layer asking for a huge area and a blur with a huge sigma.
+  canvas.saveLayer(QRectF(-1e7, -1e7, 2e7, 2e7), Paint{});
+  Paint blurred = fill(kRed);
+  blurred.blurSigma = 5000;
+  canvas.drawRect(QRectF(-1e6, -1e6, 2e6, 2e6), blurred);
+  canvas.restore();
+  EXPECT_LE(canvas.largestOffscreenPixels(), (32 + 2 * 64) * (32 + 2 * 64));
+}
+
+TEST(CanvasRaster, BlurMaskSoftensTheEdgeInDevicePixels) {
+  QImage image = blank(80);
+  {
+    RasterCanvas canvas(image);
+    canvas.scale(2, 2);  // sigma 2 local units = 4 pixels
+    Paint p = fill(kBlue);
+    p.blurSigma = 2;
+    canvas.drawRect(QRectF(10, 10, 20, 20), p);
+  }
+  EXPECT_NEAR(qAlpha(image.pixel(40, 20)), 128, 12);
+  EXPECT_GT(qAlpha(image.pixel(40, 16)), 20);
+  EXPECT_EQ(qAlpha(image.pixel(40, 40)), 255);
+  EXPECT_LE(qAlpha(image.pixel(40, 6)), 1);
+}
+
+TEST(CanvasRaster, AtlasCopiesAreModulatedByWhiteAlpha) {
+  QImage stamp(4, 2, QImage::Format_ARGB32_Premultiplied);
+  stamp.fill(qRgba(0, 255, 0, 255));
+  QImage image = blank(32);
+  {
+    RasterCanvas canvas(image);
+    canvas.drawAtlas(stamp, {RSTransform{1, 0, 2, 2}, RSTransform{0, 1, 20, 10}}, {QRectF(0, 0, 4, 2), QRectF(0, 0, 4, 2)},
+                     {Color{1, 1, 1, 0.5}, Color{1, 1, 1, 1}}, BlendMode::modulate, Paint{});
+  }
+  EXPECT_NEAR(qAlpha(image.pixel(3, 2)), 128, 1);
+  // The second copy is turned a quarter: 2 wide and 4 high, left of x 20.
+  EXPECT_EQ(qAlpha(image.pixel(19, 12)), 255);
+  EXPECT_EQ(qAlpha(image.pixel(21, 12)), 0);
+}
+
+TEST(CanvasRaster, ARecordedPictureReplaysLikeDirectDrawing) {
+  auto draw = [](Canvas& canvas) {
+    canvas.clipRect(QRectF(0, 0, 48, 48));
+    canvas.scale(1.5, 1.5);
+    canvas.drawCircle(QPointF(20, 20), 12, fill(kRed));
+    Paint shaded;
+    QImage tile(2, 2, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(qRgba(0, 0, 255, 255));
+    tile.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    shaded.shader = ImageShader{tile, QTransform::fromTranslate(1, 0), FilterQuality::none};
+    shaded.color = Color{1, 1, 1, 0.75};
+    canvas.drawRect(QRectF(0, 0, 16, 16), shaded);
+  };
+  QImage direct = blank();
+  {
+    RasterCanvas canvas(direct);
+    draw(canvas);
+  }
+  PictureRecorder recorder;
+  draw(recorder);
+  EXPECT_EQ(recorder.commands().size(), 4u);
+  EXPECT_TRUE(recorder.drewAnything());
+  const PicturePtr picture = recorder.finish();
+  QImage replayed = blank();
+  {
+    RasterCanvas canvas(replayed);
+    canvas.drawPicture(picture);
+  }
+  EXPECT_EQ(direct, replayed);
+  EXPECT_EQ(qAlpha(direct.pixel(55, 30)), 0);  // clipped at 48
+}

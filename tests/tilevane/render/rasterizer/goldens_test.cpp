@@ -1,0 +1,125 @@
+// Whole tiles drawn from fixture tiles and styles, compared with committed
+// images that were looked at when they were made. All four premultiplied
+// channels count (so white never passes for transparent); a pixel differs
+// when any channel is more than 2/255 off, and at most 0.5 % may differ.
+// ORVANTA_UPDATE_GOLDENS=1 writes the images anew instead (look at them
+// before committing).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <QImage>
+
+#include "rasterizer_test_support.h"
+#include "tilevane/mvt/mvt_decoder.h"
+#include "tilevane/render/tile/standin_tile_preparation.h"
+
+using namespace tilevane;
+using namespace tilevane::testing;
+
+namespace {
+
+const std::string kDir = std::string(ORVANTA_FIXTURES_DIR) + "/render/";
+
+std::vector<std::uint8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+Json readJson(const std::string& path) {
+  const auto bytes = readFile(path);
+  return Json::parse(bytes.begin(), bytes.end());
+}
+
+QImage drawTile(const Theme& theme, const DisplayTileData& data, double zoom, double ratio) {
+  std::vector<PicturePtr> slices;
+  const int n = static_cast<int>(theme.layers().size());
+  int next = 0;
+  while (next < n) {
+    auto slice = TileRasterizer::recordSlice(data, n, true, next, [] { return true; }, nullptr, ratio, zoom, theme);
+    if (slice.picture) slices.push_back(slice.picture);
+    next = slice.nextLayer;
+  }
+  return TileRasterizer::toImage(TileRasterizer::compose(std::move(slices)), ratio);
+}
+
+// Pixels whose channels differ by more than 2 / 255.
+double differingShare(const QImage& a, const QImage& b) {
+  std::int64_t differing = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = ra[x], q = rb[x];
+      if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+          std::abs(qBlue(p) - qBlue(q)) > 2 || std::abs(qAlpha(p) - qAlpha(q)) > 2) {
+        ++differing;
+      }
+    }
+  }
+  return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
+}
+
+void expectGolden(const QImage& image, const std::string& name) {
+  const QString path = QString::fromStdString(kDir + "goldens/" + name + ".png");
+  if (std::getenv("ORVANTA_UPDATE_GOLDENS")) {
+    ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
+    return;
+  }
+  const QImage expected = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  ASSERT_FALSE(expected.isNull()) << path.toStdString();
+  ASSERT_EQ(expected.size(), image.size()) << name;
+  EXPECT_LE(differingShare(image, expected), 0.005) << name;
+}
+
+PreparedTilePtr fixtureTile(const std::string& file, const TileKey& key) {
+  return standinPrepareTile(decodeMvt(readFile(kDir + file)), key);
+}
+
+}  // namespace
+
+TEST(RenderGoldens, EachPainterAtRatioOneAndTwo) {
+  const auto tile = fixtureTile("painters.mvt", TileKey(1, 0, 0));
+  for (const char* style : {"area", "line", "circle"}) {
+    const auto theme = ThemeReader().read(readJson(kDir + "styles/" + style + ".json"));
+    for (double ratio : {1.0, 2.0}) {
+      const QImage image = drawTile(*theme, dataOf(TileKey(1, 0, 0), tile), 0, ratio);
+      expectGolden(image, std::string(style) + "@" + std::to_string(static_cast<int>(ratio)) + "x");
+    }
+  }
+}
+
+TEST(RenderGoldens, RasterTilesWithColourAdjustments) {
+  QImage source(64, 64, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) source.setPixel(x, y, qRgba(x * 4, y * 4, 255 - x * 2, 255));
+  }
+  auto raster = std::make_shared<RasterTile>();
+  raster->key = TileKey(3, 1, 2);
+  raster->image = source;
+  DisplayTileData data;
+  data.key = TileKey(4, 3, 4);  // the right upper quarter of the raster tile
+  data.rasters["r"] = raster;
+  const auto theme = themeOf(R"([{"id": "r", "type": "raster", "source": "r",
+      "paint": {"raster-hue-rotate": 90, "raster-saturation": -0.4, "raster-contrast": 0.3,
+                "raster-brightness-min": 0.1, "raster-opacity": 0.8, "raster-resampling": "nearest"}}])");
+  for (double ratio : {1.0, 2.0}) {
+    expectGolden(drawTile(*theme, data, 3, ratio), "raster@" + std::to_string(static_cast<int>(ratio)) + "x");
+  }
+}
+
+TEST(RenderGoldens, RealStreetTileAsTheMapDrawsIt) {
+  // San Francisco at z15 drawn as one of its four display tiles at z16,
+  // with the style evaluated at z15.
+  const auto tile = fixtureTile("real/sanfrancisco-15-5238-12666.mvt", TileKey(15, 5238, 12666));
+  const auto theme = ThemeReader().read(readJson(kDir + "real/bright-v9.json"));
+  DisplayTileData data;
+  data.key = TileKey(16, 10477, 25332);
+  data.sources["mapbox"] = tile;
+  for (double ratio : {1.0, 2.0}) {
+    expectGolden(drawTile(*theme, data, 15, ratio), "sanfrancisco@" + std::to_string(static_cast<int>(ratio)) + "x");
+  }
+}
