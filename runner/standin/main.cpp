@@ -86,6 +86,15 @@ void runPreview(const orvanta::runner::PreviewOptions& options) {
       if (QObject* popup = findByName(window->contentItem(), name)) QMetaObject::invokeMethod(popup, "open");
     });
   }
+  if (!options.occasions.isEmpty()) {
+    orvanta::AppShellObject::instance(*engine)->router().pushScreen(QStringLiteral("MonthOccasionsScreen"));
+    QTimer::singleShot(500, window, [window, what = options.occasions] {
+      if (QObject* screen = findByName(window->contentItem(), QStringLiteral("monthOccasionsScreen"))) {
+        QMetaObject::invokeMethod(screen, "showPreview", Q_ARG(QVariant, what.section(QLatin1Char(':'), 0, 0)),
+                                  Q_ARG(QVariant, what.section(QLatin1Char(':'), 1)));
+      }
+    });
+  }
   if (options.screenshotPath.isEmpty()) return;
   // A map page waits for its tiles as well. On a busy machine a page may still
   // be sliding in after that: the picture is taken once two frames a moment
