@@ -13,7 +13,5 @@ namespace orvanta::standin {
 inline void invalidateOccasionPreferences(state::ProviderContainer&) {}
 // persistentNotificationProvider (home widgets and notification).
 inline void invalidatePersistentNotification(state::ProviderContainer&) {}
-// workShiftControllerProvider (work shifts).
-inline void invalidateWorkShifts(state::ProviderContainer&) {}
 
 }  // namespace orvanta::standin
