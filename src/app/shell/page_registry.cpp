@@ -23,6 +23,11 @@ constexpr Entry kPages[] = {
     {"MapSettingsScreen", "features/map/presentation/MapSettingsScreen.qml"},
     {"MuezzinPickerScreen", "features/prayer/presentation/MuezzinPickerScreen.qml"},
     {"PrayerReliabilityScreen", "features/prayer/presentation/PrayerReliabilityScreen.qml"},
+    {"PrayerSettingsScreen", "features/prayer/presentation/PrayerSettingsScreen.qml"},
+    {"CalculationSettingsScreen", "features/prayer/presentation/CalculationSettingsScreen.qml"},
+    {"PrayerAlertSettingsScreen", "features/prayer/presentation/PrayerAlertSettingsScreen.qml"},
+    {"VoiceSettingsScreen", "features/prayer/presentation/VoiceSettingsScreen.qml"},
+    {"MonthlyPrayerTimesScreen", "features/prayer/presentation/MonthlyPrayerTimesScreen.qml"},
     {"WorkShiftSettingsScreen", "features/work_shift/presentation/WorkShiftSettingsScreen.qml"},
     {"WorkShiftScheduleScreen", "features/work_shift/presentation/WorkShiftScheduleScreen.qml"},
     // Until the city picker exists: "/iran-map" shows the Iran map.

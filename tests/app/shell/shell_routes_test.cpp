@@ -15,6 +15,16 @@ QString titleOf(ShellFixture& f) {
   return title ? title->property("text").toString() : QString();
 }
 
+// The object name of a prayer settings screen, or empty for other pages.
+QString prayerSettingsScreenObject(const QString& page) {
+  if (page == QLatin1String("PrayerSettingsScreen")) return QStringLiteral("prayerSettingsScreen");
+  if (page == QLatin1String("CalculationSettingsScreen")) return QStringLiteral("calculationSettingsScreen");
+  if (page == QLatin1String("PrayerAlertSettingsScreen")) return QStringLiteral("prayerAlertSettingsScreen");
+  if (page == QLatin1String("VoiceSettingsScreen")) return QStringLiteral("voiceSettingsScreen");
+  if (page == QLatin1String("MonthlyPrayerTimesScreen")) return QStringLiteral("monthlyPrayerTimesScreen");
+  return {};
+}
+
 TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
   start(AppLanguage::english);
   struct Case {
@@ -85,6 +95,9 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
     } else if (QString::fromUtf8(c.page) == QLatin1String("WorkShiftScheduleScreen")) {
       EXPECT_NE(find(QStringLiteral("workShiftScheduleScreen")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
+    } else if (const QString screen = prayerSettingsScreenObject(QString::fromUtf8(c.page)); !screen.isEmpty()) {
+      // The prayer settings screens carry their own titles.
+      EXPECT_NE(find(screen), nullptr);
     } else if (QString::fromUtf8(c.page) == QLatin1String("CityPickerScreen")) {
       EXPECT_NE(find(QStringLiteral("standinCityPickerPage")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));

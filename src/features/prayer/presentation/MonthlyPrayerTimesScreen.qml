@@ -1,0 +1,194 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Orvanta
+
+// "/prayer-times/monthly": one lunar hijri month of prayer times per page,
+// from 1/1 to the month of 31 December 3798, swiped or turned with the
+// buttons; chips choose the columns; the copy button puts the month shown on
+// the clipboard as text.
+Rectangle {
+    id: screen
+    objectName: "monthlyPrayerTimesScreen"
+
+    property var routeInfo: ({})
+    property var routeArguments: ({})
+    signal openRoute(string path, var extra)
+
+    readonly property real pagePadding: width >= 1024 ? 32 : width >= 600 ? 24 : 16
+    readonly property alias monthly: monthly
+    readonly property alias pager: pager
+    function text(key) { return Localization.texts.text(key) }
+
+    // Turns the pager by `delta` pages, animated, when the result is a page.
+    function turn(delta) {
+        if (pager.width <= 0) return
+        const shown = pager.indexAt(pager.contentX + pager.width / 2, pager.contentY + pager.height / 2)
+        const from = pager.placed && shown >= 0 ? shown : monthly.current
+        const target = from + delta
+        if (target < 0 || target >= monthly.pageCount) return
+        turnAnimation.stop()
+        const start = pager.contentX
+        pager.positionViewAtIndex(target, ListView.Beginning)
+        const end = pager.contentX
+        pager.contentX = start
+        turnAnimation.from = start
+        turnAnimation.to = end
+        turnAnimation.page = target
+        turnAnimation.start()
+    }
+
+    color: Theme.scaffoldBackground
+
+    MonthlyPrayerModel {
+        id: monthly
+        onMessage: (text) => snack.show(text)
+    }
+
+    AppNavigationBar {
+        id: appBar
+        objectName: "monthlyPrayerAppBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: monthly.title
+    }
+
+    ColumnLayout {
+        anchors.top: appBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 8
+            Layout.rightMargin: 8
+            spacing: 4
+            IconButton {
+                objectName: "monthlyPrevious"
+                iconName: "chevron_left"
+                label: screen.text("monthlyPrayerPrevious")
+                enabled: monthly.canGoBack
+                opacity: enabled ? 1 : 0.38
+                contentItem: AppIcon { name: "chevron_left"; mirrorInRightToLeft: true; color: Theme.colors.onSurfaceVariant }
+                onClicked: screen.turn(-1)
+            }
+            Text {
+                objectName: "monthlyTitle"
+                Layout.fillWidth: true
+                text: monthly.monthTitle
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                font: Theme.text.titleMedium.font
+                color: Theme.colors.onSurface
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            IconButton {
+                objectName: "monthlyNext"
+                iconName: "chevron_right"
+                label: screen.text("monthlyPrayerNext")
+                enabled: monthly.canGoForward
+                opacity: enabled ? 1 : 0.38
+                contentItem: AppIcon { name: "chevron_right"; mirrorInRightToLeft: true; color: Theme.colors.onSurfaceVariant }
+                onClicked: screen.turn(1)
+            }
+            IconButton {
+                objectName: "monthlyCopy"
+                iconName: "content_copy"
+                label: screen.text("monthlyPrayerCopy")
+                enabled: monthly.canCopy
+                opacity: enabled ? 1 : 0.38
+                onClicked: monthly.copy()
+            }
+        }
+
+        Flickable {
+            Layout.fillWidth: true
+            implicitHeight: chipRow.implicitHeight + 12
+            contentWidth: chipRow.implicitWidth + 16
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            Row {
+                id: chipRow
+                x: 8
+                y: 6
+                spacing: 8
+                Repeater {
+                    model: monthly.chips
+                    ChoiceChip {
+                        required property var modelData
+                        objectName: "monthlyChip_" + modelData.time
+                        text: modelData.label
+                        selected: monthly.visibleTimes.indexOf(modelData.time) >= 0
+                        onClicked: monthly.setTimeVisible(modelData.time, !selected)
+                    }
+                }
+            }
+        }
+
+        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.colors.outlineVariant }
+
+        ListView {
+            id: pager
+            objectName: "monthlyPager"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            preferredHighlightBegin: 0
+            preferredHighlightEnd: width
+            // Page turns are animated by turn(); a page set otherwise shows at once.
+            highlightMoveDuration: 0
+            boundsBehavior: Flickable.StopAtBounds
+            cacheBuffer: 0
+            clip: true
+            // A count, never a list: the pages exist only while shown.
+            model: monthly.pageCount
+            // The first page (today's month) is placed once the pager has its
+            // size and its pages; until then the pager reports no page.
+            property bool placed: false
+            property int placeTries: 0
+            function place() {
+                if (placed || width <= 0 || height <= 0 || count <= 1 || count !== monthly.pageCount) return
+                currentIndex = monthly.current
+                positionViewAtIndex(monthly.current, ListView.Beginning)
+                // The view may take its place only after the next layout.
+                placed = indexAt(contentX + width / 2, contentY + height / 2) === monthly.current
+                if (!placed && ++placeTries < 20) Qt.callLater(place)
+            }
+            onWidthChanged: place()
+            onHeightChanged: place()
+            onCountChanged: place()
+            Component.onCompleted: place()
+            onCurrentIndexChanged: if (placed && !turnAnimation.running) monthly.current = currentIndex
+
+            delegate: MonthlyPrayerPage {
+                required property int index
+                width: pager.width
+                height: pager.height
+                pageIndex: index
+                visibleTimes: monthly.visibleTimes
+                sidePadding: screen.pagePadding
+            }
+        }
+    }
+
+    NumberAnimation {
+        id: turnAnimation
+        property int page: 0
+        target: pager
+        property: "contentX"
+        duration: 320
+        easing.type: Easing.OutCubic
+        onFinished: {
+            pager.currentIndex = turnAnimation.page
+            monthly.current = turnAnimation.page
+        }
+    }
+
+    ShellSnackBar { id: snack }
+}
