@@ -216,6 +216,13 @@ class AdhanDriver : public QObject {
   Q_INVOKABLE void addDownloaded(const QString& id) {
     downloads->files[id.toStdString()] = "/downloads/" + id.toStdString() + ".mp3";
   }
+  // No recording downloaded, none refused or held.
+  Q_INVOKABLE void resetDownloads() {
+    downloads->files.clear();
+    downloads->refused.clear();
+    downloads->held.clear();
+    reloadDownloads();
+  }
   Q_INVOKABLE bool isDownloaded(const QString& id) const { return downloads->files.contains(id.toStdString()); }
   Q_INVOKABLE void reloadDownloads() { scope->invalidate(orvanta::adhanDownloadsProvider); }
   Q_INVOKABLE void setBackendReachable(bool on) { backend->reachable = on; }

@@ -13,12 +13,6 @@ namespace {
 
 using P = PrayerPermission;
 
-std::vector<P> permissionsOf(const std::vector<PrayerPermissionCheck>& checks) {
-  std::vector<P> out;
-  for (const auto& c : checks) out.push_back(c.permission);
-  return out;
-}
-
 TEST(PrayerReliabilityChecks, FollowTheStatusMapTheApiLevelAndTheDeviceFamily) {
   struct Case {
     const char* name;

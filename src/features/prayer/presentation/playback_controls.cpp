@@ -175,7 +175,9 @@ void AudioPreviewModel::press() {
       } else {
         QPointer<AudioPreviewModel> previous = activePreview();
         activePreview() = self;
+        // Both looks change now: the sound of the other button may simply play on.
         if (previous && previous != self) emit previous->changed();
+        emit self->changed();
         AdhanPlayRequest request;
         for (const QString& sound : self->sounds_) request.sounds.push_back(sound.toStdString());
         request.title = self->title_.toStdString();

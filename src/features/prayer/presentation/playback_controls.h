@@ -80,13 +80,13 @@ class AudioPreviewModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_ELEMENT
-  Q_PROPERTY(QStringList sounds MEMBER sounds_)
+  Q_PROPERTY(QStringList sounds MEMBER sounds_ NOTIFY requestChanged)
   Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
-  Q_PROPERTY(QString title MEMBER title_)
-  Q_PROPERTY(QString body MEMBER body_)
-  Q_PROPERTY(bool showNotification MEMBER showNotification_)
-  Q_PROPERTY(QString prayerTime MEMBER prayerTime_)
-  Q_PROPERTY(bool test MEMBER test_)
+  Q_PROPERTY(QString title MEMBER title_ NOTIFY requestChanged)
+  Q_PROPERTY(QString body MEMBER body_ NOTIFY requestChanged)
+  Q_PROPERTY(bool showNotification MEMBER showNotification_ NOTIFY requestChanged)
+  Q_PROPERTY(QString prayerTime MEMBER prayerTime_ NOTIFY requestChanged)
+  Q_PROPERTY(bool test MEMBER test_ NOTIFY requestChanged)
   Q_PROPERTY(bool active READ active NOTIFY changed)
   Q_PROPERTY(bool enabled READ enabled NOTIFY changed)
 
@@ -106,6 +106,8 @@ class AudioPreviewModel : public QObject, public QQmlParserStatus {
  signals:
   void changed();
   void volumeChanged();
+  // What the next press asks to play changed (sounds, texts, kind).
+  void requestChanged();
   void message(const QString& text);
 
  private:
