@@ -20,11 +20,19 @@ Rectangle {
     readonly property alias pager: pager
     function text(key) { return Localization.texts.text(key) }
 
+    // Shows a month at once.
+    function showMonth(index) {
+        if (index < 0 || index >= monthly.pageCount) return
+        turnAnimation.stop()
+        monthly.current = index
+        pager.place()
+    }
+
     // Turns the pager by `delta` pages, animated, when the result is a page.
     function turn(delta) {
         if (pager.width <= 0) return
         const shown = pager.indexAt(pager.contentX + pager.width / 2, pager.contentY + pager.height / 2)
-        const from = pager.placed && shown >= 0 ? shown : monthly.current
+        const from = shown >= 0 ? shown : monthly.current
         const target = from + delta
         if (target < 0 || target >= monthly.pageCount) return
         turnAnimation.stop()
@@ -105,8 +113,15 @@ Rectangle {
         }
 
         Flickable {
+            id: chipStrip
             Layout.fillWidth: true
             implicitHeight: chipRow.implicitHeight + 12
+            // Right to left, the strip starts at its right end.
+            function startAtReadingEdge() {
+                contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
+            }
+            onWidthChanged: startAtReadingEdge()
+            onContentWidthChanged: startAtReadingEdge()
             contentWidth: chipRow.implicitWidth + 16
             flickableDirection: Flickable.HorizontalFlick
             boundsBehavior: Flickable.StopAtBounds
@@ -148,23 +163,22 @@ Rectangle {
             clip: true
             // A count, never a list: the pages exist only while shown.
             model: monthly.pageCount
-            // The first page (today's month) is placed once the pager has its
-            // size and its pages; until then the pager reports no page.
-            property bool placed: false
-            property int placeTries: 0
+            // The month shown is placed whenever the pager gets its pages or a
+            // new size (a resize must not leave it between pages).
             function place() {
-                if (placed || width <= 0 || height <= 0 || count <= 1 || count !== monthly.pageCount) return
-                currentIndex = monthly.current
+                if (width <= 0 || height <= 0 || count <= 1 || count !== monthly.pageCount) return
                 positionViewAtIndex(monthly.current, ListView.Beginning)
-                // The view may take its place only after the next layout.
-                placed = indexAt(contentX + width / 2, contentY + height / 2) === monthly.current
-                if (!placed && ++placeTries < 20) Qt.callLater(place)
+                currentIndex = monthly.current
             }
             onWidthChanged: place()
             onHeightChanged: place()
             onCountChanged: place()
             Component.onCompleted: place()
-            onCurrentIndexChanged: if (placed && !turnAnimation.running) monthly.current = currentIndex
+            // A swipe settles on a page.
+            onMovementEnded: {
+                const settled = indexAt(contentX + width / 2, contentY + height / 2)
+                if (settled >= 0) monthly.current = settled
+            }
 
             delegate: MonthlyPrayerPage {
                 required property int index

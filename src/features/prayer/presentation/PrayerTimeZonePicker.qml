@@ -103,6 +103,12 @@ Popup {
                 reuseItems: true
                 boundsBehavior: Flickable.StopAtBounds
                 onMovementStarted: search.focus = false
+                // The automatic row, the list's first item, stays in view after every search.
+                Connections {
+                    target: zoneList
+                    function onModelReset() { list.positionViewAtBeginning() }
+                }
+                Component.onCompleted: positionViewAtBeginning()
 
                 header: Column {
                     width: list.width

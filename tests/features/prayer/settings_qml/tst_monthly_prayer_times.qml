@@ -34,8 +34,7 @@ Item {
             return item
         }
         function showPage(index) {
-            screen.pager.positionViewAtIndex(index, ListView.Beginning)
-            screen.pager.currentIndex = index
+            screen.showMonth(index)
             tryCompare(screen.monthly, "current", index)
             waitForRendering(screen)
         }
@@ -57,6 +56,16 @@ Item {
             showPage(screen.monthly.pageCount - 1)
             verify(named("monthlyPrevious").enabled)
             verify(!named("monthlyNext").enabled)
+        }
+
+        function test_resizeKeepsTheMonth() {
+            root.width = 599
+            waitForRendering(screen)
+            compare(screen.pager.indexAt(screen.pager.contentX + screen.pager.width / 2,
+                                         screen.pager.contentY + screen.pager.height / 2), rajab1446)
+            root.width = 900
+            waitForRendering(screen)
+            compare(screen.monthly.current, rajab1446)
         }
 
         function test_buttonsTurnOnePage() {
