@@ -876,7 +876,7 @@ constexpr LocalizedText kPlainTexts[] = {
      "On disabled days, this prayer’s adhan and spoken alert stay silent. Text notifications remain separate.",
      "در روزهای خاموش، صدای اذان و هشدار این وقت پخش نمی\u200cشود. اعلان متنی جدا می\u200cماند.",
      "في الأيام المطفأة لا يُشغَّل أذان هذا الوقت ولا تنبيهه الصوتي. يبقى الإشعار النصي مستقلاً."},
-    {"prayerAlertWheelUnit", " min", " دقیقه", " دقيقة"},
+    {"prayerAlertWheelMinutes", "{minutes} min", "{minutes} دقیقه", "{minutes} دقيقة"},
     {"prayerAlertCancel", "Cancel", "انصراف", "إلغاء"},
     {"prayerAlertConfirm", "Confirm", "تأیید", "تأكيد"},
     {"playbackDaysTitle", "Playback days", "روزهای پخش", "أيام التشغيل"},

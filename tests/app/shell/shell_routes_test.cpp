@@ -21,7 +21,6 @@ QString prayerSettingsScreenObject(const QString& page) {
   if (page == QLatin1String("CalculationSettingsScreen")) return QStringLiteral("calculationSettingsScreen");
   if (page == QLatin1String("PrayerAlertSettingsScreen")) return QStringLiteral("prayerAlertSettingsScreen");
   if (page == QLatin1String("VoiceSettingsScreen")) return QStringLiteral("voiceSettingsScreen");
-  if (page == QLatin1String("MonthlyPrayerTimesScreen")) return QStringLiteral("monthlyPrayerTimesScreen");
   return {};
 }
 

@@ -81,7 +81,8 @@ std::string preAlertRepeatText(int repeatMinutes, AppLanguage language) {
 
 std::string preAlertWheelText(int startMinutes, AppLanguage language) {
   if (startMinutes <= 0) return text(language, "prayerAlertStartOff");
-  return number(language, startMinutes) + text(language, "prayerAlertWheelUnit");
+  const std::string minutes = number(language, startMinutes);
+  return fillTemplate(text(language, "prayerAlertWheelMinutes"), {{"minutes", minutes}});
 }
 
 std::string volumePercentText(double volume, AppLanguage language) {

@@ -26,15 +26,10 @@ SectionCard {
         spacing: 8
 
         // Made anew when the stored rule changes, so it never shows a stale choice.
-        Loader {
-            Layout.fillWidth: true
-            property string rule: asr.rule
-            sourceComponent: ruleBox
-            onRuleChanged: { active = false; active = true }
-        }
-        Component {
-            id: ruleBox
+        Repeater {
+            model: [asr.rule]
             ThemedComboBox {
+                Layout.fillWidth: true
                 objectName: "asrVirtueRule"
                 model: asr.options
                 textRole: "label"

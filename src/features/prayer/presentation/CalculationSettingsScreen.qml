@@ -83,13 +83,12 @@ Rectangle {
                 subtitle: screen.text("calculationClockHint")
                 subtitleStyle: Theme.text.settingsHint
 
-                // Made anew when the automatic flag or the shown value changes.
-                Loader {
-                    width: parent.width
-                    property string key: calc.autoReceive + ":" + calc.clockShift
-                    onKeyChanged: { active = false; active = true }
-                    sourceComponent: ThemedComboBox {
+                // Made anew (a one-entry repeater) when the automatic flag or the shown value changes.
+                Repeater {
+                    model: [calc.autoReceive + ":" + calc.clockShift]
+                    ThemedComboBox {
                         objectName: "calculationClockShift"
+                        width: parent.width
                         enabled: calc.clockShiftEditable
                         model: calc.shiftOptions
                         textRole: "label"
@@ -127,12 +126,11 @@ Rectangle {
                     width: parent.width
                     spacing: 8
 
-                    Loader {
-                        Layout.fillWidth: true
-                        property string method: calc.methodId
-                        onMethodChanged: { active = false; active = true }
-                        sourceComponent: ThemedComboBox {
+                    Repeater {
+                        model: [calc.methodId]
+                        ThemedComboBox {
                             objectName: "calculationMethod"
+                            Layout.fillWidth: true
                             model: calc.methodOptions
                             textRole: "label"
                             textOf: (option) => option.label

@@ -12,10 +12,10 @@ Item {
     property int pageIndex: 0
     property var visibleTimes: []
     property real sidePadding: 16
-    readonly property alias days: model.days
+    readonly property alias days: pageModel.days
 
     MonthlyPrayerPageModel {
-        id: model
+        id: pageModel
         index: page.pageIndex
         visibleTimes: page.visibleTimes
     }
@@ -43,7 +43,7 @@ Item {
         topMargin: 12
         bottomMargin: 12
         boundsBehavior: Flickable.StopAtBounds
-        model: model.days
+        model: pageModel.days
 
         delegate: Rectangle {
             id: card
@@ -150,7 +150,7 @@ Item {
                                     fontSizeMode: Text.HorizontalFit
                                     minimumPixelSize: 8
                                     font.family: Theme.text.titleMedium.font.family
-                                    font.pixelSize: Theme.text.titleMedium.font.pixelSize * model.timeScale
+                                    font.pixelSize: Theme.text.titleMedium.font.pixelSize * pageModel.timeScale
                                     font.bold: true
                                     color: Theme.colors.onSurface
                                     Accessible.ignored: true

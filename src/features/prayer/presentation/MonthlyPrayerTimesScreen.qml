@@ -112,34 +112,30 @@ Rectangle {
             }
         }
 
-        Flickable {
+        // A strip of chips that starts at the reading edge and scrolls sideways.
+        ListView {
             id: chipStrip
+            objectName: "monthlyChips"
             Layout.fillWidth: true
-            implicitHeight: chipRow.implicitHeight + 12
-            // Right to left, the strip starts at its right end.
-            function startAtReadingEdge() {
-                contentX = LayoutMirroring.enabled ? Math.max(0, contentWidth - width) : 0
-            }
-            onWidthChanged: startAtReadingEdge()
-            onContentWidthChanged: startAtReadingEdge()
-            contentWidth: chipRow.implicitWidth + 16
-            flickableDirection: Flickable.HorizontalFlick
+            implicitHeight: 44
+            orientation: ListView.Horizontal
+            spacing: 8
+            leftMargin: 8
+            rightMargin: 8
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            Row {
-                id: chipRow
-                x: 8
-                y: 6
-                spacing: 8
-                Repeater {
-                    model: monthly.chips
-                    ChoiceChip {
-                        required property var modelData
-                        objectName: "monthlyChip_" + modelData.time
-                        text: modelData.label
-                        selected: monthly.visibleTimes.indexOf(modelData.time) >= 0
-                        onClicked: monthly.setTimeVisible(modelData.time, !selected)
-                    }
+            model: monthly.chips
+            delegate: Item {
+                required property var modelData
+                width: chip.implicitWidth
+                height: chipStrip.height
+                ChoiceChip {
+                    id: chip
+                    objectName: "monthlyChip_" + parent.modelData.time
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: parent.modelData.label
+                    selected: monthly.visibleTimes.indexOf(parent.modelData.time) >= 0
+                    onClicked: monthly.setTimeVisible(parent.modelData.time, !selected)
                 }
             }
         }
@@ -166,7 +162,7 @@ Rectangle {
             // The month shown is placed whenever the pager gets its pages or a
             // new size (a resize must not leave it between pages).
             function place() {
-                if (width <= 0 || height <= 0 || count <= 1 || count !== monthly.pageCount) return
+                if (!monthly || width <= 0 || height <= 0 || count <= 1 || count !== monthly.pageCount) return
                 positionViewAtIndex(monthly.current, ListView.Beginning)
                 currentIndex = monthly.current
             }

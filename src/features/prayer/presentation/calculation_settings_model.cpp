@@ -36,7 +36,14 @@ CalculationSettingsModel::~CalculationSettingsModel() = default;
 
 void CalculationSettingsModel::componentComplete() {
   if (state::ProviderContainer* scope = AppScope::of(this)) {
-    bind(*scope);
+    try {
+      bind(*scope);
+    } catch (const std::exception& e) {
+      // A scope without the settings store (a shell without a profile): the screen stays empty.
+      subscriptions_.clear();
+      scope_ = nullptr;
+      qWarning().noquote() << "prayer.settings_unavailable:" << e.what();
+    }
   } else {
     qWarning("prayer.not_attached: the calculation settings have no provider scope");
   }
@@ -131,7 +138,14 @@ AsrVirtueModel::~AsrVirtueModel() = default;
 
 void AsrVirtueModel::componentComplete() {
   if (state::ProviderContainer* scope = AppScope::of(this)) {
-    bind(*scope);
+    try {
+      bind(*scope);
+    } catch (const std::exception& e) {
+      // A scope without the settings store (a shell without a profile): the screen stays empty.
+      subscriptions_.clear();
+      scope_ = nullptr;
+      qWarning().noquote() << "prayer.settings_unavailable:" << e.what();
+    }
   } else {
     qWarning("prayer.not_attached: the asr card has no provider scope");
   }

@@ -48,7 +48,14 @@ MonthlyPrayerModel::~MonthlyPrayerModel() = default;
 
 void MonthlyPrayerModel::componentComplete() {
   if (state::ProviderContainer* scope = AppScope::of(this)) {
-    bind(*scope);
+    try {
+      bind(*scope);
+    } catch (const std::exception& e) {
+      // A scope without the settings store (a shell without a profile): the screen stays empty.
+      subscriptions_.clear();
+      scope_ = nullptr;
+      qWarning().noquote() << "prayer.settings_unavailable:" << e.what();
+    }
   } else {
     qWarning("prayer.not_attached: the monthly prayer times have no provider scope");
   }
@@ -161,7 +168,14 @@ MonthlyPrayerPageModel::~MonthlyPrayerPageModel() = default;
 void MonthlyPrayerPageModel::componentComplete() {
   complete_ = true;
   if (state::ProviderContainer* scope = AppScope::of(this)) {
-    bind(*scope);
+    try {
+      bind(*scope);
+    } catch (const std::exception& e) {
+      // A scope without the settings store (a shell without a profile): the screen stays empty.
+      subscriptions_.clear();
+      scope_ = nullptr;
+      qWarning().noquote() << "prayer.settings_unavailable:" << e.what();
+    }
   } else {
     qWarning("prayer.not_attached: a monthly prayer page has no provider scope");
   }

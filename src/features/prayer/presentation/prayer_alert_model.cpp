@@ -37,7 +37,14 @@ PrayerAlertModel::~PrayerAlertModel() = default;
 
 void PrayerAlertModel::componentComplete() {
   if (state::ProviderContainer* scope = AppScope::of(this)) {
-    bind(*scope);
+    try {
+      bind(*scope);
+    } catch (const std::exception& e) {
+      // A scope without the settings store (a shell without a profile): the screen stays empty.
+      subscriptions_.clear();
+      scope_ = nullptr;
+      qWarning().noquote() << "prayer.settings_unavailable:" << e.what();
+    }
   } else {
     qWarning("prayer.not_attached: the alert settings have no provider scope");
   }

@@ -27,7 +27,14 @@ PrayerTimeZoneSectionModel::~PrayerTimeZoneSectionModel() = default;
 
 void PrayerTimeZoneSectionModel::componentComplete() {
   if (state::ProviderContainer* scope = AppScope::of(this)) {
-    bind(*scope);
+    try {
+      bind(*scope);
+    } catch (const std::exception& e) {
+      // A scope without the settings store (a shell without a profile): the screen stays empty.
+      subscriptions_.clear();
+      scope_ = nullptr;
+      qWarning().noquote() << "prayer.settings_unavailable:" << e.what();
+    }
   } else {
     qWarning("prayer.not_attached: the time zone card has no provider scope");
   }
@@ -85,7 +92,11 @@ PrayerZoneListModel::~PrayerZoneListModel() = default;
 void PrayerZoneListModel::componentComplete() {
   AppLanguage language = kDefaultAppLanguage;
   if (state::ProviderContainer* scope = AppScope::of(this)) {
-    language = scope->read(settingsControllerProvider).language();
+    try {
+      language = scope->read(settingsControllerProvider).language();
+    } catch (const std::exception& e) {
+      qWarning().noquote() << "prayer.settings_unavailable:" << e.what();
+    }
   } else {
     qWarning("prayer.not_attached: the zone picker has no provider scope");
   }

@@ -29,7 +29,14 @@ VoiceSettingsModel::~VoiceSettingsModel() = default;
 
 void VoiceSettingsModel::componentComplete() {
   if (state::ProviderContainer* scope = AppScope::of(this)) {
-    bind(*scope);
+    try {
+      bind(*scope);
+    } catch (const std::exception& e) {
+      // A scope without the settings store (a shell without a profile): the screen stays empty.
+      subscriptions_.clear();
+      scope_ = nullptr;
+      qWarning().noquote() << "prayer.settings_unavailable:" << e.what();
+    }
   } else {
     qWarning("prayer.not_attached: the voice settings have no provider scope");
   }

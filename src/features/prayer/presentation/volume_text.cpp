@@ -1,5 +1,7 @@
 #include "features/prayer/presentation/volume_text.h"
 
+#include <QtCore/qdebug.h>
+
 #include "app/scope/app_scope.h"
 #include "features/prayer/domain/prayer_settings_texts.h"
 #include "features/settings/application/settings_controller.h"
@@ -17,12 +19,16 @@ VolumeText::~VolumeText() = default;
 void VolumeText::componentComplete() {
   state::ProviderContainer* scope = AppScope::of(this);
   if (!scope) return;
-  current_ = scope->read(settingsControllerProvider).language();
-  language_ = scope->listen(state::select(settingsControllerProvider, &languageOf),
-                            [this](const AppLanguage*, const AppLanguage& next) {
-                              current_ = next;
-                              emit changed();
-                            });
+  try {
+    current_ = scope->read(settingsControllerProvider).language();
+    language_ = scope->listen(state::select(settingsControllerProvider, &languageOf),
+                              [this](const AppLanguage*, const AppLanguage& next) {
+                                current_ = next;
+                                emit changed();
+                              });
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "prayer.settings_unavailable:" << e.what();
+  }
   emit changed();
 }
 
