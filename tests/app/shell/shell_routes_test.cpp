@@ -75,6 +75,10 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
     } else if (QString::fromUtf8(c.page) == QLatin1String("StationAirQualityScreen")) {
       EXPECT_NE(find(QStringLiteral("stationAirQualityScreen")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
+    } else if (QString::fromUtf8(c.page) == QLatin1String("MuezzinPickerScreen")) {
+      EXPECT_NE(find(QStringLiteral("muezzinPickerScreen")), nullptr);
+    } else if (QString::fromUtf8(c.page) == QLatin1String("PrayerReliabilityScreen")) {
+      EXPECT_NE(find(QStringLiteral("prayerReliabilityScreen")), nullptr);
     } else if (QString::fromUtf8(c.page) == QLatin1String("WorkShiftSettingsScreen")) {
       EXPECT_NE(find(QStringLiteral("workShiftSettingsScreen")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
@@ -145,6 +149,8 @@ TEST_F(ShellRoutes, TheDashboardIsANewPageWhenItsTabChanges) {
 TEST_F(ShellRoutes, CrumbOfAParentNotOnTheStackOpensItAboveHome) {
   start();
   router().push(QStringLiteral("/prayer-settings/adhan?time=isha"));
+  // A busy machine may still be running the push transition.
+  ASSERT_TRUE(waitFor([&] { return !navigator()->property("busy").toBool(); }));
   settle();
   ASSERT_EQ(currentPageName(), "MuezzinPickerScreen");
 
