@@ -80,23 +80,14 @@ ListView {
                 }
             }
 
-            Flow {
+            WorkShiftSummaryChips {
                 objectName: "workShiftSummaryChips"
                 visible: !summaryBox.folded || table.summaryExpanded
-                width: Math.min(parent.width, implicitWidth)
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 4
-                bottomPadding: 4
+                width: parent.width
+                height: visible ? implicitHeight : 0
                 topPadding: summaryBox.folded ? 0 : 4
-                Repeater {
-                    model: table.summary
-                    WorkShiftChip {
-                        required property var modelData
-                        kind: modelData.kind
-                        label: modelData.label
-                        compact: true
-                    }
-                }
+                bottomPadding: 4
+                runs: table.summary
             }
         }
     }
