@@ -31,9 +31,17 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     model: WorkShiftMonthModel { id: month; page: table.page; system: table.system; dark: Theme.dark }
 
+    // Until the user scrolls, the page shows its start.
+    property bool scrolled: false
+    onMovementStarted: scrolled = true
+
     header: Item {
         width: table.width - table.leftMargin - table.rightMargin
         height: summaryBox.height + 4
+        // The summary knows its height only once its chips are measured, after
+        // the list has laid out: the list would keep the header's old top and
+        // cut the chips off.
+        onHeightChanged: if (!table.scrolled) table.positionViewAtBeginning()
 
         Column {
             id: summaryBox

@@ -170,7 +170,9 @@ Item {
                 verify(named("workShiftSummaryChips", page).visible)
             }
             waitForRendering(screen)
-            compare(verifyCentredLines(named("workShiftSummaryChips", page)).length, 1)
+            const summary = named("workShiftSummaryChips", page)
+            compare(verifyCentredLines(summary).length, 1)
+            verify(summary.mapToItem(page, 0, 0).y >= 0, "the summary stands whole at the page's top")
         }
 
         // Every line of the summary is centred in the summary's width and
