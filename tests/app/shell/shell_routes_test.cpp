@@ -106,6 +106,7 @@ TEST_F(ShellRoutes, PagesStayBelowPushedOnesAndBackPops) {
   settle();
   EXPECT_EQ(navigator()->property("depth").toInt(), 3);
   EXPECT_EQ(currentPageName(), "PrayerSettingsScreen");
+  ASSERT_TRUE(waitFor([&] { return !navigator()->property("busy").toBool(); }));
 
   click(find(QStringLiteral("backButton")));
   ASSERT_TRUE(waitFor([&] { return currentPageName() == "SettingsScreen"; }));
@@ -151,6 +152,8 @@ TEST_F(ShellRoutes, CrumbOfAParentNotOnTheStackOpensItAboveHome) {
   router().push(QStringLiteral("/prayer-settings/adhan?time=isha"));
   settle();
   ASSERT_EQ(currentPageName(), "MuezzinPickerScreen");
+  // A busy machine may still be running the push transition.
+  ASSERT_TRUE(waitFor([&] { return !navigator()->property("busy").toBool(); }));
 
   click(find(QStringLiteral("crumb_/prayer-settings/time/isha")));
   ASSERT_TRUE(waitFor([&] { return currentPageName() == "PrayerAlertSettingsScreen"; }));

@@ -34,6 +34,13 @@ ListView {
     // Until the user scrolls, the page shows its start.
     property bool scrolled: false
     onMovementStarted: scrolled = true
+    // Moving the list while it lays out its header would re-enter that
+    // layout: the move waits for the next turn of the event loop.
+    Timer {
+        id: showTop
+        interval: 0
+        onTriggered: if (!table.scrolled) table.positionViewAtBeginning()
+    }
 
     header: Item {
         width: table.width - table.leftMargin - table.rightMargin
@@ -41,7 +48,7 @@ ListView {
         // The summary knows its height only once its chips are measured, after
         // the list has laid out: the list would keep the header's old top and
         // cut the chips off.
-        onHeightChanged: if (!table.scrolled) table.positionViewAtBeginning()
+        onHeightChanged: if (!table.scrolled) showTop.restart()
 
         Column {
             id: summaryBox
