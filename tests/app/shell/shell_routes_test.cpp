@@ -154,8 +154,6 @@ TEST_F(ShellRoutes, CrumbOfAParentNotOnTheStackOpensItAboveHome) {
   ASSERT_TRUE(waitFor([&] { return !navigator()->property("busy").toBool(); }));
   settle();
   ASSERT_EQ(currentPageName(), "MuezzinPickerScreen");
-  // A busy machine may still be running the push transition.
-  ASSERT_TRUE(waitFor([&] { return !navigator()->property("busy").toBool(); }));
 
   click(find(QStringLiteral("crumb_/prayer-settings/time/isha")));
   ASSERT_TRUE(waitFor([&] { return currentPageName() == "PrayerAlertSettingsScreen"; }));
