@@ -8,6 +8,8 @@
 //     → {"commands": [["M", 10, 20], ["L", 30, 40]]} in absolute points (C: two
 //       control points, then the end; Z: none), or the error "invalid path
 //       data" (the path is dropped) or the format error of short data.
+#include <nlohmann/json.hpp>
+
 #include "core/calendar/calendar_converter.h"
 #include "core/prayer/instant.h"
 #include "features/prayer/application/prayer_providers.h"

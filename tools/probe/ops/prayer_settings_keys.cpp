@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include <nlohmann/json.hpp>
+
 #include "core/storage/key_value_store.h"
 #include "features/prayer/data/prayer_settings_repository.h"
 

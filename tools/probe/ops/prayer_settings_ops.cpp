@@ -10,6 +10,8 @@
 //   Without an occasions feed the holidays are the Fridays.
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "core/calendar/calendar_converter.h"
 #include "core/calendar/iso_dates.h"
 #include "core/prayer/instant.h"

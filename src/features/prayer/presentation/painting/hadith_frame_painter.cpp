@@ -41,15 +41,19 @@ QPainterPath patternClip(QSizeF size) {
   return clip;
 }
 
-// The shapes in viewport units, under the painter's transform.
-void drawShapes(QPainter& painter, const PreparedAdhanPattern& pattern) {
-  for (const auto& shape : pattern.shapes()) {
+}  // namespace
+
+void PreparedAdhanPattern::draw(QPainter& painter) const {
+  const std::lock_guard lock(drawingMutex_);
+  for (const auto& shape : shapes_) {
     if (shape.fill.isValid() && shape.fill.alpha() > 0) painter.fillPath(shape.path, shape.fill);
     if (shape.stroke.isValid() && shape.stroke.alpha() > 0 && shape.strokeWidth > 0) {
       painter.strokePath(shape.path, QPen(shape.stroke, shape.strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     }
   }
 }
+
+namespace {
 
 // The pattern stretched over the inner area as vectors, clipped to its rounded corners.
 void paintPatternVectors(QPainter& painter, QSizeF size, const PreparedAdhanPattern& pattern) {
@@ -58,7 +62,7 @@ void paintPatternVectors(QPainter& painter, QSizeF size, const PreparedAdhanPatt
   painter.setClipPath(patternClip(size));
   painter.translate(area.topLeft());
   painter.scale(area.width() / pattern.viewportWidth(), area.height() / pattern.viewportHeight());
-  drawShapes(painter, pattern);
+  pattern.draw(painter);
   painter.restore();
 }
 
@@ -136,7 +140,7 @@ std::shared_ptr<const QImage> PreparedAdhanPattern::raster(QSize sizeClass) cons
     QPainter painter(image.get());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(sizeClass.width() / viewportWidth_, sizeClass.height() / viewportHeight_);
-    drawShapes(painter, *this);
+    draw(painter);
   }
   const std::lock_guard lock(rastersMutex_);
   for (const auto& [size, raster] : rasters_) {

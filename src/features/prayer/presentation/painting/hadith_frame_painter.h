@@ -52,6 +52,9 @@ class PreparedAdhanPattern {
   double viewportWidth() const { return viewportWidth_; }
   double viewportHeight() const { return viewportHeight_; }
   const std::vector<Shape>& shapes() const { return shapes_; }
+  // Fills and strokes the shapes in viewport units under the painter's
+  // transform. One thread at a time: a path fills caches of its own on use.
+  void draw(QPainter& painter) const;
 
   // The size class (device pixels) whose raster serves an area of `pixels`:
   // each side rounded up to the next step of a ladder from 64 by factors of
@@ -69,6 +72,7 @@ class PreparedAdhanPattern {
   double viewportHeight_ = 0;
   std::vector<Shape> shapes_;
 
+  mutable std::mutex drawingMutex_;
   // The last few classes drawn, the newest last.
   mutable std::mutex rastersMutex_;
   mutable std::vector<std::pair<QSize, std::shared_ptr<const QImage>>> rasters_;
