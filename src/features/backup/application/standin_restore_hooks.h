@@ -11,8 +11,6 @@ namespace orvanta::standin {
 
 // occasionPreferencesProvider (followed occasions).
 inline void invalidateOccasionPreferences(state::ProviderContainer&) {}
-// persistentNotificationProvider (home widgets and notification).
-inline void invalidatePersistentNotification(state::ProviderContainer&) {}
 // workShiftControllerProvider (work shifts).
 inline void invalidateWorkShifts(state::ProviderContainer&) {}
 
