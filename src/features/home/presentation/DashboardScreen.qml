@@ -205,11 +205,14 @@ Rectangle {
                 onOpenDrawer: drawer.open()
             }
         }
-        Loader {
+        Item {
             objectName: "homeWeatherTab"
-            active: tabView.currentIndex === 1 || item !== null
-            sourceComponent: WeatherDetailsView {
-                onOpenRoute: (path, extra) => screen.openRoute(path, extra)
+            Loader {
+                anchors.fill: parent
+                active: tabView.currentIndex === 1 || item !== null
+                sourceComponent: WeatherDetailsView {
+                    onOpenRoute: (path, extra) => screen.openRoute(path, extra)
+                }
             }
         }
     }

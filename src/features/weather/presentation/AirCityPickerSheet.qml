@@ -53,7 +53,9 @@ Popup {
             font: Theme.text.bodyLarge.font
             color: Theme.colors.onSurface
             placeholderTextColor: Theme.colors.onSurfaceVariant
-            leftPadding: 44
+            // Room for the search icon on the start side.
+            leftPadding: Localization.rightToLeft ? 16 : 44
+            rightPadding: Localization.rightToLeft ? 44 : 16
             onTextChanged: sheet.query = text
             background: Rectangle {
                 radius: 24
@@ -74,7 +76,7 @@ Popup {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            model: sheet.stations.pickerRows(sheet.query)
+            model: { sheet.stations.revision; return sheet.stations.pickerRows(sheet.query) }
             onMovementStarted: search.focus = false
             delegate: AbstractButton {
                 id: row

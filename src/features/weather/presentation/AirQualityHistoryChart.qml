@@ -20,8 +20,11 @@ Item {
     objectName: "airHistoryChart"
     implicitHeight: strip.height + 12
 
-    Column {
+    Item {
         id: scale
+        // Anchored so that it stands at the end of the columns' start side
+        // (the right right to left).
+        anchors.left: parent.left
         width: 36
         height: chart.plotHeight
         Repeater {

@@ -258,6 +258,7 @@ void AirStationsModel::rebuild() {
     points_.push_back(QVariantMap{{"latitude", p.latitude}, {"longitude", p.longitude}});
   }
   linkUrl_ = q(view.linkUrl);
+  ++revision_;
   emit changed();
 }
 

@@ -134,6 +134,8 @@ class AirStationsModel : public AirScopedModel {
   Q_PROPERTY(QVariantList points READ points NOTIFY changed)
   Q_PROPERTY(QString linkUrl READ linkUrl NOTIFY changed)
   Q_PROPERTY(int refreshes READ refreshes NOTIFY changed)
+  // Bumped on every rebuild: bindings over pickerRows() depend on it.
+  Q_PROPERTY(int revision READ revision NOTIFY changed)
 
  public:
   explicit AirStationsModel(QObject* parent = nullptr);
@@ -158,6 +160,7 @@ class AirStationsModel : public AirScopedModel {
   QVariantList points() const { return points_; }
   QString linkUrl() const { return linkUrl_; }
   int refreshes() const;
+  int revision() const { return revision_; }
 
   // The picker's rows for a query (matched after normalising).
   Q_INVOKABLE QVariantList pickerRows(const QString& query) const;
@@ -191,6 +194,7 @@ class AirStationsModel : public AirScopedModel {
   QVariantList stations_;
   QVariantList points_;
   QString linkUrl_;
+  int revision_ = 0;
 };
 
 class AirDetailsModel : public AirScopedModel {
