@@ -69,6 +69,15 @@ void runPreview(const orvanta::runner::PreviewOptions& options) {
       if (QObject* popup = findByName(window->contentItem(), name)) QMetaObject::invokeMethod(popup, "open");
     });
   }
+  if (!options.occasions.isEmpty()) {
+    orvanta::AppShellObject::instance(*engine)->router().pushScreen(QStringLiteral("MonthOccasionsScreen"));
+    QTimer::singleShot(500, window, [window, what = options.occasions] {
+      if (QObject* screen = findByName(window->contentItem(), QStringLiteral("monthOccasionsScreen"))) {
+        QMetaObject::invokeMethod(screen, "showPreview", Q_ARG(QVariant, what.section(QLatin1Char(':'), 0, 0)),
+                                  Q_ARG(QVariant, what.section(QLatin1Char(':'), 1)));
+      }
+    });
+  }
   if (options.screenshotPath.isEmpty()) return;
   // A map page waits for its tiles as well.
   const int settleMs = options.mapFixturePath.isEmpty() ? 1200 : 5000;

@@ -21,6 +21,10 @@ namespace orvanta::runner {
 //                            notice dialog over the page)
 //   --now 2025-03-21T05:30:00Z  (the clock starts at that instant)
 //   --open-popup monthDialog    (opens a popup of the page by its name)
+//   --occasions month|search:TEXT|details:2025-03-21|reminder:2025-03-21
+//                           (the occasions screen over the home page: as it
+//                            opens, searching TEXT, or with the details sheet
+//                            of the day's first occasion, or its alert dialog)
 // With --language, --theme, --backend or --inbox-sample the run uses a
 // temporary key-value store that holds only those; the user's store is
 // neither read nor written.
@@ -40,6 +44,7 @@ struct PreviewOptions {
   // The instant the clock starts at; empty: the system clock.
   QString now;
   QString popup;
+  QString occasions;
   QString error;  // a bad option; the program says so and exits
 
   static PreviewOptions parse(const QStringList& arguments);

@@ -42,6 +42,23 @@ void Router::push(const QString& location, const QVariant& extra) {
   emit stackChanged();
 }
 
+void Router::pushScreen(const QString& page, const QVariantMap& arguments) {
+  if (page.isEmpty() || stack_.empty()) return;
+  RouteMatch screen;
+  screen.page = page;
+  screen.arguments = arguments;
+  screen.pageKey = QStringLiteral("screen-%1").arg(++screenSerial_);
+  screen.location = stack_.back().location;
+  stack_.push_back(std::move(screen));
+  emit stackChanged();
+}
+
+void Router::popToRoot() {
+  if (stack_.size() <= 1) return;
+  stack_.resize(1);
+  emit stackChanged();
+}
+
 bool Router::pop() {
   if (stack_.size() <= 1) return false;
   stack_.pop_back();

@@ -31,8 +31,14 @@ class Router : public QObject {
   Q_INVOKABLE void navigate(const QString& location);
   // Adds the location's page on top; `extra` reaches its page builder.
   Q_INVOKABLE void push(const QString& location, const QVariant& extra = {});
+  // Adds a full-screen page that has no location of its own (the occasions
+  // screen): the location stays that of the page below, and no breadcrumb
+  // leads to it. `page` is a page name of the page registry.
+  Q_INVOKABLE void pushScreen(const QString& page, const QVariantMap& arguments = {});
   // Removes the top page; the first page always stays.
   Q_INVOKABLE bool pop();
+  // Removes every page above the first one.
+  Q_INVOKABLE void popToRoot();
   Q_INVOKABLE bool canPop() const { return stack_.size() > 1; }
   // Runs a tapped breadcrumb: `parents` is a list of {label, path} maps.
   Q_INVOKABLE void openCrumb(const QVariantList& parents, const QString& path);
@@ -43,6 +49,9 @@ class Router : public QObject {
 
  private:
   std::vector<RouteMatch> stack_;
+  // Tells pushed screens apart, so the navigator never mistakes a new one for
+  // one it already shows.
+  int screenSerial_ = 0;
 };
 
 QVariantMap toVariant(const RouteMatch& match);

@@ -31,6 +31,8 @@ Item {
             if (item.openRoute) item.openRoute.connect((path, extra) => AppShell.router.push(path, extra))
             // Pages that close themselves (an editor after saving) ask for it.
             if (item.closePage) item.closePage.connect(() => AppShell.router.pop())
+            // Full-screen pages that lead back to the home screen ask for it.
+            if (item.closeToRoot) item.closeToRoot.connect(() => AppShell.router.popToRoot())
         }
     }
 }

@@ -18,6 +18,7 @@ constexpr Entry kPages[] = {
     {"ReminderEditorScreen", "features/reminders/presentation/ReminderEditorScreen.qml"},
     {"BackupScreen", "features/backup/presentation/BackupScreen.qml"},
     {"InboxScreen", "features/inbox/presentation/InboxScreen.qml"},
+    {"MonthOccasionsScreen", "features/occasions/presentation/MonthOccasionsScreen.qml"},
     {"StationAirQualityScreen", "features/weather/presentation/StationAirQualityScreen.qml"},
     {"MapSettingsScreen", "features/map/presentation/MapSettingsScreen.qml"},
     // Until the city picker exists: "/iran-map" shows the Iran map.

@@ -175,3 +175,19 @@ TEST(RouterStack, PushNavigateAndPop) {
   EXPECT_EQ(changes, 5);
   EXPECT_EQ(router.pages().first().toMap().value("page"), "DashboardScreen");
 }
+
+TEST(RouterStack, AScreenWithoutALocationKeepsTheLocationBelowAndPopsToTheRoot) {
+  Router router;
+  router.pushScreen("MonthOccasionsScreen", {{"serial", 42}});
+  router.pushScreen("MonthOccasionsScreen", {{"serial", 42}});
+  ASSERT_EQ(router.depth(), 3);
+  EXPECT_EQ(router.currentLocation(), "/");
+  EXPECT_EQ(router.stack().back().arguments.value("serial").toInt(), 42);
+  // Two screens with the same arguments are still two pages.
+  EXPECT_NE(router.stack()[1].pageKey, router.stack()[2].pageKey);
+  router.push("/reminders/new");
+  EXPECT_EQ(router.depth(), 4);
+  router.popToRoot();
+  EXPECT_EQ(router.depth(), 1);
+  EXPECT_EQ(router.pages().first().toMap().value("page"), "DashboardScreen");
+}

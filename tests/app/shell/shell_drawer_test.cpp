@@ -87,16 +87,25 @@ TEST_F(ShellDrawer, AnEntryClosesTheDrawerAndOpensItsRoute) {
   }
 }
 
-TEST_F(ShellDrawer, OccasionsAndContactOpenTheirDialogs) {
+TEST_F(ShellDrawer, OccasionsOpenTheirScreenAndContactItsDialog) {
   start(AppLanguage::english);
   openDrawer();
   click(findInWindow(QStringLiteral("drawerEntry_occasions")));
   ASSERT_TRUE(waitFor([&] { return drawerClosed(); }));
-  auto* occasions = findObject(QStringLiteral("occasionsDialog"));
-  ASSERT_NE(occasions, nullptr);
-  EXPECT_TRUE(waitFor([&] { return occasions->property("opened").toBool(); }));
-  QMetaObject::invokeMethod(occasions, "close");
-  ASSERT_TRUE(waitFor([&] { return !occasions->property("visible").toBool(); }));
+  // A full-screen page without a location of its own.
+  ASSERT_TRUE(waitFor([&] { return router().depth() == 2; }));
+  EXPECT_EQ(router().stack().back().page, "MonthOccasionsScreen");
+  EXPECT_EQ(router().currentLocation(), "/");
+  ASSERT_TRUE(waitFor([&] { return findInWindow(QStringLiteral("occasionsClose")) != nullptr; }));
+  // Both pages stand still before the next step (a pop during the push
+  // transition leaves the home page out of view).
+  auto* navigator = findInWindow(QStringLiteral("navigator"));
+  ASSERT_TRUE(waitFor([&] { return !navigator->property("busy").toBool(); }));
+  settle(100);
+  click(findInWindow(QStringLiteral("occasionsClose")));
+  ASSERT_TRUE(waitFor([&] { return router().depth() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return !navigator->property("busy").toBool(); }));
+  settle(100);
 
   openDrawer();
   click(findInWindow(QStringLiteral("drawerEntry_contact")));

@@ -159,6 +159,8 @@ TEST_F(ShellRoutes, CrumbOfAParentOnTheStackPopsBackToIt) {
   router().push(QStringLiteral("/prayer-settings"));
   router().push(QStringLiteral("/prayer-settings/time/isha"));
   router().push(QStringLiteral("/prayer-settings/adhan?time=isha"));
+  // A busy machine may still be running the push transitions.
+  ASSERT_TRUE(waitFor([&] { return !navigator()->property("busy").toBool(); }));
   settle();
   QQuickItem* prayerSettings = navigator()->property("depth").toInt() == 4
                                    ? qvariant_cast<QQuickItem*>(navigator()->property("currentItem"))

@@ -1,4 +1,4 @@
-// Astronomy, occasion matching and the months that can be shown, for
+// Astronomy, occasion matching, search normalisation and the months that can be shown, for
 // comparisons against independent references.
 #include "probe_registry.h"
 
@@ -12,7 +12,10 @@
 #include "core/time/time_zones.h"
 #include "features/calendar/domain/month_bounds.h"
 #include "features/occasions/data/feed_json.h"
+#include "features/occasions/application/occasion_details_facts.h"
+#include "features/occasions/domain/moon_in_scorpio_occasions.h"
 #include "features/occasions/domain/occasion_matcher.h"
+#include "features/occasions/domain/search_normalization.h"
 
 namespace {
 
@@ -116,9 +119,57 @@ Json monthBoundsOp(const Json& request) {
               {"last", {{"year", bounds.last.year}, {"month", bounds.last.month}}}};
 }
 
+Json normalizeOp(const Json& request) {
+  const Json& text = requireField(request, "text");
+  if (!text.is_string()) throw ProbeError("\"text\" must be a text");
+  return Json{{"text", orvanta::normalizeSearch(text.get<std::string>())}};
+}
+
+// The details sheet of every occasion on a day (the feed's, the computed New
+// Year and, with "scorpio", the Moon-in-Scorpio ones) and the calendar file
+// it shares, stamped with "now".
+Json occasionDetailsOp(const Json& request) {
+  orvanta::TimeZones::load();
+  const Json& dayText = requireField(request, "day");
+  if (!dayText.is_string()) throw ProbeError("\"day\" must be a yyyy-MM-dd text");
+  const auto day = IsoDates::tryParse(dayText.get<std::string>());
+  if (!day) throw ProbeError("\"day\" is not a day");
+  const auto language = orvanta::tryParseAppLanguage(request.value("language", std::string("fa")));
+  if (!language) throw ProbeError("\"language\" must be fa, ar or en");
+  orvanta::OccasionList occasions;
+  if (auto items = request.find("occasions"); items != request.end()) {
+    if (!items->is_array()) throw ProbeError("\"occasions\" must be an array of feed items");
+    for (const auto& item : *items) {
+      auto occasion = orvanta::Occasion::tryFromJson(item);
+      if (!occasion) throw ProbeError("an occasion item is invalid: " + item.dump());
+      occasions.push_back(orvanta::makeOccasion(std::move(*occasion)));
+    }
+  }
+  if (request.value("scorpio", false)) {
+    orvanta::MoonInScorpioOccasions::inVisibleYears(*day, *day,
+                                                    [&](const orvanta::OccasionRef& o) { occasions.push_back(o); });
+  }
+  const Instant now = instantOf(request, "now");
+  const CalendarConverter& converter = converterOf(request);
+  Json out = Json::array();
+  for (const auto& occasion : orvanta::OccasionMatcher::on(*day, converter, occasions)) {
+    const auto facts = orvanta::OccasionDetailsFacts::of(*occasion, *day, converter, *language);
+    out.push_back(Json{{"id", occasion->id},
+                       {"title", facts.title},
+                       {"description", facts.description},
+                       {"dateLine", facts.dateLine},
+                       {"followable", facts.followable},
+                       {"uid", facts.calendarFile.uid},
+                       {"ics", facts.calendarFile.ics(now)}});
+  }
+  return out;
+}
+
 const orvanta::probe::ProbeRegistrar equinox("astro.equinox", &equinoxOp);
 const orvanta::probe::ProbeRegistrar scorpio("astro.scorpio", &scorpioOp);
 const orvanta::probe::ProbeRegistrar occasionsDay("occasions.day", &occasionsDayOp);
+const orvanta::probe::ProbeRegistrar details("occasions.details", &occasionDetailsOp);
+const orvanta::probe::ProbeRegistrar normalize("occasions.normalize", &normalizeOp);
 const orvanta::probe::ProbeRegistrar monthBounds("calendar.monthBounds", &monthBoundsOp);
 
 }  // namespace

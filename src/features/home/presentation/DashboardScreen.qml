@@ -24,6 +24,12 @@ Rectangle {
     color: Theme.scaffoldBackground
 
     HomeScreenModel { id: home }
+
+    // The occasions screen, full screen over this page, on the month the
+    // calendar shows.
+    function openMonthOccasions() {
+        AppShell.router.pushScreen("MonthOccasionsScreen", ({}))
+    }
     Component.onCompleted: home.startRefreshes()
 
     Rectangle {
@@ -196,7 +202,7 @@ Rectangle {
                 home: home
                 onOpenRoute: (path, extra) => screen.openRoute(path, extra)
                 onMessage: (text) => snack.show(text)
-                onOccasionsRequested: occasions.open()
+                onOccasionsRequested: screen.openMonthOccasions()
             }
             MenuEdge {
                 anchors.left: parent.left
@@ -222,16 +228,10 @@ Rectangle {
         // Only the menu button and the calendar tab's edge open it.
         dragMargin: 0
         onMessage: (text) => snack.show(text)
-        onOccasionsRequested: occasions.open()
+        onOccasionsRequested: screen.openMonthOccasions()
         onContactRequested: contact.open()
     }
 
-    ShellStandInDialog {
-        id: occasions
-        objectName: "occasionsDialog"
-        fullScreen: true
-        title: Localization.texts.text("drawerOccasions")
-    }
     ContactDialog {
         id: contact
     }

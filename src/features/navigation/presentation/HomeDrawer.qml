@@ -11,8 +11,8 @@ Drawer {
 
     // Shows a short message (the home screen's snack bar).
     signal message(string text)
-    // The occasions list and the contact form (their screens are opened by
-    // the home screen).
+    // The occasions screen and the contact form (the home screen opens them
+    // once the drawer has started closing).
     signal occasionsRequested()
     signal contactRequested()
 

@@ -508,9 +508,13 @@ Rectangle {
                 onToggled: function (value) { editor.setEventEnabled(value) }
             }
 
-            StandinCalendarExportActions {
-                visible: false
+            CalendarExportActions {
+                objectName: "reminderExport"
+                // Only a stored event has a day to share.
+                visible: editor.exportValue.uid !== undefined
+                Layout.fillWidth: true
                 exportValue: editor.exportValue
+                onFailed: (text) => snack.show(text)
             }
 
             FilledButton {
