@@ -21,6 +21,8 @@ constexpr Entry kPages[] = {
     {"MonthOccasionsScreen", "features/occasions/presentation/MonthOccasionsScreen.qml"},
     {"StationAirQualityScreen", "features/weather/presentation/StationAirQualityScreen.qml"},
     {"MapSettingsScreen", "features/map/presentation/MapSettingsScreen.qml"},
+    {"WorkShiftSettingsScreen", "features/work_shift/presentation/WorkShiftSettingsScreen.qml"},
+    {"WorkShiftScheduleScreen", "features/work_shift/presentation/WorkShiftScheduleScreen.qml"},
     // Until the city picker exists: "/iran-map" shows the Iran map.
     {"CityPickerScreen", "features/map/presentation/StandinCityPickerPage.qml"},
 };

@@ -41,7 +41,7 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       {"/prayer-settings", "PrayerSettingsScreen", "Prayer time settings"},
       {"/prayer-times/monthly", "MonthlyPrayerTimesScreen", "Monthly prayer times"},
       {"/settings/work-shifts", "WorkShiftSettingsScreen", "Work shifts"},
-      {"/work-shifts/schedule", "WorkShiftScheduleScreen", "Shift schedule"},
+      {"/work-shifts/schedule", "WorkShiftScheduleScreen", "Work shift table"},
       {"/prayer-settings/adhan?time=isha", "MuezzinPickerScreen", "Choose muezzin"},
       {"/settings/calculations", "CalculationSettingsScreen", "Calculation settings"},
       {"/prayer-settings/time/noon", "PrayerAlertSettingsScreen", "Prayer alert"},
@@ -74,6 +74,12 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (QString::fromUtf8(c.page) == QLatin1String("StationAirQualityScreen")) {
       EXPECT_NE(find(QStringLiteral("stationAirQualityScreen")), nullptr);
+      EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
+    } else if (QString::fromUtf8(c.page) == QLatin1String("WorkShiftSettingsScreen")) {
+      EXPECT_NE(find(QStringLiteral("workShiftSettingsScreen")), nullptr);
+      EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
+    } else if (QString::fromUtf8(c.page) == QLatin1String("WorkShiftScheduleScreen")) {
+      EXPECT_NE(find(QStringLiteral("workShiftScheduleScreen")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (QString::fromUtf8(c.page) == QLatin1String("CityPickerScreen")) {
       EXPECT_NE(find(QStringLiteral("standinCityPickerPage")), nullptr);

@@ -11,6 +11,7 @@
 #include "features/backup/presentation/backup_screen_model.h"
 #include "features/reminders/application/reminders_controller.h"
 #include "features/settings/application/settings_controller.h"
+#include "features/work_shift/application/work_shift_controller.h"
 #include "probe_client.h"
 #include "support/event_loop.h"
 
@@ -92,11 +93,13 @@ TEST_F(BackupScreenModelTest, ARestoreAsksFirstAndReplacesTheAllowedKeys) {
   ASSERT_TRUE(store->setString("device.id", "I-1"));
   files->pick = {BackupFileStatus::ok,
                  R"({"format":1,"app":"orvanta","preferences":{"settings.language":{"t":"string","v":"ar"},)"
+                 R"("work_shift.settings.v1":{"t":"string","v":"{\"presetId\":\"d2r1\",\"startDateIso\":\"2024-01-10\"}"},)"
                  R"("reminders.v1":{"t":"string","v":"[{\"id\":\"r1\",\"title\":\"Class\",\"rule\":)"
                  R"({\"frequency\":\"once\",\"start\":{\"calendar\":\"gregorian\",\"year\":2025,)"
                  R"(\"month\":3,\"day\":3}},\"createdAt\":\"2025-01-01T00:00:00.000Z\",)"
                  R"(\"updatedAt\":\"2025-01-01T00:00:00.000Z\"}]"}}})"};
   ASSERT_TRUE(scope->read(remindersControllerProvider).items().empty());
+  ASSERT_EQ(scope->read(workShiftControllerProvider)->presetId(), "none");
   QSignalSpy asked(&model, &BackupScreenModel::confirmRequested);
 
   // Cancelling the confirmation changes nothing.
@@ -120,6 +123,9 @@ TEST_F(BackupScreenModelTest, ARestoreAsksFirstAndReplacesTheAllowedKeys) {
   // So were the personal events.
   ASSERT_EQ(scope->read(remindersControllerProvider).items().size(), 1u);
   EXPECT_EQ(scope->read(remindersControllerProvider).items()[0].title, "Class");
+  // And the rota.
+  EXPECT_EQ(scope->read(workShiftControllerProvider)->presetId(), "d2r1");
+  EXPECT_EQ(scope->read(workShiftControllerProvider)->startDateIso(), "2024-01-10");
   EXPECT_EQ(messages, QStringList{"تمت استعادة البيانات"});
 }
 

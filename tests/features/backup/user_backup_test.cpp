@@ -112,6 +112,9 @@ TEST(UserBackupFormat, FilesAreAcceptedOrRefusedAsAWhole) {
       {fileWith("{}", R"(,"widgets":"none")"), false},
       {fileWith(R"({"work_shift.settings.v1":{"t":"string","v":"not a rota"}})"), false},
       {fileWith(R"({"work_shift.settings.v1":{"t":"int","v":1}})"), false},
+      // The rota decoder refuses a start date that is no real day and a text that is no JSON object.
+      {fileWith(R"({"work_shift.settings.v1":{"t":"string","v":"{\"startDateIso\":\"2024-02-30\"}"}})"), false},
+      {fileWith(R"({"work_shift.settings.v1":{"t":"string","v":"[]"}})"), false},
       {"", false},
       {"{", false},
       {R"({"format":1,"app":"orvanta"} trailing)", false},

@@ -108,6 +108,28 @@ TEST(HomeMonthPage, ToneWashReplacesTheSelectedBackgroundAndScorpioWins) {
   EXPECT_EQ(t.occasionDot, OccasionDotColor::onPrimary);
 }
 
+TEST(HomeMonthPage, DaysOfTheRotaCarryTheirMarkAndLabelWhileItIsOn) {
+  const auto on = WorkShiftSettings::make(true, "2025-01-01", "d1e1n1r2", {WorkShiftKind::day});
+  auto in = january({}, IsoDates::of(2025, 1, 8), IsoDates::of(2025, 1, 8));
+  in.workShifts = on.get();
+  const MonthPage page = MonthPage::build(in);
+  const auto& first = cellOf(page, IsoDates::of(2025, 1, 1));
+  EXPECT_EQ(first.shift, WorkShiftKind::day);
+  EXPECT_EQ(first.shiftInitial, "D");
+  EXPECT_EQ(first.accessibleLabel.substr(first.accessibleLabel.size() - 9), "Day shift");
+  EXPECT_EQ(cellOf(page, IsoDates::of(2025, 1, 3)).shiftInitial, "N");
+  EXPECT_EQ(cellOf(page, IsoDates::of(2024 + 1, 1, 5)).shiftInitial, "O");
+
+  in.language = AppLanguage::persian;
+  EXPECT_EQ(cellOf(MonthPage::build(in), IsoDates::of(2025, 1, 3)).shiftInitial, "ش");
+
+  const auto off = on->withEnabled(false);
+  in.workShifts = off.get();
+  const auto& none = cellOf(MonthPage::build(in), IsoDates::of(2025, 1, 1));
+  EXPECT_FALSE(none.shift);
+  EXPECT_TRUE(none.shiftInitial.empty());
+}
+
 TEST(HomeMonthPage, WeeksStartOnSaturdayExceptEnglishGregorian) {
   EXPECT_EQ(monthFirstWeekday(AppLanguage::english, CalendarSystem::gregorian), 1);
   EXPECT_EQ(monthFirstWeekday(AppLanguage::english, CalendarSystem::persian), 6);

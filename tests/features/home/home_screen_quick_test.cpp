@@ -23,6 +23,7 @@
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/settings_view_model.h"
 #include "features/weather/application/weather_providers.h"
+#include "features/work_shift/application/work_shift_controller.h"
 #include "support/http/local_http_server.h"
 
 namespace {
@@ -118,6 +119,15 @@ class HomeDriver : public QObject {
         .setPrimaryCalendar(*orvanta::calendarSystemFromName(name.toStdString()));
   }
   Q_INVOKABLE QStringList sharedTexts() const { return share->texts; }
+  // Replaces the stored rota ("" removes it) and reads it again.
+  Q_INVOKABLE void seedRota(const QString& json) {
+    if (json.isEmpty()) {
+      (void)store->remove(orvanta::WorkShiftRepository::kKey);
+    } else {
+      (void)store->setString(orvanta::WorkShiftRepository::kKey, json.toStdString());
+    }
+    scope->invalidate(orvanta::workShiftControllerProvider);
+  }
   Q_INVOKABLE void failSharing(bool fail) { share->fail = fail; }
 };
 

@@ -71,6 +71,25 @@ Item {
         property int current: 0
         property bool ready: false
 
+        // A new range resets the list to its first row; put the chosen value
+        // back once that has happened (clamped into the range, which is then
+        // announced), ignoring the rows the reset passes through.
+        function rangeChanged() {
+            if (!ready) return
+            ready = false
+            Qt.callLater(restore)
+        }
+        function restore() {
+            const clamped = Math.max(picker.min, Math.min(picker.max, current))
+            wheel.currentIndex = clamped - picker.min
+            wheel.positionViewAtIndex(wheel.currentIndex, ListView.Center)
+            ready = true
+            if (clamped !== current) {
+                current = clamped
+                picker.valueChosen(clamped)
+            }
+        }
+
         // The wheel has come to rest (or been moved by code): its row is the
         // new value.
         function settle() {
@@ -88,6 +107,8 @@ Item {
         wheel.positionViewAtIndex(wheel.currentIndex, ListView.Center)
         d.ready = true
     }
+    onMinChanged: d.rangeChanged()
+    onMaxChanged: d.rangeChanged()
 
     // The band that marks the selected row; pointer input passes through.
     Rectangle {

@@ -59,6 +59,9 @@ class ThemeObject : public QObject {
   Q_PROPERTY(QVariantList palettes READ palettes CONSTANT)
   Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
   Q_PROPERTY(int animationDuration READ animationDuration CONSTANT)
+  // The platform asks for reduced motion: page turns jump, pagers do not
+  // follow drags.
+  Q_PROPERTY(bool reducedMotion READ reducedMotion WRITE setReducedMotion NOTIFY reducedMotionChanged)
   Q_PROPERTY(QColor holiday READ holiday NOTIFY colorsChanged)
   Q_PROPERTY(QColor scaffoldBackground READ scaffoldBackground NOTIFY colorsChanged)
   Q_PROPERTY(QColor appBarBackground READ appBarBackground NOTIFY colorsChanged)
@@ -106,6 +109,12 @@ class ThemeObject : public QObject {
   QVariantList palettes() const;
   QString fontFamily() const;
   int animationDuration() const { return kThemeAnimationMs; }
+  bool reducedMotion() const { return reducedMotion_; }
+  void setReducedMotion(bool reduced) {
+    if (reduced == reducedMotion_) return;
+    reducedMotion_ = reduced;
+    emit reducedMotionChanged();
+  }
 
   QColor holiday() const { return color(shown_.holidayColor); }
   QColor scaffoldBackground() const { return color(shown_.scaffoldBackground); }
@@ -128,6 +137,7 @@ class ThemeObject : public QObject {
   void paletteChanged();
   void darkChanged();
   void textScaleChanged();
+  void reducedMotionChanged();
   // Every colour; emitted on each step of a theme animation.
   void colorsChanged();
 
@@ -141,6 +151,7 @@ class ThemeObject : public QObject {
   AppTheme target_;
   AppTheme shown_;
   qreal textScale_ = 1.0;
+  bool reducedMotion_ = false;
   QQmlPropertyMap* colors_;
   QQmlPropertyMap* text_;
   QVariantAnimation animation_;

@@ -10,6 +10,7 @@
 #include "features/settings/application/settings_controller.h"
 #include "features/weather/application/weather_controller.h"
 #include "features/weather/application/weather_location_controller.h"
+#include "features/work_shift/application/work_shift_controller.h"
 
 namespace orvanta::RestoreOwners {
 
@@ -22,7 +23,7 @@ void invalidate(state::ProviderContainer& scope) {
   standin::invalidateOccasionPreferences(scope);
   scope.invalidate(persistentNotificationProvider);
   scope.invalidate(adhanCatalogProvider);
-  standin::invalidateWorkShifts(scope);
+  scope.invalidate(workShiftControllerProvider);
 }
 
 QCoro::Task<void> refresh(state::ProviderContainer& scope) {

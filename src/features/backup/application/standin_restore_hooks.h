@@ -11,7 +11,5 @@ namespace orvanta::standin {
 
 // occasionPreferencesProvider (followed occasions).
 inline void invalidateOccasionPreferences(state::ProviderContainer&) {}
-// workShiftControllerProvider (work shifts).
-inline void invalidateWorkShifts(state::ProviderContainer&) {}
 
 }  // namespace orvanta::standin

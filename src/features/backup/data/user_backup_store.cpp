@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "features/backup/domain/standin_work_shift_decode.h"
+#include "features/work_shift/domain/work_shift.h"
 
 namespace orvanta::UserBackup {
 
@@ -15,7 +15,7 @@ StoredValues collect(const KeyValueStore& store) {
     if (!value) continue;
     if (key == kWorkShiftKey) {
       const auto* text = std::get_if<std::string>(&*value);
-      if (!text || !standin::workShiftSettingsDecodes(*text)) continue;
+      if (!text || !WorkShiftSettings::tryDecode(*text)) continue;
     }
     values.emplace_back(key, StoredValue(std::move(*value)));
   }

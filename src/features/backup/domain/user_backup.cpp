@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "features/backup/domain/standin_work_shift_decode.h"
+#include "features/work_shift/domain/work_shift.h"
 
 namespace orvanta::UserBackup {
 
@@ -83,7 +83,7 @@ bool compatible(const StoredValues& preferences) {
   for (const auto& [key, value] : preferences) {
     if (key != kWorkShiftKey) continue;
     const auto* text = std::get_if<std::string>(&value.value());
-    if (!text || !standin::workShiftSettingsDecodes(*text)) return false;
+    if (!text || !WorkShiftSettings::tryDecode(*text)) return false;
   }
   return true;
 }

@@ -6,6 +6,8 @@
 #include "core/calendar/formatting/calendar_digits.h"
 #include "features/occasions/domain/moon_in_scorpio_occasions.h"
 #include "features/occasions/domain/occasion_matcher.h"
+#include "features/work_shift/domain/work_shift_day.h"
+#include "features/work_shift/presentation/work_shift_display.h"
 
 namespace orvanta {
 namespace {
@@ -104,6 +106,8 @@ MonthPage MonthPage::build(const MonthPageInputs& in) {
     cell.holiday = weekday == kFriday || occasions.isHoliday();
     cell.bold = cell.holiday || cell.today;
     cell.eventDot = std::find(in.eventDays.begin(), in.eventDays.end(), day.day) != in.eventDays.end();
+    if (in.workShifts) cell.shift = workShiftForDate(*in.workShifts, day.day);
+    if (cell.shift) cell.shiftInitial = workShiftInitial(in.language, *cell.shift);
     decideColors(cell, in.brightness);
     decideDot(cell, !occasions.isEmpty(), in.brightness);
 
@@ -117,6 +121,7 @@ MonthPage MonthPage::build(const MonthPageInputs& in) {
     if (cell.tone && cell.tone->mourning()) add(text("moodMourning"));
     for (const OccasionRef& o : occasions.occasions) add(occasionTitleIn(*o, in.language));
     if (cell.eventDot) add(text("dayPersonalEvents"));
+    if (cell.shift) add(workShiftKindLabel(in.language, *cell.shift));
     cell.accessibleLabel = std::move(label);
     page.cells.push_back(std::move(cell));
   }

@@ -18,6 +18,7 @@
 #include "features/calendar/domain/month_grid.h"
 #include "features/occasions/domain/occasion.h"
 #include "features/occasions/domain/occasion_day_tone.h"
+#include "features/work_shift/domain/work_shift.h"
 
 namespace orvanta {
 
@@ -45,6 +46,10 @@ struct DayCellFacts {
   // Mood colours resolved for the theme's brightness.
   std::uint32_t occasionDotArgb = 0;
   bool eventDot = false;
+  // The rota's shift of the day, with its one-letter mark; none while the
+  // rota is off or not set up.
+  std::optional<WorkShiftKind> shift;
+  std::string shiftInitial;
   // The wash of a day with a mood that is not today.
   std::optional<LinearGradient> wash;
   // Along the top edge, or the on-primary variant along the bottom on today.
@@ -69,6 +74,8 @@ struct MonthPageInputs {
   OccasionList occasions;
   // Days that have personal events.
   std::vector<IsoDay> eventDays;
+  // The rota; none shows no shifts.
+  const WorkShiftSettings* workShifts = nullptr;
 };
 
 struct MonthPage {

@@ -30,6 +30,9 @@ Item {
     required property bool ribbonHorizontal
     required property bool ribbonAtBottom
     required property string accessibleLabel
+    // The rota's one-letter mark and its theme colour; empty without a shift.
+    required property string shiftInitial
+    required property string shiftMark
 
     property real scale: 1
     signal tapped(string dayKey)
@@ -96,21 +99,55 @@ Item {
             anchors.topMargin: 3
             readonly property real rowsHeight: height - 6 - anchors.topMargin
 
-            Text {
-                objectName: "dayNumber"
+            // Letter, number and an empty slot, left to right in every
+            // language; the Persian night mark is wider.
+            Item {
+                id: numberRow
+                readonly property bool hasShift: cell.shiftInitial.length > 0
+                readonly property bool wide: cell.shiftInitial === "\u0634"
+                readonly property real unit: width / (wide ? 11 : 6)
                 width: parent.width
                 height: cell.otherDays.length > 0 ? parent.rowsHeight * 0.6 : parent.rowsHeight
-                text: cell.dayText
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font.family: Theme.fontFamily
-                font.pixelSize: ((Theme.text.titleMedium.font.pixelSize > 0 ? Theme.text.titleMedium.font.pixelSize : 16) + 3) * cell.scale
-                font.weight: cell.bold ? Font.Bold : Font.Medium
-                fontSizeMode: Text.Fit
-                minimumPixelSize: 8
-                lineHeight: 1.1
-                color: cell.numberTextColor
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
+
+                Text {
+                    id: shiftLetter
+                    objectName: "dayShift"
+                    visible: numberRow.hasShift
+                    x: 0
+                    width: numberRow.hasShift ? numberRow.unit * (numberRow.wide ? 2 : 1) : 0
+                    height: parent.height
+                    text: cell.shiftInitial
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.family: Theme.fontFamily
+                    font.pixelSize: (numberRow.wide ? 11 : 10) * cell.scale
+                    font.weight: Font.Bold
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: 6
+                    lineHeight: 1.0
+                    color: cell.isToday ? Theme.colors.onPrimary
+                                        : (cell.shiftMark.length > 0 ? Theme.colors[cell.shiftMark] : Theme.colors.onSurface)
+                }
+                Text {
+                    objectName: "dayNumber"
+                    x: shiftLetter.width
+                    width: numberRow.hasShift ? numberRow.unit * (numberRow.wide ? 7 : 4) : parent.width
+                    height: parent.height
+                    text: cell.dayText
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.family: Theme.fontFamily
+                    font.pixelSize: ((Theme.text.titleMedium.font.pixelSize > 0 ? Theme.text.titleMedium.font.pixelSize : 16) + 3) * cell.scale
+                    font.weight: cell.bold ? Font.Bold : Font.Medium
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: 8
+                    lineHeight: 1.1
+                    color: cell.numberTextColor
+                }
             }
             Item {
                 visible: cell.otherDays.length > 0

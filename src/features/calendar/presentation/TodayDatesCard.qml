@@ -130,6 +130,15 @@ Item {
             }
         }
 
+        WorkShiftChip {
+            objectName: "todayWorkShift"
+            visible: today.shiftKind >= 0
+            Layout.alignment: Qt.AlignLeft
+            Layout.topMargin: 4
+            kind: Math.max(0, today.shiftKind)
+            label: today.shiftLabel
+        }
+
         Divider { visible: today.secondary.length > 0 }
         Repeater {
             model: today.secondary

@@ -8,6 +8,8 @@
 #include "features/calendar/application/displayed_month_controller.h"
 #include "features/calendar/application/displayed_occasions_provider.h"
 #include "features/settings/application/settings_controller.h"
+#include "features/work_shift/application/work_shift_controller.h"
+#include "features/work_shift/presentation/work_shift_display.h"
 
 namespace orvanta {
 namespace {
@@ -37,6 +39,7 @@ void MonthPageModel::bind(state::ProviderContainer& scope) {
     subscriptions_.push_back(scope.listen(effectiveSelectedDateProvider, again));
     subscriptions_.push_back(scope.listen(displayedOccasionsProvider, again));
     subscriptions_.push_back(scope.listen(settingsControllerProvider, again));
+    subscriptions_.push_back(scope.listen(workShiftControllerProvider, again));
     subscriptions_.push_back(scope.listen(displayedMonthProvider, [this](const auto* before, const auto& now) {
       // Only the calendar system matters to a page; the shown month does not.
       if (!before || before->system != now.system) rebuild();
@@ -86,6 +89,8 @@ void MonthPageModel::rebuild() {
       in.brightness = dark_ ? Brightness::dark : Brightness::light;
       if (settings.showOtherCalendars()) in.otherSystems = otherCalendarSystems(page.system);
       in.today = scope.read(todayProvider);
+      const auto workShifts = scope.read(workShiftControllerProvider);
+      in.workShifts = workShifts.get();
       in.selected = scope.read(effectiveSelectedDateProvider);
       const MonthGrid grid = MonthGrid::build(converter, page.system, in.firstWeekday, page.month, page.year);
       const std::vector<MonthCell> days = grid.days();
@@ -138,6 +143,17 @@ QVariant MonthPageModel::data(const QModelIndex& index, int role) const {
     case RibbonHorizontalRole: return c.ribbon && c.ribbon->axis != GradientAxis::topToBottom;
     case RibbonAtBottomRole: return c.ribbonAtBottom;
     case AccessibleLabelRole: return QString::fromStdString(c.accessibleLabel);
+    case ShiftInitialRole: return QString::fromStdString(c.shiftInitial);
+    case ShiftMarkRole: {
+      if (!c.shift) return QString();
+      switch (workShiftInitialRole(*c.shift)) {
+        case WorkShiftMarkRole::primary: return QStringLiteral("primary");
+        case WorkShiftMarkRole::tertiary: return QStringLiteral("tertiary");
+        case WorkShiftMarkRole::secondary: return QStringLiteral("secondary");
+        case WorkShiftMarkRole::onSurfaceVariant: return QStringLiteral("onSurfaceVariant");
+      }
+      return QString();
+    }
     default: return {};
   }
 }
@@ -167,6 +183,8 @@ QHash<int, QByteArray> MonthPageModel::roleNames() const {
       {RibbonHorizontalRole, "ribbonHorizontal"},
       {RibbonAtBottomRole, "ribbonAtBottom"},
       {AccessibleLabelRole, "accessibleLabel"},
+      {ShiftInitialRole, "shiftInitial"},
+      {ShiftMarkRole, "shiftMark"},
   };
 }
 

@@ -51,6 +51,8 @@ class MonthPageModel : public QAbstractListModel, public QQmlParserStatus {
     RibbonHorizontalRole,
     RibbonAtBottomRole,
     AccessibleLabelRole,
+    ShiftInitialRole,  // empty without a shift
+    ShiftMarkRole,     // the theme colour of the mark: "primary", "tertiary", …
   };
   Q_ENUM(Role)
 

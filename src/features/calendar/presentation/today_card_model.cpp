@@ -14,6 +14,8 @@
 #include "features/occasions/domain/occasion_title_style.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "features/settings/application/settings_controller.h"
+#include "features/work_shift/application/work_shift_controller.h"
+#include "features/work_shift/presentation/work_shift_display.h"
 
 namespace orvanta {
 namespace {
@@ -42,6 +44,7 @@ void TodayCardModel::bind(state::ProviderContainer& scope) {
     subscriptions_.push_back(scope.listen(calendarConverterProvider, again));
     subscriptions_.push_back(scope.listen(settingsControllerProvider, again));
     subscriptions_.push_back(scope.listen(displayedOccasionsProvider, again));
+    subscriptions_.push_back(scope.listen(workShiftControllerProvider, again));
     scope_ = &scope;
     rebuild();
   } catch (const std::exception& e) {
@@ -82,6 +85,9 @@ void TodayCardModel::rebuild() {
   const AppLocalizations texts(settings.language());
 
   dayKey_ = q(IsoDates::format(in.shown));
+  const auto shift = workShiftForDate(*scope.read(workShiftControllerProvider), in.shown);
+  shiftKind_ = shift ? static_cast<int>(*shift) : -1;
+  shiftLabel_ = shift ? q(workShiftKindLabel(settings.language(), *shift)) : QString();
   dayLabel_ = q(card.dayLabel);
   isToday_ = in.shown == in.today;
   dayNumber_ = q(card.primary.dayNumber);

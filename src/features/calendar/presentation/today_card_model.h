@@ -45,6 +45,10 @@ class TodayCardModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariantList secondary READ secondary NOTIFY changed)
   Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
   Q_PROPERTY(bool noOccasions READ noOccasions NOTIFY changed)
+  // The rota's shift of the shown day (a WorkShiftKind), −1 for none, and
+  // its label.
+  Q_PROPERTY(int shiftKind READ shiftKind NOTIFY changed)
+  Q_PROPERTY(QString shiftLabel READ shiftLabel NOTIFY changed)
 
  public:
   explicit TodayCardModel(QObject* parent = nullptr);
@@ -70,6 +74,8 @@ class TodayCardModel : public QObject, public QQmlParserStatus {
   QVariantList secondary() const { return secondary_; }
   QVariantList lines() const { return lines_; }
   bool noOccasions() const { return noOccasions_; }
+  int shiftKind() const { return shiftKind_; }
+  QString shiftLabel() const { return shiftLabel_; }
 
   // Shares the shown day's text, anchored at the button's rectangle; false
   // (and shareFailed) when it could not be shared.
@@ -99,6 +105,8 @@ class TodayCardModel : public QObject, public QQmlParserStatus {
   QVariantList secondary_;
   QVariantList lines_;
   bool noOccasions_ = true;
+  int shiftKind_ = -1;
+  QString shiftLabel_;
 };
 
 }  // namespace orvanta

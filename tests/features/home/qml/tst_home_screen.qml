@@ -39,6 +39,7 @@ Item {
             homeDriver.showMonth(1, 2025)
             homeDriver.answer(500)
             homeDriver.failSharing(false)
+            homeDriver.seedRota("")
         }
 
         function test_cardsStandSideBySideFrom1024_data() {
@@ -190,6 +191,29 @@ Item {
             compare(card.model.lines[0].title, "Friday")
             compare(card.model.lines[0].holidayTag, "Holiday")
             verify(!named("todayNoOccasions", card).visible)
+        }
+
+        function test_theRotaMarksDayCellsAndTheTodayCardWhileItIsOn() {
+            // Day, evening, night, rest, rest from 1 January 2025; today is the 8th.
+            homeDriver.seedRota('{"enabled":true,"startDateIso":"2025-01-01","presetId":"d1e1n1r2"}')
+            make(800)
+            const first = named("day_2025-01-01")
+            compare(named("dayShift", first).text, "D")
+            verify(Qt.colorEqual(named("dayShift", first).color, Theme.colors.primary))
+            compare(named("dayShift", named("day_2025-01-03")).text, "N")
+            verify(Qt.colorEqual(named("dayShift", named("day_2025-01-03")).color, Theme.colors.secondary))
+            // Today's letter is on the primary fill.
+            const today = named("day_2025-01-08")
+            compare(named("dayShift", today).text, "N")
+            verify(Qt.colorEqual(named("dayShift", today).color, Theme.colors.onPrimary))
+            verify(today.accessibleLabel.endsWith("Night shift"))
+            const chip = named("todayWorkShift", named("homeTodayCard"))
+            verify(chip.visible)
+            compare(chip.label, "Night shift")
+
+            homeDriver.seedRota('{"enabled":false,"startDateIso":"2025-01-01","presetId":"d1e1n1r2"}')
+            tryVerify(() => !named("dayShift", named("day_2025-01-01")).visible)
+            verify(!named("todayWorkShift", named("homeTodayCard")).visible)
         }
 
         function test_thePrayerCardRedrawsEveryThirtySeconds() {
