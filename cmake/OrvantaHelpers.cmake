@@ -77,10 +77,26 @@ function(orvanta_qml_sources)
   endforeach()
 endfunction()
 
+# Test files spend most of their compile time in the same GoogleTest, Qt and
+# standard headers; compiled a few at a time in one unit, they parse those once
+# per batch. The batch stays small so that touching one test file rebuilds
+# little. A test file's own helpers live in an anonymous namespace, and two
+# files of one test target must not give theirs the same name.
+option(ORVANTA_UNITY_TESTS "Compile the files of a test target in small batches" ON)
+set(ORVANTA_UNITY_BATCH 4 CACHE STRING "Test files compiled together in one unit")
+
+function(_orvanta_unity_test target)
+  if(ORVANTA_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${ORVANTA_UNITY_BATCH})
+  endif()
+endfunction()
+
 # orvanta_gtest(<name> SOURCES ... [LIBS ...] [LABELS ...])
 function(orvanta_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  _orvanta_unity_test(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${ORVANTA_SRC_DIR} ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
@@ -204,6 +220,7 @@ function(orvanta_quick_test name)
     set(ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/quick_test_main.cpp)
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  _orvanta_unity_test(${name})
   target_link_libraries(${name} PRIVATE app ${ARG_LIBS} Qt6::QuickTest Qt6::Qml Qt6::Quick)
   # The runner calls nothing of `app` itself: keep it linked so that its QML
   # module registers when the runner starts.

@@ -3,7 +3,9 @@
 //                              first rendered frame and quit (benchmarks)
 // and the preview options of preview_options.h (language, theme, size, a
 // route or the drawer to open, a screenshot to save).
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -39,6 +41,21 @@ QQuickWindow* applicationWindow() {
     if (auto* quick = qobject_cast<QQuickWindow*>(window)) return quick;
   }
   return nullptr;
+}
+
+// Saves the window's picture once it stops changing (or at the deadline) and
+// quits with whether it could be saved.
+void saveWhenStill(QQuickWindow* window, const QString& path, const QImage& previous, QDeadlineTimer deadline) {
+  QTimer::singleShot(250, window, [window, path, previous, deadline] {
+    const QImage image = window->grabWindow();
+    if (!image.isNull() && image != previous && !deadline.hasExpired()) {
+      saveWhenStill(window, path, image, deadline);
+      return;
+    }
+    const bool saved = !image.isNull() && image.save(path);
+    std::fprintf(saved ? stdout : stderr, saved ? "saved %s\n" : "could not save %s\n", qPrintable(path));
+    QCoreApplication::exit(saved ? 0 : 1);
+  });
 }
 
 // Once the first frame is on screen: open what was asked for, then save the
@@ -79,13 +96,12 @@ void runPreview(const orvanta::runner::PreviewOptions& options) {
     });
   }
   if (options.screenshotPath.isEmpty()) return;
-  // A map page waits for its tiles as well.
+  // A map page waits for its tiles as well. On a busy machine a page may still
+  // be sliding in after that: the picture is taken once two frames a moment
+  // apart are the same, or after at most 20 s.
   const int settleMs = options.mapFixturePath.isEmpty() ? 1200 : 5000;
   QTimer::singleShot(settleMs, window, [window, path = options.screenshotPath] {
-    const QImage image = window->grabWindow();
-    const bool saved = !image.isNull() && image.save(path);
-    std::fprintf(saved ? stdout : stderr, saved ? "saved %s\n" : "could not save %s\n", qPrintable(path));
-    QCoreApplication::exit(saved ? 0 : 1);
+    saveWhenStill(window, path, window->grabWindow(), QDeadlineTimer(20000));
   });
 }
 

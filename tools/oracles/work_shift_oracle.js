@@ -20,7 +20,7 @@ const PRESETS = [
   'd4e4n4r4', 'd5r2e5r2', 'd5r2', 'd6r1e6r1', 'd7r7', 'd7n7r7', 'd12r4', 'd22r8', 'd14r14', 'e3d3n3r3', 'n1r1',
   'n2r2', 'n3r2d3r2e3r2', 'n4r1e4r1d4r2',
 ];
-// Ids of earlier versions and the spec of their cycle.
+// Ids of earlier versions and the pattern text of their cycle.
 const LEGACY = { day_rest_rest: 'd1r2', evening_rest_rest: 'e1r2', night_rest_rest: 'n1r2', day_rest: 'd1r1',
   night_rest: 'n1r1', day_evening_night_rest_rest: 'd1e1n1r2', day_night_rest_rest: 'd1n1r2' };
 const KINDS = ['day', 'evening', 'night', 'rest'];

@@ -5,7 +5,7 @@
 
 Each case is {"start": "yyyy-MM-dd", "spec": run-length code or null,
 "cycle": list of kind names or null, "date": "yyyy-MM-dd"}; the answer is the
-kind name of the day. The cycle is read from the spec with its own regular
+kind name of the day. The cycle is read from the pattern text with its own regular
 expression, the day difference from date subtraction, the index from Python's
 floor modulo.
 """

@@ -4,6 +4,7 @@
 //
 // Sources (all under permissive terms, no copyleft data):
 // - Iran's provinces and main cities: iran.mjs, entered by hand and reviewed.
+//   check_iran.mjs compares their coordinates with the GeoNames gazetteer.
 // - Other countries' cities: the exemplar city of every time zone in the IANA
 //   time-zone database's zone1970.tab (public domain; coordinates, zone id and
 //   the country of the exemplar city, the first code of a line), with the

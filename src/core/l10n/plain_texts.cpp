@@ -65,6 +65,8 @@ constexpr LocalizedText kPlainTexts[] = {
     {"inboxEmpty", "Your inbox is empty.", "صندوق پیام خالی است.", "صندوق الرسائل فارغ."},
     {"inboxNew", "New", "جدید", "جديد"},
     {"inboxClose", "Close", "بستن", "إغلاق"},
+    {"inboxPrevious", "Previous notice", "پیام قبلی", "الرسالة السابقة"},
+    {"inboxNext", "Next notice", "پیام بعدی", "الرسالة التالية"},
     {"inboxSubmit", "Submit answers", "ثبت پاسخ\u200cها", "إرسال الإجابات"},
     {"inboxAnswerHint", "Your answer", "پاسخ شما", "إجابتك"},
 

@@ -130,6 +130,7 @@ void ProviderContainer::rebuild(Element& element) {
     invalidateElement(element);
   }
   drain();
+  runDeferredCalls();
 }
 
 void ProviderContainer::endBuild(Element& element) {
@@ -192,6 +193,25 @@ void ProviderContainer::invalidateFamily(const void* family) {
 void ProviderContainer::addDependency(Element& dependent, Element& dependency, std::function<bool()> changed) {
   dependency.dependents_.push_back({&dependent, std::move(changed)});
   dependent.dependencies_.insert(&dependency);
+}
+
+void ProviderContainer::whenNotBuilding(AliveToken alive, std::function<void()> call) {
+  if (buildDepth_ == 0) {
+    call();
+    return;
+  }
+  deferredCalls_.emplace_back(std::move(alive), std::move(call));
+}
+
+void ProviderContainer::runDeferredCalls() {
+  // A call may start builds that defer more calls: keep going until none is left.
+  while (buildDepth_ == 0 && !deferredCalls_.empty()) {
+    auto calls = std::move(deferredCalls_);
+    deferredCalls_.clear();
+    for (auto& [alive, call] : calls) {
+      if (alive) call();
+    }
+  }
 }
 
 void ProviderContainer::drain() {

@@ -266,6 +266,7 @@ class ValueElement : public Element {
     }
   }
   void changedFrom(const S* previous, bool firstBuild);
+  void tellListeners(const S* previous);
 
   std::optional<S> value_;
   std::optional<S> previous_;
@@ -419,6 +420,10 @@ class ProviderContainer {
   void addDependency(Element& dependent, Element& dependency, std::function<bool()> changed);
   void scheduleDisposalCheck(Element& element);
   void drain();
+  // Runs `call` now, or once no build is running any more when one is: a
+  // listener may read any provider, also one whose build caused the change
+  // it hears about. Dropped when `alive` has died by then.
+  void whenNotBuilding(AliveToken alive, std::function<void()> call);
   void reportError(const Element& element, std::exception_ptr error);
   template <class F>
   void guarded(const Element& element, F&& f) {
@@ -434,8 +439,10 @@ class ProviderContainer {
   void endBuild(Element& element);
   void dispose(Element& element);
   void runDisposalChecks();
+  void runDeferredCalls();
 
   std::vector<Override> overrides_;
+  std::vector<std::pair<AliveToken, std::function<void()>>> deferredCalls_;
   std::unordered_map<const ProviderBase*, std::unique_ptr<Element>> elements_;
   std::deque<const ProviderBase*> refreshQueue_;
   std::set<const ProviderBase*> disposalCandidates_;
@@ -484,20 +491,28 @@ void ValueElement<S>::changedFrom(const S* previous, bool firstBuild) {
   if (value_ && same(previous, &*value_)) return;
   if (!value_ && !previous && !error_) return;
   if (value_) {
-    onValueChanged();
-    // Listeners may close themselves or others: walk a snapshot of the ids.
-    std::vector<std::uint64_t> ids;
-    ids.reserve(listeners_.size());
-    for (const auto& entry : listeners_) ids.push_back(entry.first);
-    for (auto id : ids) {
-      auto it = listeners_.find(id);
-      if (it == listeners_.end() || !value_) continue;
-      auto listener = it->second;  // the call may remove it
-      const S next = *value_;
-      container().guarded(*this, [&] { listener(previous, next); });
-    }
+    std::optional<S> before = previous ? std::optional<S>(*previous) : std::nullopt;
+    container().whenNotBuilding(aliveToken(), [this, before = std::move(before)] {
+      if (value_) tellListeners(before ? &*before : nullptr);
+    });
   }
   notifyDependents();
+}
+
+template <class S>
+void ValueElement<S>::tellListeners(const S* previous) {
+  onValueChanged();
+  // Listeners may close themselves or others: walk a snapshot of the ids.
+  std::vector<std::uint64_t> ids;
+  ids.reserve(listeners_.size());
+  for (const auto& entry : listeners_) ids.push_back(entry.first);
+  for (auto id : ids) {
+    auto it = listeners_.find(id);
+    if (it == listeners_.end() || !value_) continue;
+    auto listener = it->second;  // the call may remove it
+    const S next = *value_;
+    container().guarded(*this, [&] { listener(previous, next); });
+  }
 }
 
 template <ProviderOf P>

@@ -10,7 +10,7 @@
 namespace orvanta {
 namespace {
 
-constexpr auto hijri = CalendarSystem::hijri;
+constexpr auto kHijri = CalendarSystem::hijri;
 std::int64_t dayNumber(int y, int m, int d) { return IsoDates::dayNumber(IsoDates::of(y, m, d)); }
 std::int64_t startOf(const CalendarConverter& c, int y, int m) { return c.hijriMonthStartDayNumber(hijriMonthIndex(y, m)); }
 bool isAnchor(const CalendarConverter& c, int y, int m) {
@@ -45,10 +45,10 @@ TEST(HijriMonthShifts, ALaterOffsetMonthWinsAndAConflictingCorrectionIsClamped) 
   EXPECT_TRUE(isAnchor(converter, 1446, 8));
   EXPECT_EQ(startOf(converter, 1446, 9), dayNumber(2025, 3, 1));
   EXPECT_EQ(converter.shifts().shiftAt(hijriMonthIndex(1446, 9)), -1);
-  EXPECT_EQ(converter.fromIsoDate(IsoDates::of(2025, 3, 2), hijri),
-            (ConvertedDate{CalendarDate(hijri, 1446, 9, 2), true}));
-  EXPECT_EQ(converter.monthLength(hijri, 1446, 8), (MonthLength{29, true}));
-  EXPECT_EQ(converter.monthLength(hijri, 1446, 9), (MonthLength{30, true}));
+  EXPECT_EQ(converter.fromIsoDate(IsoDates::of(2025, 3, 2), kHijri),
+            (ConvertedDate{CalendarDate(kHijri, 1446, 9, 2), true}));
+  EXPECT_EQ(converter.monthLength(kHijri, 1446, 8), (MonthLength{29, true}));
+  EXPECT_EQ(converter.monthLength(kHijri, 1446, 9), (MonthLength{30, true}));
 }
 
 TEST(HijriMonthShifts, TheManualMonthHoldsAgainstTheTable) {
@@ -62,7 +62,7 @@ TEST(HijriMonthShifts, TheManualMonthHoldsAgainstTheTable) {
   EXPECT_EQ(startOf(converter, 1446, 11), dayNumber(2025, 4, 28));
   EXPECT_EQ(startOf(converter, 1446, 12), dayNumber(2025, 5, 28));
   for (int m = 4; m <= 12; ++m) {
-    const int days = converter.monthLength(hijri, 1446, m).days;
+    const int days = converter.monthLength(kHijri, 1446, m).days;
     EXPECT_TRUE(days == 29 || days == 30) << "1446/" << m << ": " << days;
   }
 }

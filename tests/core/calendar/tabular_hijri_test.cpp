@@ -9,7 +9,7 @@
 namespace orvanta {
 namespace {
 
-IsoDay day(int y, int m, int d) { return IsoDates::of(y, m, d); }
+IsoDay isoDay(int y, int m, int d) { return IsoDates::of(y, m, d); }
 
 TEST(TabularHijri, MatchesTheReferenceSample) {
   std::ifstream in(ORVANTA_FIXTURES_DIR "/calendar/tabular_hijri_days.tsv");
@@ -33,13 +33,13 @@ TEST(TabularHijri, MatchesTheReferenceSample) {
 }
 
 TEST(TabularHijri, KnownMonthStarts) {
-  EXPECT_EQ(TabularHijri::monthStart(1446, 9), day(2025, 3, 1));
-  EXPECT_EQ(TabularHijri::monthStart(1440, 1), day(2018, 9, 12));
-  EXPECT_EQ(TabularHijri::monthStart(1447, 1), day(2025, 6, 27));
-  EXPECT_EQ(TabularHijri::monthStart(1, 1), day(622, 7, 19));
-  const auto a = TabularHijri::fromIso(day(2025, 3, 2));
+  EXPECT_EQ(TabularHijri::monthStart(1446, 9), isoDay(2025, 3, 1));
+  EXPECT_EQ(TabularHijri::monthStart(1440, 1), isoDay(2018, 9, 12));
+  EXPECT_EQ(TabularHijri::monthStart(1447, 1), isoDay(2025, 6, 27));
+  EXPECT_EQ(TabularHijri::monthStart(1, 1), isoDay(622, 7, 19));
+  const auto a = TabularHijri::fromIso(isoDay(2025, 3, 2));
   EXPECT_TRUE(a.year == 1446 && a.month == 9 && a.day == 2);
-  const auto b = TabularHijri::fromIso(day(2024, 3, 11));
+  const auto b = TabularHijri::fromIso(isoDay(2024, 3, 11));
   EXPECT_TRUE(b.year == 1445 && b.month == 9 && b.day == 1);
 }
 

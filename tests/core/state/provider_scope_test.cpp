@@ -312,6 +312,34 @@ TEST_F(ProviderScopeTest, ACycleIsAnErrorNotAHang) {
   EXPECT_THROW(scope.read(a), CircularDependencyError);
 }
 
+// A view listens to a value and to what is derived from it, and reads both
+// whenever either changes. When the derived value rebuilds first and its
+// build refreshes the value, the listener must hear of it only after that
+// build: reading the derived value from within it would be a cycle.
+TEST_F(ProviderScopeTest, ListenersHearChangesOnlyOnceTheBuildThatCausedThemIsOver) {
+  int base = 1;
+  Provider<int> seed{"seed", [&](Ref) { return base; }};
+  const Provider<int>* sourceOf = nullptr;
+  Provider<int> derived{"derived", [&](Ref ref) { return ref.watch(seed) + ref.watch(*sourceOf) * 10; }};
+  Provider<int> source{"source", [&](Ref ref) { return ref.watch(seed) * 2; }};
+  sourceOf = &source;
+  ProviderContainer scope;
+  std::vector<std::string> errors;
+  scope.setErrorHandler([&](const std::string& name, std::exception_ptr) { errors.push_back(name); });
+
+  std::vector<std::pair<int, int>> seen;  // (source, derived) as read by the listener
+  const auto readBoth = [&](const int&) { seen.emplace_back(scope.read(source), scope.read(derived)); };
+  auto onDerived = scope.listen(derived, readBoth);
+  auto onSource = scope.listen(source, readBoth);
+  ASSERT_EQ(scope.read(derived), 21);
+
+  base = 2;
+  scope.invalidate(seed);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  ASSERT_FALSE(seen.empty());
+  for (const auto& pair : seen) EXPECT_EQ(pair, std::pair(4, 42));
+}
+
 TEST_F(ProviderScopeTest, AFailingListenerDoesNotStopTheOthers) {
   int base = 1;
   Provider<int> source{"source", [&](Ref) { return base; }};

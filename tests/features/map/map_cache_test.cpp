@@ -14,11 +14,11 @@ namespace {
 using map_testing::await;
 using std::chrono::hours;
 
-constexpr Instant kT0 = Instant(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1));
+constexpr Instant kCacheT0 = Instant(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1));
 
 struct CacheFixture {
   QTemporaryDir dir;
-  std::shared_ptr<VirtualTime> time = std::make_shared<VirtualTime>(kT0);
+  std::shared_ptr<VirtualTime> time = std::make_shared<VirtualTime>(kCacheT0);
   std::shared_ptr<MapDiskStore> disk = std::make_shared<MapDiskStore>(dir.path() + "/orvanta-map-v1");
   std::unique_ptr<MapCache> cache = std::make_unique<MapCache>(disk, time);
 

@@ -18,7 +18,7 @@ using std::chrono::seconds;
 using testing::HttpRequest;
 using testing::httpResponse;
 
-constexpr Instant kT0 = Instant(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1));
+constexpr Instant kTransportT0 = Instant(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1));
 const std::string kToken = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
 // A map server over TLS, a street tile server over plain HTTP, and a
@@ -38,7 +38,7 @@ struct TransportFixture {
     return streetAnswer(r);
   }};
   QTemporaryDir dir;
-  std::shared_ptr<VirtualTime> time = std::make_shared<VirtualTime>(kT0);
+  std::shared_ptr<VirtualTime> time = std::make_shared<VirtualTime>(kTransportT0);
   std::shared_ptr<MapCache> cache;
   std::unique_ptr<MapTransport> transport;
 
@@ -141,7 +141,7 @@ TEST(MapTransportLimits, ARequestEndsAtItsDeadlineOnVirtualTime) {
     EXPECT_STREQ(e.what(), "Map request timed out");
     EXPECT_EQ(e.duration(), seconds(7));
   }
-  EXPECT_LE(f.time->now() - kT0, seconds(8));
+  EXPECT_LE(f.time->now() - kTransportT0, seconds(8));
   const auto response = await(
       f.transport->resource(MapSource::iranVector, f.mapUrl("/slow2.pbf"), nullptr, false, kToken, true), tick);
   EXPECT_EQ(response.status, 503);

@@ -18,7 +18,7 @@ using orvanta::OccasionEntryIcon;
 using orvanta::OccasionEntryKind;
 using orvanta::OccasionFilter;
 
-const orvanta::CalendarConverter& converter() {
+const orvanta::CalendarConverter& rowsConverter() {
   static const orvanta::CalendarConverter instance(orvanta::HijriMonthTable::iranOfficial());
   return instance;
 }
@@ -43,7 +43,7 @@ MonthOccasionsInputs may2025() {
   static const orvanta::ColorScheme scheme =
       orvanta::materialColorScheme(orvanta::AppPaletteId::emerald, Brightness::light);
   MonthOccasionsInputs in;
-  in.converter = &converter();
+  in.converter = &rowsConverter();
   in.month = {CalendarSystem::gregorian, 2025, 5};
   in.language = AppLanguage::english;
   in.scheme = &scheme;
@@ -66,7 +66,7 @@ TEST(MonthOccasionsRowsTest, EveryDayHasARowWithTheFilterAllEvenWithoutOccasions
   EXPECT_TRUE(rows[0].entries.empty());
   // Solar hijri, then lunar hijri, each in its own digits.
   EXPECT_EQ(rows[0].otherCalendars, "۱۱ Ordibehesht ۱۴۰۴  ·  ٣ Dhu al-Qadah ١٤٤٦");
-  EXPECT_EQ(MonthOccasionsRows::span(converter(), may2025().month),
+  EXPECT_EQ(MonthOccasionsRows::span(rowsConverter(), may2025().month),
             std::make_pair(IsoDates::of(2025, 5, 1), IsoDates::of(2025, 5, 31)));
 }
 
@@ -152,7 +152,7 @@ TEST(MonthOccasionsRowsTest, AFilterKeepsOnlyDaysWithAMatchOrAnEvent) {
   disabled.id = "e2";
   disabled.isEnabled = false;
   in.filter = OccasionFilter::mourning;
-  in.personalEvents = MonthOccasionsRows::personalEventsByDate({event, disabled}, converter(), IsoDates::of(2025, 5, 1),
+  in.personalEvents = MonthOccasionsRows::personalEventsByDate({event, disabled}, rowsConverter(), IsoDates::of(2025, 5, 1),
                                                                IsoDates::of(2025, 5, 31));
   rows = MonthOccasionsRows::build(in);
   ASSERT_EQ(rows.size(), 1u);

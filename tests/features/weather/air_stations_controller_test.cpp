@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::HttpStep;
 
-const AirCity kTehran{"تهران", "تهران"};
+const AirCity kStationsTehran{"تهران", "تهران"};
 
 // Each test scripts the answers in the order the page asks: the cities, then
 // the stations of the city it shows.
@@ -107,11 +107,11 @@ TEST_F(AirStationsControllerTest, WeatherPlaceInIranPicksAndRemembersItsCity) {
   open();
   time->advance(10ms);
   ASSERT_TRUE(controller->view().shown);
-  EXPECT_EQ(controller->view().city(), kTehran);
+  EXPECT_EQ(controller->view().city(), kStationsTehran);
   EXPECT_EQ(controller->view().recentStations.size(), 1u);
   EXPECT_EQ(controller->view().linkUrl, "https://source.example/a");
   EXPECT_EQ(store->getStringList(kSelectedAirMapCityKey), (std::vector<std::string>{"تهران", "تهران"}));
-  EXPECT_EQ(scope->read(standinHomeWidgetServiceProvider)->lastAirMapCity(), kTehran);
+  EXPECT_EQ(scope->read(standinHomeWidgetServiceProvider)->lastAirMapCity(), kStationsTehran);
 }
 
 TEST_F(AirStationsControllerTest, OutsideIranNoCityIsChosen) {
@@ -159,7 +159,7 @@ TEST_F(AirStationsControllerTest, ARouteCityIsNotRememberedUntilChosen) {
   time->advance(10ms);
   EXPECT_EQ(controller->view().city(), (AirCity{"کرج", "البرز"}));
   EXPECT_EQ(store->getStringList(kSelectedAirMapCityKey), std::nullopt);
-  controller->choose(kTehran);
+  controller->choose(kStationsTehran);
   EXPECT_EQ(store->getStringList(kSelectedAirMapCityKey), (std::vector<std::string>{"تهران", "تهران"}));
   EXPECT_EQ(scope->read(standinHomeWidgetServiceProvider)->airMapCityCalls(), 1);
 }

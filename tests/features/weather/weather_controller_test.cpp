@@ -21,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::HttpStep;
 
-const QByteArray kDocument = R"({"weather": {"fetchedAtUtc": "2025-01-01T10:00:00Z",
+const QByteArray kControllerDocument = R"({"weather": {"fetchedAtUtc": "2025-01-01T10:00:00Z",
     "validUntilUtc": "2025-01-01T13:00:00Z", "current": {"condition": "clear", "temperatureC": 21.5}}})";
 
 const WeatherLocation kIstanbul{"Istanbul", 41.01, 28.97, "Europe/Istanbul", std::nullopt, "TR"};
@@ -82,7 +82,7 @@ TEST_F(WeatherControllerTest, BuildsIdleFromTheCacheWithoutARequest) {
 }
 
 TEST_F(WeatherControllerTest, RefreshIsSingleFlight) {
-  client->script = {HttpStep::answer(200, kDocument, 5s)};
+  client->script = {HttpStep::answer(200, kControllerDocument, 5s)};
   auto& first = startRefresh();
   EXPECT_EQ(weather().status, WeatherStatus::loading);
   auto& second = startRefresh();
@@ -96,7 +96,7 @@ TEST_F(WeatherControllerTest, RefreshIsSingleFlight) {
 }
 
 TEST_F(WeatherControllerTest, SixtySecondGuardHoldsOnlyAfterSuccess) {
-  client->script = {HttpStep::answer(200, kDocument)};
+  client->script = {HttpStep::answer(200, kControllerDocument)};
   refreshToEnd();  // received at 10:00:00, now 10:00:30
   refreshToEnd();
   EXPECT_EQ(client->requests.size(), 1u);
@@ -110,7 +110,7 @@ TEST_F(WeatherControllerTest, SixtySecondGuardHoldsOnlyAfterSuccess) {
   EXPECT_TRUE(weather().data);  // kept
 
   // After a failure the next refresh always asks, however fresh the data.
-  client->script = {HttpStep::answer(200, kDocument)};
+  client->script = {HttpStep::answer(200, kControllerDocument)};
   refreshToEnd();
   EXPECT_EQ(client->requests.size(), 3u);
   EXPECT_EQ(weather().status, WeatherStatus::ok);
@@ -122,7 +122,7 @@ TEST_F(WeatherControllerTest, SixtySecondGuardHoldsOnlyAfterSuccess) {
 }
 
 TEST_F(WeatherControllerTest, FreshCacheAtBuildTurnsOkWithoutARequest) {
-  client->script = {HttpStep::answer(200, kDocument)};
+  client->script = {HttpStep::answer(200, kControllerDocument)};
   refreshToEnd();
   scope->invalidate(weatherProvider);
   EXPECT_EQ(weather().status, WeatherStatus::idle);
@@ -147,7 +147,7 @@ TEST_F(WeatherControllerTest, FailuresReportWhatHappened) {
   for (const Case& c : cases) {
     start(net::BackendAddress::parse("https://backend.example"));
     if (c.withData) {
-      client->script = {HttpStep::answer(200, kDocument)};
+      client->script = {HttpStep::answer(200, kControllerDocument)};
       refreshToEnd();
       time->advance(2min);
     }
@@ -161,7 +161,7 @@ TEST_F(WeatherControllerTest, FailuresReportWhatHappened) {
 }
 
 TEST_F(WeatherControllerTest, UnexpectedErrorsLeaveFailedNotLoading) {
-  client->script = {HttpStep::answer(200, kDocument)};
+  client->script = {HttpStep::answer(200, kControllerDocument)};
   refreshToEnd();
   time->advance(2min);
   client->script = {HttpStep::fail(net::HttpErrorKind::tls)};
@@ -173,7 +173,7 @@ TEST_F(WeatherControllerTest, UnexpectedErrorsLeaveFailedNotLoading) {
   EXPECT_TRUE(weather().data);
   EXPECT_TRUE(reports.empty());
   // Not stuck: the next refresh runs.
-  client->script = {HttpStep::answer(200, kDocument)};
+  client->script = {HttpStep::answer(200, kControllerDocument)};
   refreshToEnd();
   EXPECT_EQ(weather().status, WeatherStatus::ok);
 }
@@ -181,9 +181,9 @@ TEST_F(WeatherControllerTest, UnexpectedErrorsLeaveFailedNotLoading) {
 TEST_F(WeatherControllerTest, ChangingThePlaceDropsTheRunningFetch) {
   // Istanbul has a cached document; Tehran's fetch is under way.
   const std::string record = std::string(R"({"receivedAt": "2024-12-31T10:00:00.000Z", "body": )") +
-                             kDocument.toStdString() + "}";
+                             kControllerDocument.toStdString() + "}";
   ASSERT_TRUE(store->setString(keys::cacheOf(kIstanbul.cacheKey()), record));
-  client->script = {HttpStep::answer(200, kDocument, 5s), HttpStep::answer(503)};
+  client->script = {HttpStep::answer(200, kControllerDocument, 5s), HttpStep::answer(503)};
   auto& running = startRefresh();
   EXPECT_EQ(weather().status, WeatherStatus::loading);
 

@@ -19,8 +19,8 @@ using testing::FixedOffsetTime;
 
 // 2026-01-02 00:00 UTC, a Friday.
 constexpr std::int64_t kFriday = 1767312000000;
-constexpr std::int64_t kMinute = 60000;
-constexpr std::int64_t kHour = 60 * kMinute;
+constexpr std::int64_t kMinuteMs = 60000;
+constexpr std::int64_t kHour = 60 * kMinuteMs;
 
 ClockSettings everyQuarter(int from, int to) {
   ClockSettings s;
@@ -46,17 +46,17 @@ TEST(SpeakingClock, ChimeWindows) {
   } cases[] = {
       {"07:00 opens the day window", everyQuarter(7, 22), 7 * kHour, true},
       {"22:00 closes it", everyQuarter(7, 22), 22 * kHour, true},
-      {"06:45 is before", everyQuarter(7, 22), 6 * kHour + 45 * kMinute, false},
-      {"22:15 is after", everyQuarter(7, 22), 22 * kHour + 15 * kMinute, false},
-      {"23:30 inside a window over midnight", everyQuarter(22, 6), 23 * kHour + 30 * kMinute, true},
+      {"06:45 is before", everyQuarter(7, 22), 6 * kHour + 45 * kMinuteMs, false},
+      {"22:15 is after", everyQuarter(7, 22), 22 * kHour + 15 * kMinuteMs, false},
+      {"23:30 inside a window over midnight", everyQuarter(22, 6), 23 * kHour + 30 * kMinuteMs, true},
       {"06:00 ends it", everyQuarter(22, 6), 6 * kHour, true},
-      {"06:15 is outside", everyQuarter(22, 6), 6 * kHour + 15 * kMinute, false},
-      {"21:45 is outside", everyQuarter(22, 6), 21 * kHour + 45 * kMinute, false},
+      {"06:15 is outside", everyQuarter(22, 6), 6 * kHour + 15 * kMinuteMs, false},
+      {"21:45 is outside", everyQuarter(22, 6), 21 * kHour + 45 * kMinuteMs, false},
       {"09:00 in a one-hour window", everyQuarter(9, 9), 9 * kHour, true},
-      {"09:15 is not", everyQuarter(9, 9), 9 * kHour + 15 * kMinute, false},
-      {"Friday 10:30", fridaysHalfHours, 10 * kHour + 30 * kMinute, true},
-      {"Friday 10:15 is not a chosen minute", fridaysHalfHours, 10 * kHour + 15 * kMinute, false},
-      {"Saturday 10:30", fridaysHalfHours, 24 * kHour + 10 * kHour + 30 * kMinute, false},
+      {"09:15 is not", everyQuarter(9, 9), 9 * kHour + 15 * kMinuteMs, false},
+      {"Friday 10:30", fridaysHalfHours, 10 * kHour + 30 * kMinuteMs, true},
+      {"Friday 10:15 is not a chosen minute", fridaysHalfHours, 10 * kHour + 15 * kMinuteMs, false},
+      {"Saturday 10:30", fridaysHalfHours, 24 * kHour + 10 * kHour + 30 * kMinuteMs, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(slotChimes(c.settings, utc, kFriday + c.at), c.chimes) << c.name;
@@ -71,10 +71,10 @@ TEST(SpeakingClock, ChimeWindows) {
 TEST(SpeakingClock, SlotAndNextChimeBoundaries) {
   const FixedOffsetTime utc;
   const auto s = everyQuarter(0, 23);
-  EXPECT_EQ(slotAt(s, utc, kFriday + 7 * kHour + 14 * kMinute + 59999), (ChimeSlot{kFriday + 7 * kHour, true}));
+  EXPECT_EQ(slotAt(s, utc, kFriday + 7 * kHour + 14 * kMinuteMs + 59999), (ChimeSlot{kFriday + 7 * kHour, true}));
   EXPECT_EQ(nextChime(s, utc, kFriday + 7 * kHour), kFriday + 7 * kHour);  // on a boundary
   EXPECT_EQ(nextChime(s, utc, kFriday + 7 * kHour + 999), kFriday + 7 * kHour);  // milliseconds dropped
-  EXPECT_EQ(nextChime(s, utc, kFriday + 7 * kHour + 1000), kFriday + 7 * kHour + 15 * kMinute);
+  EXPECT_EQ(nextChime(s, utc, kFriday + 7 * kHour + 1000), kFriday + 7 * kHour + 15 * kMinuteMs);
 }
 
 TEST(SpeakingClock, ChimeSoundsAndBody) {
@@ -93,7 +93,7 @@ TEST(SpeakingClock, ChimeSoundsAndBody) {
       {7, 45, {"raw:voice_middle_clock_0700", "raw:voice_middle_minute_45"}, "7:45"},
   };
   for (const auto& c : cases) {
-    const std::int64_t at = kFriday + c.hour * kHour + c.minute * kMinute;
+    const std::int64_t at = kFriday + c.hour * kHour + c.minute * kMinuteMs;
     const auto e = chimeEvent(s, utc, at);
     EXPECT_EQ(e.sounds, c.sounds) << c.body;
     EXPECT_EQ(e.body, c.body);
@@ -158,7 +158,7 @@ class ZoneTime : public LocalTime {
 std::optional<std::int64_t> bruteNextChime(const ClockSettings& s, const LocalTime& local, std::int64_t from) {
   const std::int64_t start = (from / 1000 + 59) / 60 * 60 * 1000;  // first whole minute at or after from
   const std::int64_t horizon = from / 1000 * 1000 + kChimeLookAheadSlots * kChimeSlotMs;
-  for (std::int64_t t = start; t < start + 8 * 24 * kHour; t += kMinute) {
+  for (std::int64_t t = start; t < start + 8 * 24 * kHour; t += kMinuteMs) {
     const auto f = local.at(t / 1000);
     if (f.minute % 15 != 0) continue;
     if (!slotChimes(s, local, t)) continue;
@@ -191,7 +191,7 @@ TEST(SpeakingClock, NextChimeAgreesWithAMinuteScanAcrossZones) {
     for (const auto& s : settings) {
       for (std::int64_t start : starts) {
         // A spread of starting instants with odd seconds and milliseconds.
-        for (std::int64_t from = start; from < start + 8 * 24 * kHour; from += 7 * kHour + 13 * kMinute + 7777) {
+        for (std::int64_t from = start; from < start + 8 * 24 * kHour; from += 7 * kHour + 13 * kMinuteMs + 7777) {
           ASSERT_EQ(nextChime(s, local, from), bruteNextChime(s, local, from))
               << zone << " from " << from << " window " << s.from << ".." << s.to;
         }

@@ -64,7 +64,7 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             spacing: 0
-            WeatherIconButton {
+            IconButton {
                 objectName: "monthPrevious"
                 iconName: LayoutMirroring.enabled ? "chevron_right" : "chevron_left"
                 label: Localization.texts.text("monthPrevious")
@@ -82,7 +82,7 @@ Item {
                 ToolTip.text: Localization.texts.text("monthChoose")
                 onClicked: monthDialog.open()
             }
-            WeatherIconButton {
+            IconButton {
                 objectName: "monthNext"
                 iconName: LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
                 label: Localization.texts.text("monthNext")

@@ -37,7 +37,7 @@ Item {
         implicitHeight: 1
         color: Qt.rgba(card.ink.r, card.ink.g, card.ink.b, 0.15)
     }
-    component CalculationButton: WeatherIconButton {
+    component CalculationButton: IconButton {
         objectName: "calculationButton"
         iconName: "tune"
         label: Localization.texts.text("settingsCalculationTitle")
@@ -67,7 +67,7 @@ Item {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            WeatherIconButton {
+            IconButton {
                 id: shareButton
                 objectName: "todayShare"
                 iconName: "share"

@@ -122,23 +122,13 @@ Popup {
                 Layout.margins: 20
                 spacing: 8
 
-                TextField {
+                OutlinedTextField {
                     id: mobile
                     objectName: "contactMobile"
                     Layout.fillWidth: true
                     enabled: !form.sending
                     placeholderText: dialog.texts.text("contactMobile")
-                    font: Theme.text.bodyLarge.font
-                    color: Theme.colors.onSurface
-                    placeholderTextColor: Theme.colors.onSurfaceVariant
-                    background: Rectangle {
-                        implicitHeight: 52
-                        radius: 8
-                        color: "transparent"
-                        border.width: mobile.activeFocus ? 2 : 1
-                        border.color: mobileError.visible ? Theme.colors.error
-                                      : mobile.activeFocus ? Theme.colors.primary : Theme.colors.outline
-                    }
+                    hasError: mobileError.visible
                     inputMethodHints: Qt.ImhDialableCharactersOnly
                     LayoutMirroring.enabled: false
                     horizontalAlignment: TextInput.AlignLeft
@@ -153,24 +143,14 @@ Popup {
                     font: Theme.text.bodySmall.font
                     color: Theme.colors.error
                 }
-                TextField {
+                OutlinedTextField {
                     id: subject
                     objectName: "contactSubject"
                     Layout.fillWidth: true
                     enabled: !form.sending
                     maximumLength: 120
                     placeholderText: dialog.texts.text("contactSubject")
-                    font: Theme.text.bodyLarge.font
-                    color: Theme.colors.onSurface
-                    placeholderTextColor: Theme.colors.onSurfaceVariant
-                    background: Rectangle {
-                        implicitHeight: 52
-                        radius: 8
-                        color: "transparent"
-                        border.width: subject.activeFocus ? 2 : 1
-                        border.color: subjectError.visible ? Theme.colors.error
-                                      : subject.activeFocus ? Theme.colors.primary : Theme.colors.outline
-                    }
+                    hasError: subjectError.visible
                     onAccepted: message.forceActiveFocus()
                 }
                 Text {

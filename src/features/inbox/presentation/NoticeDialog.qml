@@ -67,12 +67,10 @@ Popup {
                 color: Theme.colors.onSurface
                 horizontalAlignment: Text.AlignLeft
             }
-            ToolButton {
+            IconButton {
                 objectName: "noticeClose"
-                Accessible.name: dialog.texts.text("inboxClose")
-                ToolTip.text: dialog.texts.text("inboxClose")
-                ToolTip.visible: hovered
-                contentItem: AppIcon { name: "close"; color: Theme.colors.onSurfaceVariant }
+                iconName: "close"
+                label: dialog.texts.text("inboxClose")
                 onClicked: dialog.close()
             }
         }
@@ -120,23 +118,15 @@ Popup {
                         }
                         Repeater {
                             model: question.modelData.single ? question.modelData.options : []
-                            delegate: RadioButton {
+                            delegate: ThemedRadioButton {
                                 required property string modelData
+                                Layout.fillWidth: true
                                 text: modelData
                                 checked: pages.answers[question.modelData.id] === modelData
                                 onClicked: if (!dialog.answered) pages.setAnswer(question.modelData.id, modelData)
-                                contentItem: Text {
-                                    leftPadding: parent.indicator.width + parent.spacing
-                                    text: parent.text
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    font: Theme.text.bodyMedium.font
-                                    color: Theme.colors.onSurface
-                                    verticalAlignment: Text.AlignVCenter
-                                }
                             }
                         }
-                        TextField {
+                        OutlinedTextField {
                             objectName: "answer_" + question.modelData.id
                             visible: !question.modelData.single
                             Layout.fillWidth: true
@@ -162,18 +152,24 @@ Popup {
                 font: Theme.text.labelLarge.font
                 color: Theme.colors.onSurfaceVariant
             }
-            ToolButton {
+            // The arrows point the way the pages run: backwards is to the
+            // right when reading right to left.
+            IconButton {
                 objectName: "noticePrevious"
                 visible: pages.count > 1
                 enabled: pages.index > 0
-                contentItem: AppIcon { name: "chevron_right"; mirrorInRightToLeft: true; color: Theme.colors.onSurface }
+                opacity: enabled ? 1 : 0.38
+                iconName: Localization.rightToLeft ? "chevron_right" : "chevron_left"
+                label: dialog.texts.text("inboxPrevious")
                 onClicked: pages.previous()
             }
-            ToolButton {
+            IconButton {
                 objectName: "noticeNext"
                 visible: pages.count > 1
                 enabled: pages.index < pages.count - 1
-                contentItem: AppIcon { name: "chevron_left"; mirrorInRightToLeft: true; color: Theme.colors.onSurface }
+                opacity: enabled ? 1 : 0.38
+                iconName: Localization.rightToLeft ? "chevron_left" : "chevron_right"
+                label: dialog.texts.text("inboxNext")
                 onClicked: pages.next()
             }
             Item { Layout.fillWidth: true }

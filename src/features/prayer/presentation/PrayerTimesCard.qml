@@ -50,13 +50,13 @@ Item {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            WeatherIconButton {
+            IconButton {
                 objectName: "prayerCardMonthly"
                 iconName: "calendar_month"
                 label: prayerModel.monthlyTooltip
                 onClicked: card.openRoute("/prayer-times/monthly", false)
             }
-            WeatherIconButton {
+            IconButton {
                 objectName: "prayerCardSettings"
                 iconName: "settings"
                 label: prayerModel.settingsTooltip

@@ -155,25 +155,14 @@ Rectangle {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
-                TextField {
+                OutlinedTextField {
                     id: titleField
                     objectName: "reminderTitleField"
                     Layout.fillWidth: true
                     placeholderText: screen.text("reminderEditorTitleField")
                     maximumLength: 100
-                    font: Theme.text.bodyLarge.font
-                    color: Theme.colors.onSurface
-                    placeholderTextColor: Theme.colors.onSurfaceVariant
-                    horizontalAlignment: TextInput.AlignLeft
+                    hasError: screen.titleError.length > 0
                     onAccepted: notesField.forceActiveFocus()
-                    background: Rectangle {
-                        implicitHeight: 52
-                        radius: 8
-                        color: "transparent"
-                        border.width: titleField.activeFocus ? 2 : 1
-                        border.color: screen.titleError.length > 0 ? Theme.colors.error
-                                      : titleField.activeFocus ? Theme.colors.primary : Theme.colors.outline
-                    }
                 }
                 Text {
                     objectName: "reminderTitleError"

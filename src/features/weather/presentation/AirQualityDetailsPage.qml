@@ -100,7 +100,7 @@ Rectangle {
                     spacing: 12
                     RowLayout {
                         Layout.fillWidth: true
-                        WeatherIconButton {
+                        IconButton {
                             objectName: "airPreviousYear"
                             enabled: details.hasPreviousYear
                             opacity: enabled ? 1 : 0.38
@@ -117,7 +117,7 @@ Rectangle {
                             font: Theme.text.titleLarge.font
                             color: Theme.colors.onSurface
                         }
-                        WeatherIconButton {
+                        IconButton {
                             objectName: "airNextYear"
                             enabled: details.hasNextYear
                             opacity: enabled ? 1 : 0.38

@@ -55,7 +55,7 @@ Popup {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
-                WeatherIconButton {
+                IconButton {
                     objectName: "airGuideClose"
                     iconName: "close"
                     label: Localization.texts.text("aqiGuideClose")

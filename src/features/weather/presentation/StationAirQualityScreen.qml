@@ -43,7 +43,7 @@ Rectangle {
         anchors.right: parent.right
         title: Localization.texts.text("aqiStationMapTitle")
         actions: [
-            WeatherIconButton {
+            IconButton {
                 objectName: "airRefresh"
                 iconName: "refresh"
                 label: Localization.texts.text("aqiRefreshStations")

@@ -59,13 +59,13 @@ Item {
                 color: Theme.text.titleMedium.color
                 horizontalAlignment: Text.AlignLeft
             }
-            WeatherIconButton {
+            IconButton {
                 objectName: "weatherChooseCity"
                 iconName: "edit_location"
                 label: Localization.texts.text("weatherChooseCity")
                 onClicked: card.openRoute("/city", false)
             }
-            WeatherIconButton {
+            IconButton {
                 objectName: "weatherRefreshButton"
                 visible: summary.available && !summary.loading
                 iconName: "refresh"

@@ -16,10 +16,6 @@ namespace {
 
 const TileKey kKey(7, 3, 5);
 
-PreparedFeature square(float x0, float y0, float x1, float y1, const Json& properties = Json::object()) {
-  return makeFeature(PreparedGeomType::polygon, {{x0, y0, x1, y0, x1, y1, x0, y1}}, properties);
-}
-
 PreparedFeature line(std::vector<float> points, const Json& properties = Json::object()) {
   return makeFeature(PreparedGeomType::line, {std::move(points)}, properties);
 }

@@ -39,6 +39,11 @@ inline PreparedFeature makeFeature(PreparedGeomType type, GeometryParts parts, c
 
 // One source layer "l" of extent 256 (so source units are display units at
 // the same zoom).
+// An axis-aligned square polygon feature.
+inline PreparedFeature square(float x0, float y0, float x1, float y1, const Json& properties = Json::object()) {
+  return makeFeature(PreparedGeomType::polygon, {{x0, y0, x1, y0, x1, y1, x0, y1}}, properties);
+}
+
 inline PreparedTilePtr tileOf(const TileKey& key, std::vector<PreparedFeature> features, int extent = 256) {
   auto tile = std::make_shared<PreparedTile>();
   tile->key = key;

@@ -19,10 +19,6 @@ const char* kThreeFills = R"([
    "paint": {"fill-color": "blue"}},
   {"id": "c", "type": "fill", "source": "s", "source-layer": "l", "paint": {"fill-color": "green"}}])";
 
-PreparedFeature square(float x0, float y0, float x1, float y1, const Json& properties = Json::object()) {
-  return makeFeature(PreparedGeomType::polygon, {{x0, y0, x1, y0, x1, y1, x0, y1}}, properties);
-}
-
 }  // namespace
 
 TEST(RenderTileTransform, SourceAndDisplayKeysLineUp) {
