@@ -5,6 +5,7 @@
 //   layer type does not read gives {"error": "unread"}.
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "probe_registry.h"
 #include "tilevane/style/json_value.h"
