@@ -1,8 +1,11 @@
-// property.eval {"layerType", "key", "value"?, context as expr.eval}
+// property.eval {"layerType", "key", "value"?, "section"?, context as expr.eval}
 //   → {"value"}: the layer field the style key feeds, read from a one-layer
-//   document (the value under both "paint" and "layout") and evaluated; an
-//   optional field left unset gives {"value": null, "unset": true}; a key the
-//   layer type does not read gives {"error": "unread"}.
+//   document (the value under both "paint" and "layout", or only under
+//   "section" when given) and evaluated; an optional field left unset gives
+//   {"value": null, "unset": true}; a key the layer type does not read gives
+//   {"error": "unread"}.
+// property.keys {"layerType"} → {"keys": [...]}: every style key the layer
+//   type reads into a field.
 #include <functional>
 #include <map>
 
@@ -156,8 +159,13 @@ Json propertyEval(const Json& request) {
 
   Json layer = {{"id", "p"}, {"type", type}, {"source", "s"}, {"source-layer", "l"}};
   if (auto it = request.find("value"); it != request.end()) {
-    layer["paint"] = Json{{key.get<std::string>(), *it}};
-    layer["layout"] = Json{{key.get<std::string>(), *it}};
+    std::string section;
+    if (auto s = request.find("section"); s != request.end() && !s->is_null()) {
+      if (*s != "paint" && *s != "layout") throw ProbeError("\"section\" must be \"paint\" or \"layout\"");
+      section = s->get<std::string>();
+    }
+    if (section != "layout") layer["paint"] = Json{{key.get<std::string>(), *it}};
+    if (section != "paint") layer["layout"] = Json{{key.get<std::string>(), *it}};
   }
   Json messages = Json::array();
   ThemeReader reader([&messages](const std::string& m) { messages.push_back(m); });
@@ -179,6 +187,17 @@ Json propertyEval(const Json& request) {
   return Json{{"value", std::move(value)}, {"messages", std::move(messages)}};
 }
 
+Json propertyKeys(const Json& request) {
+  const Json& type = orvanta::probe::requireField(request, "layerType");
+  if (!type.is_string()) throw ProbeError("\"layerType\" must be a text");
+  auto table = tables().find(type.get<std::string>());
+  if (table == tables().end()) throw ProbeError("unknown layer type");
+  Json keys = Json::array();
+  for (const auto& [key, _] : table->second) keys.push_back(key);
+  return Json{{"keys", std::move(keys)}};
+}
+
 const orvanta::probe::ProbeRegistrar propertyReg("property.eval", propertyEval);
+const orvanta::probe::ProbeRegistrar propertyKeysReg("property.keys", propertyKeys);
 
 }  // namespace
