@@ -21,6 +21,8 @@ constexpr Entry kPages[] = {
     {"MonthOccasionsScreen", "features/occasions/presentation/MonthOccasionsScreen.qml"},
     {"StationAirQualityScreen", "features/weather/presentation/StationAirQualityScreen.qml"},
     {"MapSettingsScreen", "features/map/presentation/MapSettingsScreen.qml"},
+    {"MuezzinPickerScreen", "features/prayer/presentation/MuezzinPickerScreen.qml"},
+    {"PrayerReliabilityScreen", "features/prayer/presentation/PrayerReliabilityScreen.qml"},
     {"WorkShiftSettingsScreen", "features/work_shift/presentation/WorkShiftSettingsScreen.qml"},
     {"WorkShiftScheduleScreen", "features/work_shift/presentation/WorkShiftScheduleScreen.qml"},
     // Until the city picker exists: "/iran-map" shows the Iran map.
