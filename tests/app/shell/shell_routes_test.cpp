@@ -149,6 +149,8 @@ TEST_F(ShellRoutes, TheDashboardIsANewPageWhenItsTabChanges) {
 TEST_F(ShellRoutes, CrumbOfAParentNotOnTheStackOpensItAboveHome) {
   start();
   router().push(QStringLiteral("/prayer-settings/adhan?time=isha"));
+  // A busy machine may still be running the push transition.
+  ASSERT_TRUE(waitFor([&] { return !navigator()->property("busy").toBool(); }));
   settle();
   ASSERT_EQ(currentPageName(), "MuezzinPickerScreen");
 
