@@ -106,6 +106,7 @@ TEST_F(ShellRoutes, PagesStayBelowPushedOnesAndBackPops) {
   settle();
   EXPECT_EQ(navigator()->property("depth").toInt(), 3);
   EXPECT_EQ(currentPageName(), "PrayerSettingsScreen");
+  ASSERT_TRUE(waitFor([&] { return !navigator()->property("busy").toBool(); }));
 
   click(find(QStringLiteral("backButton")));
   ASSERT_TRUE(waitFor([&] { return currentPageName() == "SettingsScreen"; }));
