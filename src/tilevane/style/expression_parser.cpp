@@ -1,5 +1,7 @@
 #include "tilevane/style/expression_parser.h"
 
+#include <nlohmann/json.hpp>
+
 #include "tilevane/style/number_text.h"
 #include "tilevane/style/operators.h"
 #include "tilevane/style/utf16.h"

@@ -1,6 +1,8 @@
 // The shell's navigator over the route table: every route shows its page with
 // its title, unknown locations and the redirect land on the home page, and
 // the breadcrumb row navigates as its crumbs say.
+#include <cmath>
+
 #include <QQmlComponent>
 
 #include "tests/app/shell/shell_fixture.h"
@@ -145,6 +147,33 @@ TEST_F(ShellRoutes, TheDashboardIsANewPageWhenItsTabChanges) {
   settle();
   EXPECT_NE(currentHost(), calendar);
   EXPECT_EQ(currentHost()->property("routeInfo").toMap().value("arguments").toMap().value("tab"), "weather");
+}
+
+// The weather tab ends its slide exactly over the tab view, also when the
+// window is resized during the slide (right to left it used to stop part of a
+// page, or a whole page, beside it).
+TEST_F(ShellRoutes, WeatherTabSlidesOntoItsPageThroughAResize) {
+  for (AppLanguage language : {AppLanguage::persian, AppLanguage::english}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    start(language);
+    router().navigate(QStringLiteral("/weather"));
+    QTest::qWait(60);
+    window->resize(599, window->height());
+    QQuickItem* tabs = find(QStringLiteral("homeTabs"));
+    QQuickItem* weather = find(QStringLiteral("homeWeatherTab"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(weather, nullptr);
+    auto* list = tabs->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(list, nullptr);
+    auto aligned = [&] {
+      return !list->property("moving").toBool() && tabs->width() == 599 &&
+             std::abs(weather->mapToScene({0, 0}).x() - tabs->mapToScene({0, 0}).x()) < 0.5;
+    };
+    EXPECT_TRUE(waitFor(aligned)) << "weather page at " << weather->mapToScene({0, 0}).x();
+    settle(300);
+    EXPECT_TRUE(aligned());
+    TearDown();
+  }
 }
 
 TEST_F(ShellRoutes, CrumbOfAParentNotOnTheStackOpensItAboveHome) {

@@ -1,6 +1,7 @@
 // The compiler and the operators: results for a feature, warnings, recorded
 // facts and constant folding.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "style_test_support.h"
 

@@ -1,5 +1,6 @@
 // Value kinds, conversions and the text forms of numbers.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>

@@ -9,6 +9,7 @@
 //       control points, then the end; Z: none), or the error "invalid path
 //       data" (the path is dropped) or the format error of short data.
 #include <QTemporaryDir>
+#include <nlohmann/json.hpp>
 
 #include "core/calendar/calendar_converter.h"
 #include "core/prayer/instant.h"

@@ -10,6 +10,7 @@
 //   type reads into a field.
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "probe_registry.h"
 #include "tilevane/style/json_value.h"
