@@ -3,6 +3,7 @@
 #include "core/diagnostics/app_diagnostics.h"
 #include "core/diagnostics/detached_task.h"
 #include "features/desktop/application/windows_tray_sync.h"
+#include "features/home_widgets/application/home_widget_sync.h"
 #include "features/inbox/application/inbox_controller.h"
 #include "features/navigation/application/store_update.h"
 #include "features/prayer/platform/audio_policy_platform.h"
@@ -41,7 +42,8 @@ ShellServices standinShellServices(state::ProviderContainer& scope) {
   services.syncInbox = [&scope] { return scope.read(inboxProvider.notifier()).sync(); };
   services.showInboxPrompt = [] { return nothing(); };
   services.checkStoreOpening = [&scope] { scope.read(storeUpdateProvider.notifier()).checkOpening(); };
-  services.startHomeWidgetSync = [] {};
+  // The trigger keeps itself alive for the run once read.
+  services.startHomeWidgetSync = [&scope] { (void)scope.read(homeWidgetSyncProvider); };
   auto prayerNotifications = std::make_shared<state::Subscription>();
   services.keepPrayerNotificationsAlive = [&scope, prayerNotifications] {
     *prayerNotifications = scope.listen(prayerNotificationProvider, [](const int&) {});

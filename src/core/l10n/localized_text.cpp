@@ -14,7 +14,7 @@ namespace {
 using GroupIndex = std::unordered_map<std::string_view, const LocalizedText*>;
 
 std::span<const TextGroup> buildGroups() {
-  static const std::array<TextGroup, 11> groups{{
+  static const std::array<TextGroup, 12> groups{{
       {text_groups::plain, text_tables::plainTexts()},
       {text_groups::prayerMethodName, text_tables::prayerMethodNames()},
       {text_groups::weekday, text_tables::weekdays()},
@@ -26,6 +26,7 @@ std::span<const TextGroup> buildGroups() {
       {text_groups::weatherCondition, text_tables::weatherConditions()},
       {text_groups::reminderIntervalUnit, text_tables::reminderIntervalUnits()},
       {text_groups::calendarName, text_tables::calendarNames()},
+      {text_tables::kWidgetLabelGroup, text_tables::widgetLabels()},
   }};
   return groups;
 }

@@ -17,5 +17,9 @@ std::span<const LocalizedText> prayerTimeNames();
 std::span<const LocalizedText> weatherConditions();
 std::span<const LocalizedText> reminderIntervalUnits();
 std::span<const LocalizedText> calendarNames();
+// The home-widget feature's own table (WidgetLabels), in its fixed order;
+// its group is named kWidgetLabelGroup.
+inline constexpr std::string_view kWidgetLabelGroup = "widgetLabel";
+std::span<const LocalizedText> widgetLabels();
 
 }  // namespace orvanta::text_tables

@@ -92,6 +92,16 @@ std::vector<NodePtr> ExpressionParser::operandsFrom(const Json& list, std::size_
   return out;
 }
 
+std::optional<ExpressionParser::VarSlot> ExpressionParser::resolveVar(std::u16string_view name) const {
+  for (std::size_t hops = 0; hops < varScopes_.size(); ++hops) {
+    const auto& names = varScopes_[varScopes_.size() - 1 - hops];
+    for (std::size_t slot = 0; slot < names.size(); ++slot) {
+      if (names[slot] == name) return VarSlot{hops, slot};
+    }
+  }
+  return std::nullopt;
+}
+
 void ExpressionParser::refProp(const Json& name) {
   readsFeature_ = true;
   if (name.is_string()) readKeys_.insert(name.get<std::string>());

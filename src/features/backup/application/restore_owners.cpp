@@ -1,6 +1,7 @@
 #include "features/backup/application/restore_owners.h"
 
 #include "features/backup/application/standin_restore_hooks.h"
+#include "features/home_widgets/application/persistent_notification_controller.h"
 #include "features/prayer/application/adhan_catalog_controller.h"
 #include "features/prayer/application/prayer_notification_controller.h"
 #include "features/prayer/application/prayer_providers.h"
@@ -20,7 +21,7 @@ void invalidate(state::ProviderContainer& scope) {
   scope.invalidate(prayerSettingsProvider);
   scope.invalidate(remindersControllerProvider);
   standin::invalidateOccasionPreferences(scope);
-  standin::invalidatePersistentNotification(scope);
+  scope.invalidate(persistentNotificationProvider);
   scope.invalidate(adhanCatalogProvider);
   scope.invalidate(workShiftControllerProvider);
 }

@@ -11,7 +11,5 @@ namespace orvanta::standin {
 
 // occasionPreferencesProvider (followed occasions).
 inline void invalidateOccasionPreferences(state::ProviderContainer&) {}
-// persistentNotificationProvider (home widgets and notification).
-inline void invalidatePersistentNotification(state::ProviderContainer&) {}
 
 }  // namespace orvanta::standin

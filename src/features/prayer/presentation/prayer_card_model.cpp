@@ -8,6 +8,7 @@
 #include "core/design_system/contrast_text_color.h"
 #include "core/time/time_providers.h"
 #include "features/calendar/application/calendar_base_providers.h"
+#include "features/home_widgets/application/persistent_notification_controller.h"
 #include "features/prayer/application/prayer_card_facts.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "features/settings/application/settings_controller.h"
@@ -54,6 +55,7 @@ void PrayerCardModel::bind(state::ProviderContainer& scope) {
     subscriptions_.push_back(scope.listen(effectivePrayerSettingsProvider, again));
     subscriptions_.push_back(scope.listen(todayPrayerTimesProvider, again));
     subscriptions_.push_back(scope.listen(prayerTimelineProvider, again));
+    subscriptions_.push_back(scope.listen(persistentNotificationProvider, again));
     scope_ = &scope;
     timer_ = scope.read(timerServiceProvider)->periodic(kRedrawInterval, [this] { rebuild(); });
     rebuild();
@@ -97,8 +99,9 @@ void PrayerCardModel::rebuild() {
                                    {"accessibleLabel", q(tile.accessibleLabel)}});
     }
     footer_ = q(card.footer);
-    infoColor_ = QColor::fromRgba(kStandinInfoColor);
-    onInfoColor_ = QColor::fromRgba(contrastTextColor(kStandinInfoColor));
+    const std::uint32_t infoColor = scope.read(persistentNotificationProvider).infoColor;
+    infoColor_ = QColor::fromRgba(infoColor);
+    onInfoColor_ = QColor::fromRgba(contrastTextColor(infoColor));
     markerColor_ = QColor::fromRgba(adhanMarkerColor(settings.palette()));
     timeScale_ = settings.prayerTimeScale();
     monthlyTooltip_ = q(std::string(texts.text("prayerCardMonthly")));

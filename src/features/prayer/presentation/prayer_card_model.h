@@ -23,9 +23,6 @@
 
 namespace orvanta {
 
-// Until the persistent notification's settings exist: its default accent.
-inline constexpr std::uint32_t kStandinInfoColor = 0xFF33A6A4;
-
 class PrayerCardModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
