@@ -91,11 +91,11 @@ endfunction()
 
 # Test files spend most of their compile time in the same GoogleTest, Qt and
 # standard headers; compiled a few at a time in one unit, they parse those once
-# per batch. The batch stays small so that touching one test file rebuilds
-# little. A test file's own helpers live in an anonymous namespace, and two
+# per batch. Eight files per batch halve the parsing of four while a touched
+# test file still rebuilds only its own batch. A test file's own helpers live in an anonymous namespace, and two
 # files of one test target must not give theirs the same name.
 option(ORVANTA_UNITY_TESTS "Compile the files of a test target in small batches" ON)
-set(ORVANTA_UNITY_BATCH 4 CACHE STRING "Test files compiled together in one unit")
+set(ORVANTA_UNITY_BATCH 8 CACHE STRING "Test files compiled together in one unit")
 
 function(_orvanta_unity_test target)
   if(ORVANTA_UNITY_TESTS)
