@@ -5,6 +5,7 @@
 
 #include "app/scope/app_scope.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/qml/qt_text.h"
 #include "features/calendar/application/calendar_base_providers.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "features/prayer/domain/prayer_settings_texts.h"
@@ -17,10 +18,6 @@
 
 namespace orvanta {
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-AppLanguage languageOf(state::ProviderContainer& scope) { return scope.read(settingsControllerProvider).language(); }
 
 bool autoReceiveOf(const AppSettings& s) { return s.autoReceiveOfficialCalendar(); }
 
@@ -60,7 +57,7 @@ void CalculationSettingsModel::bind(state::ProviderContainer& scope) {
 }
 
 QString CalculationSettingsModel::text(const char* key) const {
-  return scope_ ? q(AppLocalizations(languageOf(*scope_)).text(key)) : QString();
+  return scope_ ? q(AppLocalizations(currentLanguage(*scope_)).text(key)) : QString();
 }
 
 QString CalculationSettingsModel::aboutUrl() const { return QStringLiteral(ORVANTA_PRAYER_METHODS_URL); }
@@ -166,7 +163,7 @@ void AsrVirtueModel::bind(state::ProviderContainer& scope) {
 void AsrVirtueModel::rebuild() {
   if (!scope_) return;
   try {
-    const AppLanguage language = languageOf(*scope_);
+    const AppLanguage language = currentLanguage(*scope_);
     const AppLocalizations texts(language);
     const PrayerSettings settings = scope_->read(prayerSettingsProvider);
     const bool fixed = settings.asrVirtueMethod == AsrVirtueMethod::fixedAfterDhuhr;
@@ -196,7 +193,7 @@ void AsrVirtueModel::setRule(const QString& rule) {
   if (!scope_ || !parsed) return;
   runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setAsrVirtueMethod(*parsed), alive_.token(),
                         [this] {
-                          emit message(q(AppLocalizations(languageOf(*scope_)).text("prayerSettingsSaveFailed")));
+                          emit message(q(AppLocalizations(currentLanguage(*scope_)).text("prayerSettingsSaveFailed")));
                         });
 }
 

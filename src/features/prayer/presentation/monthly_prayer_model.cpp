@@ -10,6 +10,7 @@
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/iso_dates.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/l10n/text_template.h"
 #include "core/prayer/zoned_times.h"
 #include "features/calendar/application/calendar_base_providers.h"
@@ -21,8 +22,6 @@
 
 namespace orvanta {
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 constexpr unsigned bitOf(PrayerTime time) { return 1u << static_cast<int>(time); }
 
@@ -39,7 +38,6 @@ std::vector<PrayerTime> timesOf(unsigned bits) {
 
 PrayerScheduleMonth monthAt(int index) { return {HijriMonthPages::yearOf(index), HijriMonthPages::monthOf(index)}; }
 
-AppLanguage languageOf(state::ProviderContainer& scope) { return scope.read(settingsControllerProvider).language(); }
 
 }  // namespace
 
@@ -86,7 +84,7 @@ void MonthlyPrayerModel::bind(state::ProviderContainer& scope) {
 void MonthlyPrayerModel::rebuild() {
   if (!scope_) return;
   try {
-    const AppLocalizations texts(languageOf(*scope_));
+    const AppLocalizations texts(currentLanguage(*scope_));
     const std::string place = scope_->read(weather::weatherLocationProvider).name;
     title_ = q(fillTemplate(texts.text("monthlyPrayerTitle"), {{"place", place}}));
   } catch (const std::exception& e) {
@@ -106,7 +104,7 @@ void MonthlyPrayerModel::setCurrent(int index) {
 
 QString MonthlyPrayerModel::monthTitleOf(int index) const {
   if (!scope_ || index < 0 || index >= pageCount_) return {};
-  const CalendarDateFormatter formatter(languageOf(*scope_));
+  const CalendarDateFormatter formatter(currentLanguage(*scope_));
   return q(formatter.monthYear(CalendarSystem::hijri, HijriMonthPages::yearOf(index), HijriMonthPages::monthOf(index)));
 }
 
@@ -120,7 +118,7 @@ QVariantList MonthlyPrayerModel::chips() const {
   QVariantList out;
   if (!scope_) return out;
   try {
-    const AppLocalizations texts(languageOf(*scope_));
+    const AppLocalizations texts(currentLanguage(*scope_));
     const PrayerMethod& method = scope_->read(effectivePrayerSettingsProvider).method;
     for (PrayerTime time : kAllPrayerTimes) {
       out.append(QVariantMap{{QStringLiteral("time"), q(prayerTimeName(time))},
@@ -143,7 +141,7 @@ void MonthlyPrayerModel::setTimeVisible(const QString& time, bool visible) {
 
 void MonthlyPrayerModel::copy() {
   if (!scope_ || visible_ == 0) return;
-  const AppLanguage language = languageOf(*scope_);
+  const AppLanguage language = currentLanguage(*scope_);
   const AppLocalizations texts(language);
   try {
     const std::string place = scope_->read(weather::weatherLocationProvider).name;
