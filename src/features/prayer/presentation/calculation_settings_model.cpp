@@ -20,7 +20,6 @@ namespace {
 
 QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-
 bool autoReceiveOf(const AppSettings& s) { return s.autoReceiveOfficialCalendar(); }
 
 }  // namespace
@@ -109,15 +108,16 @@ void CalculationSettingsModel::setAutoReceive(bool on) {
 
 void CalculationSettingsModel::setClockShift(int hours) {
   if (!scope_ || autoReceive_) return;
-  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setClockShift(hours); }, alive_.token(),
-                        [this] { emit message(text("prayerSettingsSaveFailed")); });
+  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setClockShift(hours); },
+                        alive_.token(), [this] { emit message(text("prayerSettingsSaveFailed")); });
 }
 
 void CalculationSettingsModel::setMethod(const QString& id) {
   if (!scope_) return;
   const std::string key = id.toStdString();
-  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setMethod(PrayerMethod::byId(key)); },
-                        alive_.token(), [this] { emit message(text("prayerSettingsSaveFailed")); });
+  runPrayerSettingsSave(
+      [&] { return scope_->read(prayerSettingsProvider.notifier()).setMethod(PrayerMethod::byId(key)); },
+      alive_.token(), [this] { emit message(text("prayerSettingsSaveFailed")); });
 }
 
 void CalculationSettingsModel::openAbout() {
@@ -193,10 +193,9 @@ void AsrVirtueModel::rebuild() {
 void AsrVirtueModel::setRule(const QString& rule) {
   const auto parsed = asrVirtueMethodFromName(rule.toStdString());
   if (!scope_ || !parsed) return;
-  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setAsrVirtueMethod(*parsed); }, alive_.token(),
-                        [this] {
-                          emit message(q(AppLocalizations(screenLanguage(scope_)).text("prayerSettingsSaveFailed")));
-                        });
+  runPrayerSettingsSave(
+      [&] { return scope_->read(prayerSettingsProvider.notifier()).setAsrVirtueMethod(*parsed); }, alive_.token(),
+      [this] { emit message(q(AppLocalizations(screenLanguage(scope_)).text("prayerSettingsSaveFailed"))); });
 }
 
 }  // namespace orvanta

@@ -196,19 +196,21 @@ void PrayerAlertModel::store(Change change) {
         const PrayerAlert alert = change(scope_->read(prayerSettingsProvider).alertOf(time));
         return scope_->read(prayerSettingsProvider.notifier()).setAlert(time, alert);
       },
-      alive_.token(), [this] {
-    const AppLanguage language = screenLanguage(scope_);
-    emit message(q(AppLocalizations(language).text("prayerSettingsSaveFailed")));
-  });
+      alive_.token(),
+      [this] {
+        const AppLanguage language = screenLanguage(scope_);
+        emit message(q(AppLocalizations(language).text("prayerSettingsSaveFailed")));
+      });
 }
 
 void PrayerAlertModel::setEnabled(bool on) {
   if (!scope_) return;
-  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setTimeEnabled(timeOf(time_), on); },
-                        alive_.token(), [this] {
-                          const AppLanguage language = screenLanguage(scope_);
-                          emit message(q(AppLocalizations(language).text("prayerSettingsSaveFailed")));
-                        });
+  runPrayerSettingsSave(
+      [&] { return scope_->read(prayerSettingsProvider.notifier()).setTimeEnabled(timeOf(time_), on); }, alive_.token(),
+      [this] {
+        const AppLanguage language = screenLanguage(scope_);
+        emit message(q(AppLocalizations(language).text("prayerSettingsSaveFailed")));
+      });
 }
 
 void PrayerAlertModel::setAdhan(bool on) {

@@ -81,8 +81,8 @@ void PrayerSettingsHubModel::saveFailed() {
 void PrayerSettingsHubModel::setTimeEnabled(const QString& time, bool on) {
   const auto parsed = prayerTimeFromName(time.toStdString());
   if (!scope_ || !parsed) return;
-  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setTimeEnabled(*parsed, on); }, alive_.token(),
-                        [this] { saveFailed(); });
+  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setTimeEnabled(*parsed, on); },
+                        alive_.token(), [this] { saveFailed(); });
 }
 
 void PrayerSettingsHubModel::setShowCard(bool on) {

@@ -79,7 +79,8 @@ void PrayerTimeZoneSectionModel::choose(const QVariant& zone) {
   const QString id = zone.isNull() ? QString() : zone.toString();
   std::optional<std::string> value;
   if (!id.isEmpty()) value = id.toStdString();
-  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setTimeZone(std::move(value)); }, alive_.token(),
+  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setTimeZone(std::move(value)); },
+                        alive_.token(),
                         [this] {
                           const AppLanguage language = screenLanguage(scope_);
                           emit message(q(AppLocalizations(language).text("prayerSettingsSaveFailed")));
