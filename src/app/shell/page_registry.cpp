@@ -21,6 +21,9 @@ constexpr Entry kPages[] = {
     {"MonthOccasionsScreen", "features/occasions/presentation/MonthOccasionsScreen.qml"},
     {"StationAirQualityScreen", "features/weather/presentation/StationAirQualityScreen.qml"},
     {"MapSettingsScreen", "features/map/presentation/MapSettingsScreen.qml"},
+    {"HomeWidgetGallery", "features/home_widgets/presentation/HomeWidgetGallery.qml"},
+    {"HomeWidgetConfigurationScreen", "features/home_widgets/presentation/HomeWidgetConfigurationScreen.qml"},
+    {"PersistentNotificationScreen", "features/home_widgets/presentation/PersistentNotificationScreen.qml"},
     {"WorkShiftSettingsScreen", "features/work_shift/presentation/WorkShiftSettingsScreen.qml"},
     {"WorkShiftScheduleScreen", "features/work_shift/presentation/WorkShiftScheduleScreen.qml"},
     // Until the city picker exists: "/iran-map" shows the Iran map.
