@@ -60,7 +60,7 @@ void saveWhenStill(QQuickWindow* window, const QString& path, const QImage& prev
 
 // Once the first frame is on screen: open what was asked for, then save the
 // screenshot (after the page and drawer animations) and quit.
-void runPreview(const orvanta::runner::PreviewOptions& options) {
+void runPreview(const orvanta::runner::PreviewOptions& options, orvanta::runner::StandinHost& host) {
   QQuickWindow* window = applicationWindow();
   QQmlEngine* engine = window ? qmlEngine(window) : nullptr;
   if (!engine) return;
@@ -80,6 +80,17 @@ void runPreview(const orvanta::runner::PreviewOptions& options) {
         QMetaObject::invokeMethod(contact, "open");
       }
     });
+  }
+  if (options.testAdhan) {
+    // What the player would sound at dhuhr in Tehran, in the preview's language.
+    const QString language = options.language;
+    const std::string title = language == QLatin1String("en")   ? "Dhuhr adhan"
+                              : language == QLatin1String("ar") ? "أذان الظهر"
+                                                                : "اذان ظهر";
+    const std::string body = language == QLatin1String("en")   ? "Tehran · 12:05"
+                             : language == QLatin1String("ar") ? "طهران · ١٢:٠٥"
+                                                               : "تهران · ۱۲:۰۵";
+    host.adhanPlayer().playTest({"raw:adhan_falnor_miras"}, title, body, 0.8, false);
   }
   if (!options.popup.isEmpty()) {
     QTimer::singleShot(300, window, [window, name = options.popup] {
@@ -133,16 +144,16 @@ int main(int argc, char** argv) {
 
   const bool quitAfterFirstFrame = QCoreApplication::arguments().contains(QStringLiteral("--quit-after-first-frame"));
   // Runs on the first turn of the event loop, once the binding exists.
-  QTimer::singleShot(0, [quitAfterFirstFrame, preview] {
+  QTimer::singleShot(0, [quitAfterFirstFrame, preview, &host] {
     auto& frame = orvanta::AppBinding::instance().firstFrame();
-    auto onFirstFrame = [quitAfterFirstFrame, preview] {
+    auto onFirstFrame = [quitAfterFirstFrame, preview, &host] {
       if (quitAfterFirstFrame) {
         std::printf("first frame after %.1f ms\n", orvanta::runner::millisecondsSinceProcessStart());
         std::fflush(stdout);
         QCoreApplication::quit();
         return;
       }
-      runPreview(preview);
+      runPreview(preview, host);
     };
     if (frame.isDone()) return onFirstFrame();
     QObject::connect(&frame, &orvanta::FirstFrameSignal::firstFrameRendered, onFirstFrame);

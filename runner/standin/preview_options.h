@@ -21,6 +21,7 @@ namespace orvanta::runner {
 //                            notice dialog over the page)
 //   --now 2025-03-21T05:30:00Z  (the clock starts at that instant)
 //   --open-popup monthDialog    (opens a popup of the page by its name)
+//   --test-adhan            (the player sounds a test adhan: the adhan screen shows)
 //   --occasions month|search:TEXT|details:2025-03-21|reminder:2025-03-21
 //                           (the occasions screen over the home page: as it
 //                            opens, searching TEXT, or with the details sheet
@@ -44,6 +45,7 @@ struct PreviewOptions {
   // The instant the clock starts at; empty: the system clock.
   QString now;
   QString popup;
+  bool testAdhan = false;
   QString occasions;
   QString error;  // a bad option; the program says so and exits
 

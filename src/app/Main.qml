@@ -28,6 +28,9 @@ ApplicationWindow {
         }
     }
 
+    // While the Windows player sounds an adhan: the adhan screen over everything.
+    AdhanLayer {}
+
     // The notices the root's services ask to show over whatever is on screen.
     NoticeDialog {
         id: inboxPrompt

@@ -24,6 +24,8 @@ constexpr Entry kPages[] = {
     {"HomeWidgetGallery", "features/home_widgets/presentation/HomeWidgetGallery.qml"},
     {"HomeWidgetConfigurationScreen", "features/home_widgets/presentation/HomeWidgetConfigurationScreen.qml"},
     {"PersistentNotificationScreen", "features/home_widgets/presentation/PersistentNotificationScreen.qml"},
+    {"MuezzinPickerScreen", "features/prayer/presentation/MuezzinPickerScreen.qml"},
+    {"PrayerReliabilityScreen", "features/prayer/presentation/PrayerReliabilityScreen.qml"},
     {"WorkShiftSettingsScreen", "features/work_shift/presentation/WorkShiftSettingsScreen.qml"},
     {"WorkShiftScheduleScreen", "features/work_shift/presentation/WorkShiftScheduleScreen.qml"},
     // Until the city picker exists: "/iran-map" shows the Iran map.

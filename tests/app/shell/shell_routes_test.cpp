@@ -75,6 +75,10 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
     } else if (QString::fromUtf8(c.page) == QLatin1String("StationAirQualityScreen")) {
       EXPECT_NE(find(QStringLiteral("stationAirQualityScreen")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
+    } else if (QString::fromUtf8(c.page) == QLatin1String("MuezzinPickerScreen")) {
+      EXPECT_NE(find(QStringLiteral("muezzinPickerScreen")), nullptr);
+    } else if (QString::fromUtf8(c.page) == QLatin1String("PrayerReliabilityScreen")) {
+      EXPECT_NE(find(QStringLiteral("prayerReliabilityScreen")), nullptr);
     } else if (QString::fromUtf8(c.page) == QLatin1String("WorkShiftSettingsScreen")) {
       EXPECT_NE(find(QStringLiteral("workShiftSettingsScreen")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));

@@ -109,8 +109,7 @@ Rectangle {
                          : home.quietColorKind === 1 ? Theme.colors.secondary : Theme.appBarForeground
                 }
                 background: Rectangle { radius: 24; color: Theme.appBarForeground; opacity: parent.down ? 0.12 : 0 }
-                // Until the quiet-mode dialog exists: a stand-in dialog.
-                onClicked: quietDialog.open()
+                onClicked: quietDialog.show()
             }
             ToolButton {
                 objectName: "homeSettingsButton"
@@ -126,10 +125,20 @@ Rectangle {
         }
     }
 
+    // While a quiet mode with an end is in force.
+    QuietModeBanner {
+        id: quietBanner
+        anchors.top: appBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: home.quietBanner
+        height: visible ? implicitHeight : 0
+    }
+
     Row {
         id: tabBar
         objectName: "homeTabBar"
-        anchors.top: appBar.bottom
+        anchors.top: quietBanner.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         height: 48
@@ -235,10 +244,8 @@ Rectangle {
     ContactDialog {
         id: contact
     }
-    ShellStandInDialog {
+    QuietDialog {
         id: quietDialog
-        objectName: "quietDialog"
-        title: Localization.texts.text("homeMuteTemporarily")
     }
 
     ShellSnackBar { id: snack }

@@ -8,8 +8,8 @@
 #include "app/scope/app_scope.h"
 #include "core/l10n/app_localizations.h"
 #include "core/diagnostics/detached_task.h"
-#include "features/home/application/standin_audio_mode.h"
 #include "features/occasions/application/occasions_controller.h"
+#include "features/prayer/application/audio_mode_controller.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/weather/application/weather_controller.h"
@@ -44,7 +44,7 @@ void HomeScreenModel::bind(state::ProviderContainer& scope) {
     subscriptions_.push_back(scope.listen(state::select(prayerSettingsProvider, &showCardOf), again));
     subscriptions_.push_back(scope.listen(occasionsProvider, again));
     subscriptions_.push_back(scope.listen(settingsControllerProvider, again));
-    subscriptions_.push_back(scope.listen(standinAudioModeProvider, again));
+    subscriptions_.push_back(scope.listen(audioModeProvider, again));
     scope_ = &scope;
     rebuild();
   } catch (const std::exception& e) {
@@ -73,11 +73,11 @@ void HomeScreenModel::rebuild() {
     syncMessage_.clear();
   }
 
-  const StandinAudioModeState quiet = scope.read(standinAudioModeProvider);
+  const AudioModeState& quiet = scope.read(audioModeProvider);
   switch (quiet.mode) {
-    case StandinAudioMode::normal: quietIcon_ = QStringLiteral("volume_off"); quietColorKind_ = 0; break;
-    case StandinAudioMode::night: quietIcon_ = QStringLiteral("dark_mode"); quietColorKind_ = 1; break;
-    case StandinAudioMode::meeting: quietIcon_ = QStringLiteral("notifications_paused"); quietColorKind_ = 2; break;
+    case AudioMode::normal: quietIcon_ = QStringLiteral("volume_off"); quietColorKind_ = 0; break;
+    case AudioMode::night: quietIcon_ = QStringLiteral("dark_mode"); quietColorKind_ = 1; break;
+    case AudioMode::meeting: quietIcon_ = QStringLiteral("notifications_paused"); quietColorKind_ = 2; break;
   }
   quietBanner_ = quiet.until.has_value();
   quietTooltip_ = q(texts.text("homeMuteTemporarily"));
