@@ -2,7 +2,9 @@
 // the three shipped patterns, aim under 10 ms) and painting the hadith frame
 // with each shipped pattern into a 1024-pixel-wide card (aim under 4 ms): a
 // repaint, which copies the pattern layer, and the first paint at a size,
-// which rasterises it.
+// which scales the pattern's raster of its size class into the layer. The
+// raster itself is drawn once per pattern and size class on a worker thread
+// (the last benchmark), never while the screen paints.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -64,8 +66,26 @@ void paintFrames(benchmark::State& state, bool newSizeEachTime) {
 
 void BM_HadithFrameRepaint1024(benchmark::State& state) { paintFrames(state, false); }
 void BM_HadithFrameFirstPaint1024(benchmark::State& state) { paintFrames(state, true); }
+// Drawing a pattern's raster for the size class of a 1024 × 540 card.
+void BM_HadithPatternRaster1024(benchmark::State& state) {
+  QTemporaryDir dir;
+  const auto art = orvanta::loadWindowsAdhanArt(artFolder(dir));
+  if (!art || art->patterns.size() != 3) {
+    state.SkipWithError("the shipped art did not load");
+    return;
+  }
+  const QSize sizeClass = orvanta::hadithPatternSizeClass(QSizeF(1024, 540), 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto pattern = orvanta::PreparedAdhanPattern::make(art->patterns[static_cast<std::size_t>(state.range(0))]);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(pattern->raster(sizeClass));
+  }
+}
+
 BENCHMARK(BM_HadithFrameRepaint1024)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HadithFrameFirstPaint1024)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HadithPatternRaster1024)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -39,6 +39,9 @@ ApplicationWindow {
         // At the end of the run the scope (and its prompt) may already be gone.
         Component.onDestruction: if (InboxPrompt) InboxPrompt.windowListening = false
     }
+    // Where a shared file is saved.
+    ShareSaveDialog {}
+
     Connections {
         target: InboxPrompt
         function onShowRequested(notices) { inboxPrompt.openWith(notices) }

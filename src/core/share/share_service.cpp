@@ -1,5 +1,7 @@
 #include "core/share/share_service.h"
 
+#include "core/share/save_file_requests.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -18,11 +20,19 @@ bool DesktopShareService::shareText(const QString& text, const QRectF&) {
   return clipboard->text() == text;
 }
 
-bool DesktopShareService::shareFile(const QByteArray& bytes, const QString& fileName, const QString&, const QRectF&) {
-  if (!chooser_) return false;
-  const std::optional<QString> path = chooser_(fileName);
-  if (!path || path->isEmpty()) return false;
-  return writeFile(*path, bytes);
+void DesktopShareService::shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType,
+                                    const QRectF&, ShareDone done) {
+  const auto asked = chooser_ && chooser_(fileName, mimeType, [bytes, done](std::optional<QString> path) {
+    if (!path) {
+      done(ShareOutcome::cancelled);
+      return;
+    }
+    done(writeFile(*path, bytes) ? ShareOutcome::shared : ShareOutcome::failed);
+  });
+  if (!asked) {
+    qWarning("share.no_save_dialog: there is no save dialog to choose where the file goes");
+    done(ShareOutcome::failed);
+  }
 }
 
 bool DesktopShareService::writeFile(const QString& path, const QByteArray& bytes) {
@@ -36,12 +46,24 @@ bool DesktopShareService::writeFile(const QString& path, const QByteArray& bytes
     qWarning().noquote() << "share.write_failed:" << file.errorString();
     return false;
   }
-  return file.commit();
+  if (!file.commit()) {
+    qWarning().noquote() << "share.write_failed:" << file.errorString();
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<DesktopShareService> desktopShareService(std::shared_ptr<SaveFileRequests> requests) {
+  return std::make_shared<DesktopShareService>(
+      [requests = std::move(requests)](const QString& name, const QString& mimeType,
+                                       DesktopShareService::PathAnswer answer) {
+        return requests->ask(name, mimeType, std::move(answer));
+      });
 }
 
 const state::Provider<std::shared_ptr<ShareService>> shareServiceProvider{
-    "shareServiceProvider", [](state::Ref) -> std::shared_ptr<ShareService> {
-      return std::make_shared<DesktopShareService>();
+    "shareServiceProvider", [](state::Ref ref) -> std::shared_ptr<ShareService> {
+      return desktopShareService(ref.read(saveFileRequestsProvider));
     }};
 
 }  // namespace orvanta

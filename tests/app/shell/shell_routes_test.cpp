@@ -106,6 +106,7 @@ TEST_F(ShellRoutes, PagesStayBelowPushedOnesAndBackPops) {
   settle();
   EXPECT_EQ(navigator()->property("depth").toInt(), 3);
   EXPECT_EQ(currentPageName(), "PrayerSettingsScreen");
+  ASSERT_TRUE(waitFor([&] { return !navigator()->property("busy").toBool(); }));
 
   click(find(QStringLiteral("backButton")));
   ASSERT_TRUE(waitFor([&] { return currentPageName() == "SettingsScreen"; }));
@@ -149,6 +150,8 @@ TEST_F(ShellRoutes, TheDashboardIsANewPageWhenItsTabChanges) {
 TEST_F(ShellRoutes, CrumbOfAParentNotOnTheStackOpensItAboveHome) {
   start();
   router().push(QStringLiteral("/prayer-settings/adhan?time=isha"));
+  // A busy machine may still be running the push transition.
+  ASSERT_TRUE(waitFor([&] { return !navigator()->property("busy").toBool(); }));
   settle();
   ASSERT_EQ(currentPageName(), "MuezzinPickerScreen");
 

@@ -40,7 +40,9 @@ class RecordingShareService : public orvanta::ShareService {
     texts.push_back(text);
     return true;
   }
-  bool shareFile(const QByteArray&, const QString&, const QString&, const QRectF&) override { return !fail; }
+  void shareFile(const QByteArray&, const QString&, const QString&, const QRectF&, orvanta::ShareDone done) override {
+    done(fail ? orvanta::ShareOutcome::failed : orvanta::ShareOutcome::shared);
+  }
 };
 
 class HomeDriver : public QObject {

@@ -4,6 +4,7 @@
 // backend for the feed and a fake host behind the device-calendar channel.
 // `occasionsDriver` loads feeds, adds events, reads what was stored and
 // scripts the fake host.
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,15 +40,21 @@ namespace {
 using orvanta::testing::HttpRequest;
 using orvanta::testing::LocalHttpServer;
 
+// Answers a file share later, as a save dialog would.
 class RecordingShareService : public orvanta::ShareService {
  public:
   QVariantList files;
   bool fail = false;
+  bool cancel = false;
   bool shareText(const QString&, const QRectF&) override { return !fail; }
-  bool shareFile(const QByteArray& bytes, const QString& name, const QString& mime, const QRectF&) override {
-    if (fail) return false;
-    files.push_back(QVariantMap{{"name", name}, {"mime", mime}, {"text", QString::fromUtf8(bytes)}});
-    return true;
+  void shareFile(const QByteArray& bytes, const QString& name, const QString& mime, const QRectF&,
+                 orvanta::ShareDone done) override {
+    using orvanta::ShareOutcome;
+    const ShareOutcome outcome = fail ? ShareOutcome::failed : cancel ? ShareOutcome::cancelled : ShareOutcome::shared;
+    if (outcome == ShareOutcome::shared) {
+      files.push_back(QVariantMap{{"name", name}, {"mime", mime}, {"text", QString::fromUtf8(bytes)}});
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [done, outcome] { done(outcome); }, Qt::QueuedConnection);
   }
 };
 
@@ -186,6 +193,7 @@ class OccasionsDriver : public QObject {
   }
   Q_INVOKABLE QVariantList sharedFiles() const { return share->files; }
   Q_INVOKABLE void failSharing(bool fail) { share->fail = fail; }
+  Q_INVOKABLE void cancelSharing(bool cancel) { share->cancel = cancel; }
   Q_INVOKABLE void setDevice(const QString& mode, const QVariantList& calendars) {
     deviceMode = mode;
     deviceCalendars = calendars;

@@ -36,7 +36,9 @@ class RecordingShare final : public orvanta::ShareService {
     copied = text;
     return true;
   }
-  bool shareFile(const QByteArray&, const QString&, const QString&, const QRectF&) override { return false; }
+  void shareFile(const QByteArray&, const QString&, const QString&, const QRectF&, orvanta::ShareDone done) override {
+    done(orvanta::ShareOutcome::failed);
+  }
   QString copied;
   bool fail = false;
 };

@@ -8,6 +8,7 @@ ToolButton {
 
     property string iconName
     property string label
+    property color iconColor: Theme.colors.onSurfaceVariant
 
     implicitWidth: 48
     implicitHeight: 48
@@ -20,7 +21,7 @@ ToolButton {
     contentItem: AppIcon {
         name: button.iconName
         size: 24
-        color: Theme.colors.onSurfaceVariant
+        color: button.iconColor
     }
     background: Rectangle {
         radius: width / 2

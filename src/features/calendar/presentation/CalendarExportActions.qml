@@ -19,7 +19,10 @@ Flow {
 
     spacing: 8
 
-    CalendarExportModel { id: exporter }
+    CalendarExportModel {
+        id: exporter
+        onFailed: actions.failed(Localization.texts.text("calendarShareFailed"))
+    }
 
     TextButton {
         id: shareButton
@@ -40,8 +43,7 @@ Flow {
         }
         onClicked: {
             const origin = shareButton.mapToItem(null, 0, 0)
-            if (!exporter.share(actions.exportValue, origin.x, origin.y, shareButton.width, shareButton.height))
-                actions.failed(Localization.texts.text("calendarShareFailed"))
+            exporter.share(actions.exportValue, origin.x, origin.y, shareButton.width, shareButton.height)
         }
     }
 }

@@ -39,6 +39,8 @@ Item {
         id: box
         objectName: "occasionTitleBox"
         visible: view.hasFill
+        // As wide as its text, at the start side (the right one right to left).
+        anchors.left: parent.left
         width: Math.min(view.width, implicitWidth)
         implicitWidth: row.implicitWidth + 20
         implicitHeight: row.implicitHeight + 14
@@ -46,7 +48,8 @@ Item {
         color: view.fill
         RowLayout {
             id: row
-            x: 10
+            anchors.left: parent.left
+            anchors.leftMargin: 10
             y: 7
             width: box.width - 20
             spacing: 7

@@ -1,5 +1,6 @@
 #include "features/calendar/presentation/calendar_export_model.h"
 
+#include <QPointer>
 #include <QRectF>
 #include <QtCore/qdebug.h>
 
@@ -20,20 +21,30 @@ std::optional<CalendarExport> CalendarExportModel::exportOf(const QVariantMap& v
                         value.value(QStringLiteral("allDay")).toBool()};
 }
 
-bool CalendarExportModel::share(const QVariantMap& exportValue, qreal x, qreal y, qreal width, qreal height) {
+void CalendarExportModel::share(const QVariantMap& exportValue, qreal x, qreal y, qreal width, qreal height) {
   state::ProviderContainer* scope = AppScope::of(this);
   const auto file = exportOf(exportValue);
-  if (!scope || !file) return false;
+  if (!scope || !file) {
+    emit failed();
+    return;
+  }
   try {
     const std::string ics = file->ics(scope->read(clockProvider)->now());
     const QByteArray bytes(ics.data(), static_cast<qsizetype>(ics.size()));
     // A button without a size gives the share sheet no origin.
     const QRectF anchor = width > 0 && height > 0 ? QRectF(x, y, width, height) : QRectF();
-    return scope->read(shareServiceProvider)
-        ->shareFile(bytes, QString::fromLatin1(kFileName), QString::fromLatin1(kMimeType), anchor);
+    // The button (and this model) may be gone by the time the dialog answers.
+    QPointer<CalendarExportModel> self(this);
+    scope->read(shareServiceProvider)
+        ->shareFile(bytes, QString::fromLatin1(kFileName), QString::fromLatin1(kMimeType), anchor,
+                    [self](ShareOutcome outcome) {
+                      if (!self) return;
+                      if (outcome == ShareOutcome::shared) emit self->shared();
+                      if (outcome == ShareOutcome::failed) emit self->failed();
+                    });
   } catch (const std::exception& e) {
     qWarning().noquote() << "calendar.export_failed:" << e.what();
-    return false;
+    emit failed();
   }
 }
 

@@ -2,8 +2,8 @@
 // Shares one day's occasion or personal event as the calendar file
 // "Orvanta.ics" ("text/calendar") through the share service.
 //
-//   CalendarExportModel { id: exporter }
-//   onClicked: if (!exporter.share(exportValue, x, y, width, height)) snack.show(…)
+//   CalendarExportModel { id: exporter; onFailed: snack.show(…) }
+//   onClicked: exporter.share(exportValue, x, y, width, height)
 //
 // `exportValue` is {uid, title, description, start, allDay}; `start` is an
 // ISO-8601 instant text (an all-day event's day at UTC midnight).
@@ -26,12 +26,18 @@ class CalendarExportModel : public QObject {
 
   explicit CalendarExportModel(QObject* parent = nullptr);
 
-  // False when nothing was shared (a value that is not an export, or the
-  // share service failed); the rectangle is the button's, in the window.
-  Q_INVOKABLE bool share(const QVariantMap& exportValue, qreal x, qreal y, qreal width, qreal height);
+  // Ends in shared(), or failed() (a value that is not an export, or the
+  // share service failed), or neither when the user cancelled the save
+  // dialog; possibly after this call returns. The rectangle is the button's,
+  // in the window.
+  Q_INVOKABLE void share(const QVariantMap& exportValue, qreal x, qreal y, qreal width, qreal height);
 
   // Nothing when the map lacks a uid or a readable start.
   static std::optional<CalendarExport> exportOf(const QVariantMap& value);
+
+ signals:
+  void shared();
+  void failed();
 };
 
 }  // namespace orvanta

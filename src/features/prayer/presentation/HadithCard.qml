@@ -32,6 +32,21 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+        // A calm backdrop under the lines, so the pattern does not run through the letters.
+        Rectangle {
+            objectName: "hadithBackdrop"
+            readonly property real widest: Math.max(narratorText.contentWidth, arabicText.contentWidth,
+                                                    translationText.contentWidth, sourceText.contentWidth)
+            width: Math.min(scroller.width - 24, widest + 56)
+            height: texts.height + 28
+            x: (scroller.width - width) / 2
+            y: texts.y - 14
+            radius: 16
+            color: "#D90E2328"
+            border.width: 1
+            border.color: "#40E4C88A"
+        }
+
         Column {
             id: texts
             x: 26
@@ -51,6 +66,7 @@ Item {
             }
 
             HadithText {
+                id: narratorText
                 objectName: "hadithNarrator"
                 text: card.narrator
                 font.pixelSize: Math.round(13.5)  // pixel sizes are whole here, as in the theme
@@ -58,6 +74,7 @@ Item {
                 color: "#F6F8F7"
             }
             HadithText {
+                id: arabicText
                 objectName: "hadithArabic"
                 text: card.arabic
                 font.pixelSize: 16
@@ -65,6 +82,7 @@ Item {
                 color: "#D7EBE6"
             }
             HadithText {
+                id: translationText
                 objectName: "hadithTranslation"
                 text: card.translation
                 font.pixelSize: Math.round(15.5)
@@ -73,6 +91,7 @@ Item {
                 color: "#F6F8F7"
             }
             HadithText {
+                id: sourceText
                 objectName: "hadithSource"
                 text: card.source
                 font.pixelSize: Math.round(12.5)

@@ -53,6 +53,8 @@ Rectangle {
                     Layout.fillWidth: true
                     text: card.model.name
                     textFormat: Text.PlainText
+                    // At the start of the interface's reading direction, whatever the name's script.
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     font: Theme.text.titleMedium.font
                     color: Theme.colors.onSurface
@@ -62,6 +64,7 @@ Rectangle {
                     visible: text.length > 0
                     text: card.model.line
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     font: Theme.text.bodySmall.font
                     color: Theme.colors.onSurfaceVariant
                 }
@@ -71,6 +74,7 @@ Rectangle {
                     visible: text.length > 0
                     text: card.model.status
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
                     font: Theme.text.bodySmall.font
                     color: card.model.statusIsError ? Theme.colors.error : Theme.colors.onSurfaceVariant
@@ -86,34 +90,28 @@ Rectangle {
                     indeterminate: card.model.progress <= 0
                 }
             }
-            ToolButton {
+            IconButton {
                 objectName: "muezzinPlay"
                 visible: card.model.playable
-                Accessible.name: ToolTip.text
-                ToolTip.visible: hovered
-                ToolTip.text: Localization.texts.text(card.model.previewing ? "adhanPickerStop" : "adhanPickerPlay")
-                contentItem: AppIcon {
-                    name: card.model.previewing ? "stop_circle" : "play_circle"
-                    color: Theme.colors.primary
-                }
+                label: Localization.texts.text(card.model.previewing ? "adhanPickerStop" : "adhanPickerPlay")
+                iconName: card.model.previewing ? "stop_circle" : "play_circle"
+                iconColor: Theme.colors.primary
                 onClicked: card.previewToggled()
             }
-            ToolButton {
+            IconButton {
                 objectName: "muezzinDelete"
                 visible: card.model.canDelete
-                Accessible.name: ToolTip.text
-                ToolTip.visible: hovered
-                ToolTip.text: Localization.texts.text("adhanPickerDeleteTooltip")
-                contentItem: AppIcon { name: "delete"; color: Theme.colors.error }
+                label: Localization.texts.text("adhanPickerDeleteTooltip")
+                iconName: "delete"
+                iconColor: Theme.colors.error
                 onClicked: card.deleteAsked()
             }
-            ToolButton {
+            IconButton {
                 objectName: "muezzinDownload"
                 visible: !card.model.canDelete && card.model.canDownload
-                Accessible.name: ToolTip.text
-                ToolTip.visible: hovered
-                ToolTip.text: Localization.texts.text("adhanPickerDownload")
-                contentItem: AppIcon { name: "download"; color: Theme.colors.primary }
+                label: Localization.texts.text("adhanPickerDownload")
+                iconName: "download"
+                iconColor: Theme.colors.primary
                 onClicked: card.downloadAsked()
             }
         }

@@ -57,10 +57,10 @@ Popup {
                 font: Theme.text.titleMedium.font
                 color: Theme.colors.onSurface
             }
-            ToolButton {
+            IconButton {
                 objectName: "guideClose"
                 enabled: !guide.busy
-                contentItem: AppIcon { name: "close"; color: Theme.colors.onSurfaceVariant }
+                iconName: "close"
                 onClicked: sheet.close()
             }
         }
@@ -159,7 +159,7 @@ Popup {
                     visible: guide.count > 1
                     Layout.alignment: Qt.AlignHCenter
                     spacing: 8
-                    ToolButton {
+                    IconButton {
                         objectName: "guidePrevious"
                         enabled: guide.index > 0
                         contentItem: ShellIcon { name: "chevron_left"; rtlName: "chevron_right" }
@@ -172,19 +172,18 @@ Popup {
                         font: Theme.text.labelLarge.font
                         color: Theme.colors.onSurface
                     }
-                    ToolButton {
+                    IconButton {
                         objectName: "guideNext"
                         enabled: guide.index < guide.count - 1
                         contentItem: ShellIcon { name: "chevron_right"; rtlName: "chevron_left" }
                         onClicked: guide.goTo(guide.index + 1)
                     }
-                    ToolButton {
+                    IconButton {
                         objectName: "guidePlay"
                         enabled: !guide.busy
-                        Accessible.name: ToolTip.text
-                        ToolTip.visible: hovered
-                        ToolTip.text: Localization.texts.text(guide.playing ? "guidePause" : "guidePlay")
-                        contentItem: AppIcon { name: guide.playing ? "pause" : "play_arrow"; color: Theme.colors.primary }
+                        label: Localization.texts.text(guide.playing ? "guidePause" : "guidePlay")
+                        iconName: guide.playing ? "pause" : "play_arrow"
+                        iconColor: Theme.colors.primary
                         onClicked: guide.togglePlay()
                     }
                 }

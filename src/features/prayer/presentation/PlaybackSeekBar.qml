@@ -17,16 +17,17 @@ Column {
         onMessage: (text) => snackHolder.show(text)
     }
 
-    Slider {
+    ThemedSlider {
         id: slider
         objectName: "playbackSlider"
         width: bar.width
+        implicitHeight: 32
         from: 0
         to: 1
         enabled: seek.seekable
         value: seek.fraction
+        valueText: seek.text
         Accessible.name: Localization.texts.text("playbackPosition")
-        Accessible.description: seek.text
         onMoved: seek.drag(value)
         onPressedChanged: if (!pressed && seek.dragging) seek.release(value)
     }

@@ -99,8 +99,9 @@ Dialog {
                         anchors.fill: parent
                         anchors.margins: 8
                         spacing: 8
-                        RadioButton {
+                        ThemedRadioButton {
                             objectName: "quietRadio" + option.modelData.mode
+                            spacing: 0
                             checked: option.selected
                             enabled: !dialog.saving
                             onClicked: dialog.chosenMode = option.modelData.mode

@@ -13,6 +13,8 @@ Rectangle {
     property string label
     property bool compact: false
 
+    // The off kind's moon is drawn; the others come from the icon font.
+    readonly property int restKind: 3
     readonly property color foregroundColor: WorkShiftStyle.foreground(kind, Theme.dark)
     readonly property real iconSize: compact ? 14 : 16
     readonly property real horizontalPadding: compact ? 8 : 10
@@ -33,8 +35,17 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 4
         AppIcon {
+            objectName: "workShiftChipIcon"
+            visible: chip.kind !== chip.restKind
             anchors.verticalCenter: parent.verticalCenter
             name: WorkShiftStyle.icon(chip.kind)
+            size: chip.iconSize
+            color: chip.foregroundColor
+        }
+        WorkShiftRestIcon {
+            objectName: "workShiftChipRestIcon"
+            visible: chip.kind === chip.restKind
+            anchors.verticalCenter: parent.verticalCenter
             size: chip.iconSize
             color: chip.foregroundColor
         }

@@ -31,9 +31,24 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     model: WorkShiftMonthModel { id: month; page: table.page; system: table.system; dark: Theme.dark }
 
+    // Until the user scrolls, the page shows its start.
+    property bool scrolled: false
+    onMovementStarted: scrolled = true
+    // Moving the list while it lays out its header would re-enter that
+    // layout: the move waits for the next turn of the event loop.
+    Timer {
+        id: showTop
+        interval: 0
+        onTriggered: if (!table.scrolled) table.positionViewAtBeginning()
+    }
+
     header: Item {
         width: table.width - table.leftMargin - table.rightMargin
         height: summaryBox.height + 4
+        // The summary knows its height only once its chips are measured, after
+        // the list has laid out: the list would keep the header's old top and
+        // cut the chips off.
+        onHeightChanged: if (!table.scrolled) showTop.restart()
 
         Column {
             id: summaryBox
@@ -80,23 +95,14 @@ ListView {
                 }
             }
 
-            Flow {
+            WorkShiftSummaryChips {
                 objectName: "workShiftSummaryChips"
                 visible: !summaryBox.folded || table.summaryExpanded
-                width: Math.min(parent.width, implicitWidth)
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 4
-                bottomPadding: 4
+                width: parent.width
+                height: visible ? implicitHeight : 0
                 topPadding: summaryBox.folded ? 0 : 4
-                Repeater {
-                    model: table.summary
-                    WorkShiftChip {
-                        required property var modelData
-                        kind: modelData.kind
-                        label: modelData.label
-                        compact: true
-                    }
-                }
+                bottomPadding: 4
+                runs: table.summary
             }
         }
     }

@@ -21,7 +21,8 @@ class WorkShiftStyleObject : public QObject {
   // `kind` is a WorkShiftKind; anything else gives the rest colours.
   Q_INVOKABLE QColor background(int kind, bool dark) const;
   Q_INVOKABLE QColor foreground(int kind, bool dark) const;
-  // A Material icon name.
+  // A Material icon name; the chip draws the off kind's outlined moon itself
+  // (the font has it only filled, like the night crescent).
   Q_INVOKABLE QString icon(int kind) const;
   // "primary", "tertiary", "secondary" or "onSurfaceVariant": the theme
   // colour of a day cell's mark.

@@ -21,6 +21,10 @@ Item {
         MonthOccasionsScreen { width: 900; height: 1400 }
     }
     Component {
+        id: titleComponent
+        OccasionTitleView { width: 600; text: "Birth"; hasFill: true; fill: "#1b5e20"; moodIcon: "local_florist" }
+    }
+    Component {
         id: deviceComponent
         DeviceCalendarButton {}
     }
@@ -73,6 +77,23 @@ Item {
             occasionsDriver.showMonth(1, 2025)
             occasionsDriver.clearPreferences()
             occasionsDriver.failSharing(false)
+            occasionsDriver.cancelSharing(false)
+        }
+
+        function test_aFilledTitleHugsItsTextAtTheStartSide_data() {
+            return [{ tag: "left to right", mirrored: false }, { tag: "right to left", mirrored: true }]
+        }
+        function test_aFilledTitleHugsItsTextAtTheStartSide(data) {
+            const title = createTemporaryObject(titleComponent, root)
+            title.LayoutMirroring.enabled = data.mirrored
+            title.LayoutMirroring.childrenInherit = true
+            waitForRendering(title)
+            const box = named("occasionTitleBox", title)
+            verify(box.width < 200, "as wide as its text: " + box.width)
+            compare(box.x, data.mirrored ? title.width - box.width : 0)
+            const icon = named("occasionMoodIcon", title)
+            const iconX = icon.mapToItem(box, 0, 0).x
+            verify(data.mirrored ? iconX > box.width / 2 : iconX < box.width / 2, "the icon leads: " + iconX)
         }
 
         function test_anOccasionWithoutIdHasNoFollowRows() {
@@ -177,6 +198,12 @@ Item {
             verify(file.text.indexOf("UID:occasion-9-3-2025-01-20T00:00:00.000Z") >= 0, file.text)
             verify(file.text.indexOf("SUMMARY:Remembrance") >= 0)
             verify(file.text.indexOf("DTSTART;VALUE=DATE:20250120") >= 0)
+
+            // A cancelled save dialog is no failure.
+            occasionsDriver.cancelSharing(true)
+            mouseClick(named("calendarShareFile", sheet.contentItem))
+            wait(50)
+            verify(!screen.snack.visible)
 
             occasionsDriver.failSharing(true)
             mouseClick(named("calendarShareFile", sheet.contentItem))

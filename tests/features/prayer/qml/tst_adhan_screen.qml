@@ -82,6 +82,9 @@ TestCase {
         const firstPattern = AdhanPlaybackHost.patternSerial
         const decorations = AdhanPlaybackHost.decorations
         verify(firstPattern > 0)
+        // The frame's pattern raster arrives from a worker thread.
+        verify(find("hadithFrame").hasPattern)
+        tryVerify(function () { return find("hadithFrame").patternReady })
 
         adhanDriver.pickLast(true)
         adhanDriver.hostAdvance(60000)
@@ -92,6 +95,7 @@ TestCase {
         compare(AdhanPlaybackHost.decorations, decorations + 1)
         compare(AdhanPlaybackHost.narrator, "Test narrator two")
         verify(AdhanPlaybackHost.patternSerial > 0 && AdhanPlaybackHost.patternSerial !== firstPattern)
+        tryVerify(function () { return find("hadithFrame").patternReady })
         verify(!/[0-9]/.test(AdhanPlaybackHost.source))  // the reference in Persian digits
     }
 

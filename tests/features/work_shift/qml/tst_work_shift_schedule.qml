@@ -8,6 +8,15 @@ Item {
     height: 1400
 
     Component {
+        id: summaryComponent
+        WorkShiftSummaryChips {}
+    }
+    Component {
+        id: chipComponent
+        WorkShiftChip {}
+    }
+
+    Component {
         id: screenComponent
         WorkShiftScheduleScreen { anchors.fill: parent }
     }
@@ -160,6 +169,63 @@ Item {
                 mouseClick(named("workShiftSummaryToggle", page))
                 verify(named("workShiftSummaryChips", page).visible)
             }
+            waitForRendering(screen)
+            const summary = named("workShiftSummaryChips", page)
+            compare(verifyCentredLines(summary).length, 1)
+            verify(summary.mapToItem(page, 0, 0).y >= 0, "the summary stands whole at the page's top")
+        }
+
+        // Every line of the summary is centred in the summary's width and
+        // none is wider than it.
+        function verifyCentredLines(summary) {
+            const lines = []
+            for (let i = 0; i < summary.children.length; ++i) {
+                const column = summary.children[i]
+                for (let j = 0; j < column.children.length; ++j) {
+                    const line = column.children[j]
+                    if (line.objectName === "workShiftSummaryLine") lines.push(line)
+                }
+            }
+            verify(lines.length > 0)
+            for (const line of lines) {
+                verify(line.width <= summary.width, "line " + line.width + " in " + summary.width)
+                fuzzyCompare(line.x + line.width / 2, summary.width / 2, 1)
+            }
+            return lines
+        }
+
+        function test_theSummaryIsACentredWrap_data() {
+            return [
+                { tag: "one line", width: 600, wrapped: false },
+                { tag: "wrapped", width: 150, wrapped: true },
+                { tag: "right to left", width: 150, wrapped: true, mirrored: true },
+            ]
+        }
+        function test_theSummaryIsACentredWrap(data) {
+            const runs = [{ kind: 0, label: "2 Day" }, { kind: 3, label: "1 Off" }, { kind: 1, label: "2 Evening" },
+                          { kind: 3, label: "1 Off" }, { kind: 2, label: "2 Night" }, { kind: 3, label: "3 Off" }]
+            const summary = createTemporaryObject(summaryComponent, root, { width: data.width, runs: runs })
+            summary.LayoutMirroring.enabled = data.mirrored === true
+            summary.LayoutMirroring.childrenInherit = true
+            waitForRendering(summary)
+            const lines = verifyCentredLines(summary)
+            compare(lines.length > 1, data.wrapped)
+            const chipsOf = (line) => Array.from(line.children).filter((c) => c.objectName === "workShiftSummaryChip")
+            let chips = 0
+            for (const line of lines) chips += chipsOf(line).length
+            compare(chips, runs.length)
+            const first = chipsOf(lines[0])[0], second = chipsOf(lines[0])[1]
+            compare(first.label, "2 Day")
+            compare(first.x > second.x, data.mirrored === true)
+        }
+
+        function test_offAndNightHaveDifferentMoons() {
+            const night = createTemporaryObject(chipComponent, root, { kind: 2, label: "Night" })
+            const off = createTemporaryObject(chipComponent, root, { kind: 3, label: "Off" })
+            verify(named("workShiftChipIcon", night).visible)
+            verify(!named("workShiftChipRestIcon", night).visible)
+            verify(!named("workShiftChipIcon", off).visible)
+            verify(named("workShiftChipRestIcon", off).visible)
         }
 
         function test_copyPutsTheMonthOnTheClipboard() {

@@ -1,0 +1,79 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "core/share/save_file_requests.h"
+#include "core/share/share_service.h"
+#include "shell_fixture.h"
+
+namespace orvanta::testing {
+namespace {
+
+class ShareSaveDialog : public ShellFixture {
+ protected:
+  // The dialog opens in the documents folder (else home): a scratch one.
+  void SetUp() override {
+    ASSERT_TRUE(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+  }
+  QObject* dialog() { return window->findChild<QObject*>(QStringLiteral("shareSaveDialog")); }
+  bool dialogOpen() { return dialog() && dialog()->property("visible").toBool(); }
+  // The file name field of the open dialog.
+  QQuickItem* nameField() { return window->findChild<QQuickItem*>(QStringLiteral("fileNameTextField")); }
+  // Shares through the window's own service (the one the screens use).
+  void share(const QByteArray& bytes, std::vector<ShareOutcome>& outcomes) {
+    scope->read(shareServiceProvider)
+        ->shareFile(bytes, QStringLiteral("Orvanta.ics"), QStringLiteral("text/calendar"), {},
+                    [&outcomes](ShareOutcome outcome) { outcomes.push_back(outcome); });
+  }
+
+  QTemporaryDir home;
+};
+
+TEST_F(ShareSaveDialog, AFileShareOpensTheSaveDialogAndWritesTheChosenFile) {
+  start();
+  ASSERT_TRUE(scope->read(saveFileRequestsProvider)->hasWindow());
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_FALSE(dialogOpen());
+
+  std::vector<ShareOutcome> outcomes;
+  share("BEGIN:VCALENDAR", outcomes);
+  ASSERT_TRUE(waitFor([this] { return dialogOpen(); }));
+  EXPECT_EQ(dialog()->property("selectedFile").toUrl(), QUrl::fromLocalFile(home.filePath(QStringLiteral("Orvanta.ics"))));
+  ASSERT_NE(nameField(), nullptr);
+  EXPECT_EQ(nameField()->property("text").toString(), QStringLiteral("Orvanta.ics"));
+  EXPECT_EQ(dialog()->property("nameFilters").toStringList(), QStringList{QStringLiteral("Calendar files (*.ics)")});
+  EXPECT_TRUE(outcomes.empty());
+
+  // Saved as suggested, in the folder the dialog opened on.
+  const QString path = home.filePath(QStringLiteral("Orvanta.ics"));
+  QMetaObject::invokeMethod(dialog(), "accept");
+  ASSERT_TRUE(waitFor([&outcomes] { return !outcomes.empty(); }));
+  EXPECT_EQ(outcomes, std::vector<ShareOutcome>{ShareOutcome::shared});
+  QFile written(path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), "BEGIN:VCALENDAR");
+}
+
+TEST_F(ShareSaveDialog, ClosingTheDialogCancelsAndAnUnwritablePlaceFails) {
+  start();
+  std::vector<ShareOutcome> outcomes;
+  share("x", outcomes);
+  ASSERT_TRUE(waitFor([this] { return dialogOpen(); }));
+  QMetaObject::invokeMethod(dialog(), "reject");
+  ASSERT_TRUE(waitFor([&outcomes] { return !outcomes.empty(); }));
+  EXPECT_EQ(outcomes, std::vector<ShareOutcome>{ShareOutcome::cancelled});
+
+  // A folder where the file would go: it cannot be written.
+  ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Orvanta.ics")));
+  share("x", outcomes);
+  ASSERT_TRUE(waitFor([this] { return dialogOpen(); }));
+  QMetaObject::invokeMethod(dialog(), "accept");
+  ASSERT_TRUE(waitFor([&outcomes] { return outcomes.size() == 2; }));
+  EXPECT_EQ(outcomes[1], ShareOutcome::failed);
+}
+
+}  // namespace
+}  // namespace orvanta::testing
