@@ -48,9 +48,21 @@ endfunction()
 # orvanta_library(<name> SOURCES ... [DEPS ...])
 # A static library of the application (PIC), linked into `app`, the probe and
 # tests. Include paths are rooted at src/ ("core/calendar/x.h").
+# Library files spend most of their compile time parsing the same Qt,
+# standard and JSON headers and instantiating the same templates; compiled a
+# few at a time in one unit, they do it once per batch. A file's own helpers
+# live in an anonymous namespace, and two files of one library must not give
+# theirs the same name.
+option(ORVANTA_UNITY_LIBS "Compile the files of a library in small batches" ON)
+set(ORVANTA_UNITY_LIB_BATCH 8 CACHE STRING "Library files compiled together in one unit")
+
 function(orvanta_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  if(ORVANTA_UNITY_LIBS)
+    set_target_properties(${name} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${ORVANTA_UNITY_LIB_BATCH})
+  endif()
   target_include_directories(${name} PUBLIC ${ORVANTA_SRC_DIR} ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   _orvanta_warnings(${name})

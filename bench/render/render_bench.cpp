@@ -8,6 +8,7 @@
 //    4 ms moving, one layer's overrun).
 // The machine is shared: run with --benchmark_min_time=2 or more.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <fstream>

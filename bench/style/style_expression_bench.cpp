@@ -2,6 +2,7 @@
 // the reference package measured in the same run (through Node, when
 // present), plus the hot paths of property holders.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,8 @@
 // Painting the weather pictures offscreen: the hourly chart of a week
-// (168 hours of curves, dashes, bars, dots and labels) and a year's history
-// chart by week (53 stacked bars with their grid lines). Aims: 8 ms and 4 ms.
+// (168 hours of curves, dashes, bars, dots and labels) whole, and the part of
+// it a screen shows (what the weather tab paints, anew at each scroll step),
+// and a year's history chart by week (53 stacked bars with their grid lines).
+// Aims: 8 ms and 4 ms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -24,8 +26,7 @@ QGuiApplication& app() {
   return application;
 }
 
-void BM_PaintHourlyChartOfAWeek(benchmark::State& state) {
-  app();
+w::HourlyCurveData weekOfHours() {
   w::HourlyCurveData data;
   for (int h = 0; h < 168; ++h) {
     const double t = 14 + 7 * std::sin(h / 24.0 * 2 * 3.14159);
@@ -34,10 +35,21 @@ void BM_PaintHourlyChartOfAWeek(benchmark::State& state) {
     data.precipitation.push_back((h / 4) % 6 * 15.0);
     data.labels.push_back(QString::number(std::lround(t)) + QChar(0xB0));
   }
+  return data;
+}
+
+w::HourlyCurveStyle labelStyle() {
   w::HourlyCurveStyle style;
   QFont font;
   font.setPixelSize(14);
   style.labelFont = font;
+  return style;
+}
+
+void BM_PaintHourlyChartOfAWeek(benchmark::State& state) {
+  app();
+  const w::HourlyCurveData data = weekOfHours();
+  const w::HourlyCurveStyle style = labelStyle();
   QImage image(168 * 56, 120, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     image.fill(Qt::white);
@@ -48,6 +60,31 @@ void BM_PaintHourlyChartOfAWeek(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PaintHourlyChartOfAWeek)->Unit(benchmark::kMillisecond);
+
+// The window of the week that the tab shows (the strip of an 840 px card),
+// from the start, the middle (across the gap at hour 40) and the end; right
+// to left too.
+void BM_PaintHourlyWindowOfAWeek(benchmark::State& state) {
+  app();
+  w::HourlyCurveData data = weekOfHours();
+  data.rightToLeft = state.range(1) != 0;
+  const w::HourlyCurveStyle style = labelStyle();
+  const double chartWidth = 168 * 56;
+  const double windowWidth = 808;
+  const double left = static_cast<double>(state.range(0)) / 100 * (chartWidth - windowWidth);
+  QImage image(static_cast<int>(windowWidth), 120, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    w::paintHourlyCurves(painter, QSizeF(chartWidth, 120), data, style, w::ChartWindow{left, windowWidth});
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_PaintHourlyWindowOfAWeek)
+    ->ArgNames({"percent_scrolled", "rtl"})
+    ->ArgsProduct({{0, 25, 100}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PaintHistoryChartOfAYearByWeek(benchmark::State& state) {
   app();

@@ -1,7 +1,11 @@
 #!/usr/bin/env node
 // Evaluation throughput of the reference package on the style expression
 // table (the same corpus the C++ benchmark runs). Prints one line:
-//   evaluations_per_second <n>
+//   evaluations_per_second <n> evaluations_per_cpu_second <n> ...
+// The first is per second of wall time; the second per second of the
+// process's CPU time (every thread of it: the compiler and the collector
+// too), the measure to set beside the C++ benchmark's CPU-time rate on a
+// machine whose cores are shared.
 // Usage: node style_bench.js <expression_cases.json> [seconds]
 'use strict';
 const fs = require('fs');
@@ -31,6 +35,7 @@ function pass() {
 }
 for (let i = 0; i < 20; i++) pass();  // warm up the JIT
 let evaluations = 0;
+const cpuStart = process.cpuUsage();
 const start = process.hrtime.bigint();
 let elapsed = 0;
 while (elapsed < seconds) {
@@ -38,4 +43,7 @@ while (elapsed < seconds) {
   evaluations += compiled.length;
   elapsed = Number(process.hrtime.bigint() - start) / 1e9;
 }
-console.log(`evaluations_per_second ${Math.round(evaluations / elapsed)} expressions ${compiled.length} sink ${sink}`);
+const cpu = process.cpuUsage(cpuStart);
+const cpuSeconds = (cpu.user + cpu.system) / 1e6;
+console.log(`evaluations_per_second ${Math.round(evaluations / elapsed)} evaluations_per_cpu_second ` +
+  `${Math.round(evaluations / cpuSeconds)} expressions ${compiled.length} sink ${sink}`);

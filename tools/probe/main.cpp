@@ -3,6 +3,7 @@
 //   {"op": "…", …}  →  {"ok": true, "result": …} | {"ok": false, "error": "…"}
 #include <iostream>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "probe_registry.h"
 

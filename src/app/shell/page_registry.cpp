@@ -26,6 +26,10 @@ constexpr Entry kPages[] = {
     {"PersistentNotificationScreen", "features/home_widgets/presentation/PersistentNotificationScreen.qml"},
     {"MuezzinPickerScreen", "features/prayer/presentation/MuezzinPickerScreen.qml"},
     {"PrayerReliabilityScreen", "features/prayer/presentation/PrayerReliabilityScreen.qml"},
+    {"PrayerSettingsScreen", "features/prayer/presentation/PrayerSettingsScreen.qml"},
+    {"CalculationSettingsScreen", "features/prayer/presentation/CalculationSettingsScreen.qml"},
+    {"PrayerAlertSettingsScreen", "features/prayer/presentation/PrayerAlertSettingsScreen.qml"},
+    {"VoiceSettingsScreen", "features/prayer/presentation/VoiceSettingsScreen.qml"},
     {"WorkShiftSettingsScreen", "features/work_shift/presentation/WorkShiftSettingsScreen.qml"},
     {"WorkShiftScheduleScreen", "features/work_shift/presentation/WorkShiftScheduleScreen.qml"},
     // Until the city picker exists: "/iran-map" shows the Iran map.

@@ -1,6 +1,7 @@
 #include "core/calendar/calendar_date.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "core/calendar/calendar_errors.h"
 

@@ -59,6 +59,7 @@ struct IsoDates {
 
   static civil::CivilFields fields(IsoDay day) { return civil::civilFromDays(dayNumber(day)); }
   // ISO weekday: Monday 1 … Sunday 7.
+  static constexpr int kFriday = 5;
   static int isoWeekday(IsoDay day) {
     return static_cast<int>(civil::floorMod(dayNumber(day) + 3, 7)) + 1;
   }

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
 #include <QDebug>

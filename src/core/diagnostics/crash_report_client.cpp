@@ -1,6 +1,7 @@
 #include "core/diagnostics/crash_report_client.h"
 
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include <QPromise>
 #include <QRandomGenerator>

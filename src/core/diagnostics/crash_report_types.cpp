@@ -1,5 +1,7 @@
 #include "core/diagnostics/crash_report_types.h"
 
+#include <nlohmann/json.hpp>
+
 namespace orvanta {
 
 namespace {

@@ -31,6 +31,9 @@ struct TextGroup {
   std::span<const LocalizedText> texts;
 };
 
+// Joins the parts of a spoken label ("، " reads well in all three languages).
+inline constexpr std::string_view kLabelSeparator = "\u060C ";
+
 namespace text_groups {
 inline constexpr std::string_view plain = "text";
 inline constexpr std::string_view prayerMethodName = "prayerMethodName";

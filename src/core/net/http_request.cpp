@@ -73,4 +73,10 @@ HttpRequest HttpRequest::withMaxBodyBytes(std::size_t value) const {
   return copy;
 }
 
+QByteArray formEncoded(const QString& value) {
+  QByteArray encoded = QUrl::toPercentEncoding(value);
+  encoded.replace("%20", "+");
+  return encoded;
+}
+
 }  // namespace orvanta::net

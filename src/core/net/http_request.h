@@ -112,4 +112,8 @@ struct HttpRequest {
   bool carriesCredentials() const { return header("authorization").has_value(); }
 };
 
+// A value for an application/x-www-form-urlencoded body or query: percent
+// encoded, with spaces as "+".
+QByteArray formEncoded(const QString& value);
+
 }  // namespace orvanta::net

@@ -11,14 +11,22 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
+#include <nlohmann/json.hpp>
 
 namespace orvanta {
+
+struct KeyValueStore::Loaded {
+  nlohmann::ordered_json document = nlohmann::ordered_json::object();
+  // Set when the file did not parse: what to report.
+  std::optional<std::string> corruptDetail;
+  // False when a corrupt file could not be moved aside: writing would
+  // destroy it, so writes fail until a reload finds a good file.
+  bool writable = true;
+};
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string toStd(const QString& text) { return text.toStdString(); }
 
 // "orvanta-store.json" -> "orvanta-store.corrupt-20261216-204512.json", with a
 // counter when that name is taken.
@@ -49,11 +57,11 @@ KeyValueStore::Loaded KeyValueStore::readFile(const QString& path) {
   QFile file(path);
   if (!file.exists()) return loaded;
   if (!file.open(QIODevice::ReadOnly)) {
-    throw StorageError("key-value store " + toStd(path) + " cannot be read: " + toStd(file.errorString()));
+    throw StorageError("key-value store " + path.toStdString() + " cannot be read: " + file.errorString().toStdString());
   }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    throw StorageError("key-value store " + toStd(path) + " cannot be read: " + toStd(file.errorString()));
+    throw StorageError("key-value store " + path.toStdString() + " cannot be read: " + file.errorString().toStdString());
   }
   file.close();
 
@@ -68,11 +76,11 @@ KeyValueStore::Loaded KeyValueStore::readFile(const QString& path) {
   const std::string why = document.is_discarded() ? "not valid JSON" : "not a JSON object";
   const QString aside = asideName(path);
   if (QFile::rename(path, aside)) {
-    loaded.corruptDetail = toStd(path) + " was " + why + "; kept as " + toStd(aside);
+    loaded.corruptDetail = path.toStdString() + " was " + why + "; kept as " + aside.toStdString();
   } else if (QFile::copy(path, aside)) {
-    loaded.corruptDetail = toStd(path) + " was " + why + "; copied to " + toStd(aside);
+    loaded.corruptDetail = path.toStdString() + " was " + why + "; copied to " + aside.toStdString();
   } else {
-    loaded.corruptDetail = toStd(path) + " was " + why + " and could not be moved aside; it is left untouched";
+    loaded.corruptDetail = path.toStdString() + " was " + why + " and could not be moved aside; it is left untouched";
     loaded.writable = false;
   }
   return loaded;
@@ -100,12 +108,16 @@ QCoro::Task<std::shared_ptr<KeyValueStore>> KeyValueStore::open(QString path, Re
 }
 
 KeyValueStore::KeyValueStore(QString path, Reporter reporter, Loaded loaded)
-    : path_(std::move(path)), reporter_(std::move(reporter)) {
+    : path_(std::move(path)), reporter_(std::move(reporter)), document_(std::make_unique<Json>(Json::object())) {
   adopt(std::move(loaded));
 }
 
+KeyValueStore::~KeyValueStore() = default;
+
+bool KeyValueStore::persist() { return persist(*document_); }
+
 void KeyValueStore::adopt(Loaded loaded) {
-  document_ = std::move(loaded.document);
+  *document_ = std::move(loaded.document);
   writable_ = loaded.writable;
   if (loaded.corruptDetail) report("storage.corrupt_file", *loaded.corruptDetail);
 }
@@ -121,8 +133,8 @@ bool KeyValueStore::reload() {
 }
 
 const Json* KeyValueStore::find(std::string_view key) const {
-  auto it = document_.find(key);
-  return it == document_.end() ? nullptr : &*it;
+  auto it = document_->find(key);
+  return it == document_->end() ? nullptr : &*it;
 }
 
 std::optional<std::string> KeyValueStore::getString(std::string_view key) const {
@@ -181,8 +193,8 @@ bool KeyValueStore::containsKey(std::string_view key) const { return find(key) !
 
 std::vector<std::string> KeyValueStore::keys() const {
   std::vector<std::string> result;
-  result.reserve(document_.size());
-  for (const auto& item : document_.items()) result.push_back(item.key());
+  result.reserve(document_->size());
+  for (const auto& item : document_->items()) result.push_back(item.key());
   return result;
 }
 
@@ -215,18 +227,18 @@ bool KeyValueStore::set(std::string_view key, const PreferenceValue& value) {
 }
 
 bool KeyValueStore::remove(std::string_view key) {
-  auto it = document_.find(key);
-  if (it != document_.end()) document_.erase(it);
+  auto it = document_->find(key);
+  if (it != document_->end()) document_->erase(it);
   return persist();
 }
 
 bool KeyValueStore::store(std::string_view key, Json value) {
-  document_[std::string(key)] = std::move(value);
+  (*document_)[std::string(key)] = std::move(value);
   return persist();
 }
 
 bool KeyValueStore::apply(const Batch& batch) {
-  Json next = document_;
+  Json next = *document_;
   for (const auto& key : batch.removals) {
     auto it = next.find(key);
     if (it != next.end()) next.erase(it);
@@ -236,13 +248,13 @@ bool KeyValueStore::apply(const Batch& batch) {
     next[key] = std::visit([](const auto& v) { return Json(v); }, value);
   }
   if (!persist(next)) return false;
-  document_ = std::move(next);
+  *document_ = std::move(next);
   return true;
 }
 
 bool KeyValueStore::persist(const Json& document) {
   auto fail = [&](const std::string& why) {
-    report("storage.write_failed", toStd(path_) + ": " + why);
+    report("storage.write_failed", path_.toStdString() + ": " + why);
     return false;
   };
   if (!writable_) return fail("the unreadable store file could not be moved aside");
@@ -251,15 +263,15 @@ bool KeyValueStore::persist(const Json& document) {
   // than failing the whole file.
   const std::string text = document.dump(-1, ' ', false, Json::error_handler_t::replace);
   const QFileInfo info(path_);
-  if (!QDir().mkpath(info.absolutePath())) return fail("cannot create " + toStd(info.absolutePath()));
+  if (!QDir().mkpath(info.absolutePath())) return fail("cannot create " + info.absolutePath().toStdString());
 
   // QSaveFile writes a temporary file beside the target and renames it over
   // the target on commit: a crash at any point leaves the old or the new
   // file whole.
   QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly)) return fail(toStd(file.errorString()));
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString().toStdString());
   if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush()) {
-    const auto error = toStd(file.errorString());
+    const auto error = file.errorString().toStdString();
     file.cancelWriting();
     return fail(error);
   }
@@ -267,7 +279,7 @@ bool KeyValueStore::persist(const Json& document) {
     file.cancelWriting();
     return fail("interrupted before replacing the file");
   }
-  if (!file.commit()) return fail(toStd(file.errorString()));
+  if (!file.commit()) return fail(file.errorString().toStdString());
   return true;
 }
 

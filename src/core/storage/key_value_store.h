@@ -27,7 +27,7 @@
 
 #include <QCoroTask>
 #include <QString>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace orvanta {
 
@@ -106,28 +106,24 @@ class KeyValueStore {
   void setBeforeReplaceHookForTesting(std::function<bool()> hook) { beforeReplace_ = std::move(hook); }
 
   // Builds a store over already loaded content (use load() or open()).
-  struct Loaded {
-    nlohmann::ordered_json document = nlohmann::ordered_json::object();
-    // Set when the file did not parse: what to report.
-    std::optional<std::string> corruptDetail;
-    // False when a corrupt file could not be moved aside: writing would
-    // destroy it, so writes fail until a reload finds a good file.
-    bool writable = true;
-  };
+  // `Loaded` is what one read of the file found; the JSON it holds stays out
+  // of this header, which most of the program includes.
+  struct Loaded;
   KeyValueStore(QString path, Reporter reporter, Loaded loaded);
+  ~KeyValueStore();
 
  private:
   static Loaded readFile(const QString& path);
   void adopt(Loaded loaded);
   const nlohmann::ordered_json* find(std::string_view key) const;
   bool store(std::string_view key, nlohmann::ordered_json value);
-  bool persist() { return persist(document_); }
+  bool persist();
   bool persist(const nlohmann::ordered_json& document);
   void report(const std::string& event, const std::string& detail) const;
 
   QString path_;
   Reporter reporter_;
-  nlohmann::ordered_json document_;
+  std::unique_ptr<nlohmann::ordered_json> document_;
   bool writable_ = true;
   std::function<bool()> beforeReplace_;
 };

@@ -16,8 +16,6 @@ using Values = std::map<std::string, std::string, std::less<>>;
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-std::string toStd(const QString& text) { return text.toStdString(); }
-
 }  // namespace
 
 std::optional<std::string> MemorySecretStore::read(std::string_view name) const {
@@ -50,7 +48,7 @@ std::shared_ptr<FileSecretStore> FileSecretStore::open(const QString& path, Repo
   QFile file(path);
   if (file.exists()) {
     if (!file.open(QIODevice::ReadOnly)) {
-      problem = {"secrets.read_failed", toStd(path) + ": " + toStd(file.errorString())};
+      problem = {"secrets.read_failed", path.toStdString() + ": " + file.errorString().toStdString()};
     } else {
       const QByteArray bytes = file.readAll();
       const Json document = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
@@ -59,7 +57,7 @@ std::shared_ptr<FileSecretStore> FileSecretStore::open(const QString& path, Repo
           if (value.is_string()) values.emplace(name, value.get<std::string>());
         }
       } else {
-        problem = {"secrets.corrupt_file", toStd(path) + " is not a JSON object; its secrets are lost"};
+        problem = {"secrets.corrupt_file", path.toStdString() + " is not a JSON object; its secrets are lost"};
       }
     }
   }
@@ -98,7 +96,7 @@ bool FileSecretStore::remove(std::string_view name) {
 bool FileSecretStore::persist(const Values& values) {
   // Details name the file and the failure, never a value.
   auto fail = [&](const std::string& why) {
-    report("secrets.write_failed", toStd(path_) + ": " + why);
+    report("secrets.write_failed", path_.toStdString() + ": " + why);
     return false;
   };
   Json document = Json::object();
@@ -106,9 +104,9 @@ bool FileSecretStore::persist(const Values& values) {
   const std::string text = document.dump(-1, ' ', false, Json::error_handler_t::replace);
 
   const QFileInfo info(path_);
-  if (!QDir().mkpath(info.absolutePath())) return fail("cannot create " + toStd(info.absolutePath()));
+  if (!QDir().mkpath(info.absolutePath())) return fail("cannot create " + info.absolutePath().toStdString());
   QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly)) return fail(toStd(file.errorString()));
+  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString().toStdString());
   // The temporary file starts with the usual permissions of a new file (or
   // those of the file it replaces): narrow them before a secret goes in.
   if (!file.setPermissions(kOwnerOnly)) {
@@ -116,7 +114,7 @@ bool FileSecretStore::persist(const Values& values) {
     return fail("cannot make the file private");
   }
   if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush()) {
-    const std::string error = toStd(file.errorString());
+    const std::string error = file.errorString().toStdString();
     file.cancelWriting();
     return fail(error);
   }
@@ -124,7 +122,7 @@ bool FileSecretStore::persist(const Values& values) {
     file.cancelWriting();
     return fail("interrupted before replacing the file");
   }
-  if (!file.commit()) return fail(toStd(file.errorString()));
+  if (!file.commit()) return fail(file.errorString().toStdString());
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 
 #include "tilevane/provider/network_range_client.h"
+#include "tilevane/core/text_edits.h"
 
 namespace tilevane {
 
@@ -10,16 +11,6 @@ struct NetworkVectorTileProvider::OwnedClient {
   QNetworkAccessManager network;
   NetworkRangeClient client{network};
 };
-
-namespace {
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
-}  // namespace
 
 NetworkVectorTileProvider::NetworkVectorTileProvider(std::string urlTemplate, int maxzoom, int minzoom,
                                                      RangeHttpClient* client, int maxRetries)

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "tilevane/core/text_edits.h"
+
 namespace tilevane {
 
 namespace {
@@ -57,21 +59,6 @@ std::string replaceTags(std::string_view s) {
     out.push_back(s[i++]);
   }
   return out;
-}
-
-void replaceAll(std::string& s, std::string_view from, std::string_view to) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (true) {
-    const std::size_t at = s.find(from, i);
-    if (at == std::string::npos) break;
-    out.append(s, i, at - i);
-    out.append(to);
-    i = at + from.size();
-  }
-  out.append(s, i, std::string::npos);
-  s = std::move(out);
 }
 
 std::string decode(std::string s) {

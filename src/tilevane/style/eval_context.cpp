@@ -14,15 +14,17 @@ ExprValue geometryTypeText(std::u16string_view name) {
   return ExprValue::text(name);
 }
 
-EvalContext::EvalContext(double zoom, ExprValue properties, std::u16string_view geometryType, ExprValue id)
-    : zoom_(zoom),
-      properties_(properties.isMap() ? std::move(properties) : emptyMap()),
-      geometryType_(geometryTypeText(geometryType)),
-      id_(std::move(id)) {}
+EvalContext::EvalContext(double zoom, ExprValue properties, std::u16string_view geometryType, ExprValue id) {
+  own_.zoom = zoom;
+  own_.properties = properties.isMap() ? std::move(properties) : emptyMap();
+  own_.geometryType = geometryTypeText(geometryType);
+  own_.id = std::move(id);
+}
 
 const ExprValue* EvalContext::var(std::u16string_view name) const noexcept {
-  if (!vars_) return nullptr;
-  for (auto it = vars_->rbegin(); it != vars_->rend(); ++it) {
+  const auto& vars = data_->vars;
+  if (!vars) return nullptr;
+  for (auto it = vars->rbegin(); it != vars->rend(); ++it) {
     if (it->first == name) return &it->second;
   }
   return nullptr;
@@ -31,7 +33,7 @@ const ExprValue* EvalContext::var(std::u16string_view name) const noexcept {
 EvalContext EvalContext::withVars(const VarMap& variables) const {
   EvalContext next(*this);
   auto merged = std::make_shared<VarMap>();
-  if (vars_) *merged = *vars_;
+  if (data_->vars) *merged = *data_->vars;
   for (const auto& [name, value] : variables) {
     bool replaced = false;
     for (auto& entry : *merged) {
@@ -43,7 +45,7 @@ EvalContext EvalContext::withVars(const VarMap& variables) const {
     }
     if (!replaced) merged->emplace_back(name, value);
   }
-  next.vars_ = std::move(merged);
+  next.own_.vars = std::move(merged);
   return next;
 }
 
@@ -51,9 +53,9 @@ FeatureEvalContext::FeatureEvalContext(double zoom, ExprValue properties, std::u
                                        ExprValue id, std::shared_ptr<const FeatureGeometry> geometry,
                                        std::optional<double> heatmapDensity)
     : EvalContext(zoom, std::move(properties), geometryType, std::move(id)) {
-  isFeature_ = true;
-  geometry_ = std::move(geometry);
-  heatmapDensity_ = heatmapDensity;
+  own().isFeature = true;
+  own().geometry = std::move(geometry);
+  own().heatmapDensity = heatmapDensity;
 }
 
 }  // namespace tilevane

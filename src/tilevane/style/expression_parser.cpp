@@ -1,5 +1,7 @@
 #include "tilevane/style/expression_parser.h"
 
+#include <nlohmann/json.hpp>
+
 #include "tilevane/style/number_text.h"
 #include "tilevane/style/operators.h"
 #include "tilevane/style/utf16.h"
@@ -88,6 +90,16 @@ std::vector<NodePtr> ExpressionParser::operandsFrom(const Json& list, std::size_
   std::vector<NodePtr> out;
   for (std::size_t i = first; i < list.size(); ++i) out.push_back(compile(list[i]));
   return out;
+}
+
+std::optional<ExpressionParser::VarSlot> ExpressionParser::resolveVar(std::u16string_view name) const {
+  for (std::size_t hops = 0; hops < varScopes_.size(); ++hops) {
+    const auto& names = varScopes_[varScopes_.size() - 1 - hops];
+    for (std::size_t slot = 0; slot < names.size(); ++slot) {
+      if (names[slot] == name) return VarSlot{hops, slot};
+    }
+  }
+  return std::nullopt;
 }
 
 void ExpressionParser::refProp(const Json& name) {

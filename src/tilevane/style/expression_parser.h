@@ -80,6 +80,15 @@ class ExpressionParser {
   // false (with a warning) when the nesting is too deep.
   bool enterNesting();
   void leaveNesting() { --depth_; }
+  // Let scopes while a let's body compiles: the names it binds, by slot.
+  void pushVarScope(std::vector<std::u16string> names) { varScopes_.push_back(std::move(names)); }
+  void popVarScope() { varScopes_.pop_back(); }
+  // Where a var finds its value: frames up from the innermost let, and slot.
+  struct VarSlot {
+    std::size_t hops = 0;
+    std::size_t slot = 0;
+  };
+  std::optional<VarSlot> resolveVar(std::u16string_view name) const;
 
  private:
   NodePtr compileOperator(const std::string& name, const Json& list);
@@ -96,6 +105,7 @@ class ExpressionParser {
   bool readsGeometry_ = false;
   std::size_t contextReads_ = 0;
   int depth_ = 0;
+  std::vector<std::vector<std::u16string>> varScopes_;
 };
 
 // Deepest expression nesting compiled; deeper parts compile to null with a

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "tilevane/style/number_text.h"
 #include "tilevane/style/utf16.h"

@@ -1,6 +1,7 @@
 #include "tilevane/style/label_language.h"
 
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "tilevane/style/conversions.h"
 #include "tilevane/style/number_text.h"

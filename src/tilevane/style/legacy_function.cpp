@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <nlohmann/json.hpp>
 
 #include "tilevane/style/conversions.h"
 #include "tilevane/style/interpolation.h"

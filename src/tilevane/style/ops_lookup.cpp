@@ -1,4 +1,7 @@
 // Operators that read the evaluation context and bind or read variables.
+#include <algorithm>
+#include <array>
+
 #include "tilevane/style/conversions.h"
 #include "tilevane/style/operators.h"
 #include "tilevane/style/utf16.h"
@@ -104,31 +107,34 @@ NodePtr compileHeatmapDensity(ExpressionParser& p, const Json&) {
 NodePtr compileZero(ExpressionParser&, const Json&) { return constantNode(ExprValue::number(0)); }
 NodePtr compileNull(ExpressionParser&, const Json&) { return nullNode(); }
 
+// A let's bindings get slots when compiled (a name bound twice keeps its
+// first slot and takes the last value); evaluation puts the values in a frame
+// on the stack and evaluates the body with it innermost.
 NodePtr compileLet(ExpressionParser& p, const Json& list) {
-  std::vector<std::pair<std::u16string, NodePtr>> bindings;
+  std::vector<std::u16string> names;
+  std::vector<std::pair<std::size_t, NodePtr>> bindings;  // slot, value
   std::size_t i = 1;
   while (i + 1 < list.size() && list[i].is_string()) {
-    bindings.emplace_back(utf8ToUtf16(list[i].get_ref<const std::string&>()), p.compile(list[i + 1]));
+    std::u16string name = utf8ToUtf16(list[i].get_ref<const std::string&>());
+    auto found = std::find(names.begin(), names.end(), name);
+    const std::size_t slot = static_cast<std::size_t>(found - names.begin());
+    if (found == names.end()) names.push_back(std::move(name));
+    bindings.emplace_back(slot, p.compile(list[i + 1]));
     i += 2;
   }
+  if (bindings.empty()) return i < list.size() ? p.compile(list[i]) : nullNode();
+  const std::size_t slots = names.size();
+  p.pushVarScope(std::move(names));
   NodePtr body = i < list.size() ? p.compile(list[i]) : nullNode();
-  if (bindings.empty()) return body;
-  return makeNode([bindings = std::move(bindings), body](const EvalContext& c) {
-    VarMap vars;
-    vars.reserve(bindings.size());
-    for (const auto& [name, value] : bindings) {
-      ExprValue v = value->eval(c);
-      bool replaced = false;
-      for (auto& entry : vars) {
-        if (entry.first == name) {
-          entry.second = std::move(v);
-          replaced = true;
-          break;
-        }
-      }
-      if (!replaced) vars.emplace_back(name, std::move(v));
-    }
-    return body->eval(c.withVars(vars));
+  p.popVarScope();
+  return makeNode([bindings = std::move(bindings), body, slots](const EvalContext& c) {
+    constexpr std::size_t kOnStack = 4;
+    std::array<ExprValue, kOnStack> onStack;
+    std::vector<ExprValue> onHeap(slots > kOnStack ? slots : 0);
+    ExprValue* values = slots > kOnStack ? onHeap.data() : onStack.data();
+    for (const auto& [slot, value] : bindings) values[slot] = value->eval(c);
+    const VarFrame frame{values, c.frame()};
+    return body->eval(c.scoped(&frame));
   });
 }
 
@@ -136,6 +142,14 @@ NodePtr compileVar(ExpressionParser& p, const Json& list) {
   const Json* raw = rawOperand(list, 1);
   std::u16string name = raw ? toStringValue(valueFromJson(*raw)) : std::u16string();
   p.noteContextRead();
+  if (auto at = p.resolveVar(name)) {
+    return makeNode([hops = at->hops, slot = at->slot](const EvalContext& c) {
+      const VarFrame* frame = c.frame();
+      for (std::size_t h = 0; h < hops && frame; ++h) frame = frame->parent;
+      return frame ? frame->values[slot] : ExprValue();
+    });
+  }
+  // Not bound by an enclosing let: only a caller's withVars can bind it.
   return makeNode([name = std::move(name)](const EvalContext& c) {
     const ExprValue* v = c.var(name);
     return v ? *v : ExprValue();

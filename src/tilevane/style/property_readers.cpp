@@ -1,6 +1,7 @@
 #include "tilevane/style/property_readers.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "tilevane/style/conversions.h"
 #include "tilevane/style/expression_operators.h"

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "tilevane/cache/shared_future.h"
+#include "tilevane/core/text_edits.h"
 
 namespace tilevane {
 
@@ -16,12 +17,6 @@ struct GlyphSource::State {
 };
 
 namespace {
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
 
 std::string describe(std::exception_ptr error) {
   try {

@@ -6,12 +6,11 @@
 #include "tilevane/cache/redact_keys.h"
 #include "tilevane/provider/pmtiles_provider.h"
 #include "tilevane/style/style_urls.h"
+#include "tilevane/core/text_edits.h"
 
 namespace tilevane {
 
 namespace {
-
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 StyleLoader::Bytes readAsset(const std::string& url) {
   const std::string key = url.substr(8);

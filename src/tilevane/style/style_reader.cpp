@@ -14,6 +14,7 @@
 #include "tilevane/style/sprite_packer.h"
 #include "tilevane/style/style_urls.h"
 #include "tilevane/style/theme_reader.h"
+#include "tilevane/core/text_edits.h"
 
 namespace tilevane {
 
@@ -23,8 +24,6 @@ namespace {
 constexpr int kMaxSourceZoom = 30;
 // Widest raster tile a source may declare.
 constexpr int kMaxTileSize = 16384;
-
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // Everything one read needs, held by value so that the read does not depend
 // on the reader object staying alive.

@@ -2,23 +2,13 @@
 
 #include <QUrl>
 
+#include "tilevane/core/text_edits.h"
+
 #ifndef TILEVANE_STYLE_VENDOR_HOST
 #define TILEVANE_STYLE_VENDOR_HOST ""
 #endif
 
 namespace tilevane {
-
-namespace {
-
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
-}  // namespace
 
 const std::string& styleVendorHost() {
   static const std::string host = TILEVANE_STYLE_VENDOR_HOST;

@@ -1,6 +1,7 @@
 #include "tilevane/style/theme.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "tilevane/style/conversions.h"
 #include "tilevane/style/utf16.h"

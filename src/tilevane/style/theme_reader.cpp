@@ -1,6 +1,7 @@
 #include "tilevane/style/theme_reader.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "tilevane/style/conversions.h"
 #include "tilevane/style/filter_ids.h"

@@ -61,8 +61,16 @@ class ShellFixture : public ::testing::Test {
   AppShellObject& shell() { return *AppShellObject::instance(*engine); }
   Router& router() { return shell().router(); }
 
-  // Lets transitions and bindings finish.
-  void settle(int ms = 450) { QTest::qWait(ms); }
+  // Lets transitions and bindings finish. On a loaded machine a page's slide
+  // can outlast the fixed wait, and a click would land where the crumb is
+  // still travelling, so it also waits until the navigator is idle.
+  void settle(int ms = 450) {
+    QTest::qWait(ms);
+    waitFor([this] {
+      auto* nav = navigator();
+      return !nav || !nav->property("busy").toBool();
+    }, 5000);
+  }
 
   bool waitFor(const std::function<bool()>& condition, int ms = 3000) {
     QElapsedTimer timer;

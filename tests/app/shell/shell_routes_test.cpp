@@ -1,6 +1,8 @@
 // The shell's navigator over the route table: every route shows its page with
 // its title, unknown locations and the redirect land on the home page, and
 // the breadcrumb row navigates as its crumbs say.
+#include <cmath>
+
 #include <QQmlComponent>
 
 #include "tests/app/shell/shell_fixture.h"
@@ -13,6 +15,15 @@ class ShellRoutes : public ShellFixture {};
 QString titleOf(ShellFixture& f) {
   auto* title = f.find(QStringLiteral("appBarTitle"));
   return title ? title->property("text").toString() : QString();
+}
+
+// The object name of a prayer settings screen, or empty for other pages.
+QString prayerSettingsScreenObject(const QString& page) {
+  if (page == QLatin1String("PrayerSettingsScreen")) return QStringLiteral("prayerSettingsScreen");
+  if (page == QLatin1String("CalculationSettingsScreen")) return QStringLiteral("calculationSettingsScreen");
+  if (page == QLatin1String("PrayerAlertSettingsScreen")) return QStringLiteral("prayerAlertSettingsScreen");
+  if (page == QLatin1String("VoiceSettingsScreen")) return QStringLiteral("voiceSettingsScreen");
+  return {};
 }
 
 TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
@@ -85,6 +96,9 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
     } else if (QString::fromUtf8(c.page) == QLatin1String("WorkShiftScheduleScreen")) {
       EXPECT_NE(find(QStringLiteral("workShiftScheduleScreen")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
+    } else if (const QString screen = prayerSettingsScreenObject(QString::fromUtf8(c.page)); !screen.isEmpty()) {
+      // The prayer settings screens carry their own titles.
+      EXPECT_NE(find(screen), nullptr);
     } else if (QString::fromUtf8(c.page) == QLatin1String("CityPickerScreen")) {
       EXPECT_NE(find(QStringLiteral("standinCityPickerPage")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
@@ -145,6 +159,33 @@ TEST_F(ShellRoutes, TheDashboardIsANewPageWhenItsTabChanges) {
   settle();
   EXPECT_NE(currentHost(), calendar);
   EXPECT_EQ(currentHost()->property("routeInfo").toMap().value("arguments").toMap().value("tab"), "weather");
+}
+
+// The weather tab ends its slide exactly over the tab view, also when the
+// window is resized during the slide (right to left it used to stop part of a
+// page, or a whole page, beside it).
+TEST_F(ShellRoutes, WeatherTabSlidesOntoItsPageThroughAResize) {
+  for (AppLanguage language : {AppLanguage::persian, AppLanguage::english}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    start(language);
+    router().navigate(QStringLiteral("/weather"));
+    QTest::qWait(60);
+    window->resize(599, window->height());
+    QQuickItem* tabs = find(QStringLiteral("homeTabs"));
+    QQuickItem* weather = find(QStringLiteral("homeWeatherTab"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(weather, nullptr);
+    auto* list = tabs->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(list, nullptr);
+    auto aligned = [&] {
+      return !list->property("moving").toBool() && tabs->width() == 599 &&
+             std::abs(weather->mapToScene({0, 0}).x() - tabs->mapToScene({0, 0}).x()) < 0.5;
+    };
+    EXPECT_TRUE(waitFor(aligned)) << "weather page at " << weather->mapToScene({0, 0}).x();
+    settle(300);
+    EXPECT_TRUE(aligned());
+    TearDown();
+  }
 }
 
 TEST_F(ShellRoutes, CrumbOfAParentNotOnTheStackOpensItAboveHome) {

@@ -1,5 +1,7 @@
 #include "core/astronomy/moon_in_scorpio.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "core/prayer/instant.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/calendar/calendar_errors.h"
 #include "core/calendar/hijri_month_offsets.h"

@@ -6,8 +6,6 @@
 namespace orvanta {
 namespace {
 
-IsoDay day(int y, int m, int d) { return IsoDates::of(y, m, d); }
-
 TEST(HijriMonthTable, OfficialTableLookups) {
   const auto& table = HijriMonthTable::iranOfficial();
   const auto& entries = table.entriesFor("IR");
@@ -18,20 +16,20 @@ TEST(HijriMonthTable, OfficialTableLookups) {
 
   const auto ramadan = table.find("ir", 1446, 9);
   ASSERT_TRUE(ramadan);
-  EXPECT_EQ(ramadan->start(), day(2025, 3, 2));
+  EXPECT_EQ(ramadan->start(), IsoDates::of(2025, 3, 2));
   EXPECT_FALSE(table.find("IR", 1447, 2));
   EXPECT_FALSE(table.find("SA", 1446, 9));
   EXPECT_TRUE(table.entriesFor("sa").empty());
 
-  EXPECT_EQ(table.findNearest("IR", 1439, 5)->start(), day(2018, 9, 11));
+  EXPECT_EQ(table.findNearest("IR", 1439, 5)->start(), IsoDates::of(2018, 9, 11));
   EXPECT_EQ(table.findNearest("IR", 1452, 1)->monthIndex(), hijriMonthIndex(1447, 1));
-  EXPECT_EQ(table.findNearest("IR", 1446, 9)->start(), day(2025, 3, 2));
+  EXPECT_EQ(table.findNearest("IR", 1446, 9)->start(), IsoDates::of(2025, 3, 2));
   EXPECT_FALSE(table.findNearest("SA", 1446, 9));
   EXPECT_FALSE(HijriMonthTable::empty().findNearest("IR", 1446, 9));
 }
 
 TEST(HijriMonthTable, AcceptsGapsThatMonthsCanFillAndRejectsTheRest) {
-  const HijriMonthTable gap({HijriMonthStart(day(2018, 9, 11), 1440, 1), HijriMonthStart(day(2018, 11, 9), 1440, 3)});
+  const HijriMonthTable gap({HijriMonthStart(IsoDates::of(2018, 9, 11), 1440, 1), HijriMonthStart(IsoDates::of(2018, 11, 9), 1440, 3)});
   EXPECT_EQ(gap.entriesFor("IR").size(), 2u);
 
   struct Case {
@@ -39,12 +37,12 @@ TEST(HijriMonthTable, AcceptsGapsThatMonthsCanFillAndRejectsTheRest) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{HijriMonthStart(day(2018, 9, 11), 1440, 1), HijriMonthStart(day(2018, 11, 12), 1440, 3)},
+      {{HijriMonthStart(IsoDates::of(2018, 9, 11), 1440, 1), HijriMonthStart(IsoDates::of(2018, 11, 12), 1440, 3)},
        "Inconsistent Hijri table for IR: 62 days for 2 month(s)."},
-      {{HijriMonthStart(day(2018, 10, 11), 1440, 2), HijriMonthStart(day(2018, 9, 11), 1440, 1),
-        HijriMonthStart(day(2018, 10, 8), 1440, 2, "ir ")},
+      {{HijriMonthStart(IsoDates::of(2018, 10, 11), 1440, 2), HijriMonthStart(IsoDates::of(2018, 9, 11), 1440, 1),
+        HijriMonthStart(IsoDates::of(2018, 10, 8), 1440, 2, "ir ")},
        "Duplicate Hijri month 1440/2 for IR."},
-      {{HijriMonthStart(day(2018, 9, 11), 1440, 1), HijriMonthStart(day(2018, 10, 8), 1440, 2)},
+      {{HijriMonthStart(IsoDates::of(2018, 9, 11), 1440, 1), HijriMonthStart(IsoDates::of(2018, 10, 8), 1440, 2)},
        "Inconsistent Hijri table for IR: 27 days for 1 month(s)."},
   };
   for (const auto& c : cases) {
@@ -58,13 +56,13 @@ TEST(HijriMonthTable, AcceptsGapsThatMonthsCanFillAndRejectsTheRest) {
 }
 
 TEST(HijriMonthTable, KeepsRegionsApartAndInFirstSeenOrder) {
-  const HijriMonthTable table({HijriMonthStart(day(2025, 3, 1), 1446, 9, "sa"),
-                               HijriMonthStart(day(2025, 3, 2), 1446, 9, " IR "),
-                               HijriMonthStart(day(2025, 1, 31), 1446, 8, "SA")});
+  const HijriMonthTable table({HijriMonthStart(IsoDates::of(2025, 3, 1), 1446, 9, "sa"),
+                               HijriMonthStart(IsoDates::of(2025, 3, 2), 1446, 9, " IR "),
+                               HijriMonthStart(IsoDates::of(2025, 1, 31), 1446, 8, "SA")});
   EXPECT_EQ(table.regions(), (std::vector<std::string>{"SA", "IR"}));
   ASSERT_EQ(table.entriesFor("SA").size(), 2u);
   EXPECT_EQ(table.entriesFor("SA")[0].hijriMonth(), 8);  // sorted by month
-  EXPECT_EQ(table.find("IR", 1446, 9)->start(), day(2025, 3, 2));
+  EXPECT_EQ(table.find("IR", 1446, 9)->start(), IsoDates::of(2025, 3, 2));
 }
 
 TEST(HijriMonthStart, ValidatesInOrder) {
@@ -78,11 +76,11 @@ TEST(HijriMonthStart, ValidatesInOrder) {
     }
     return "";
   };
-  EXPECT_EQ(argumentOf([] { HijriMonthStart(day(2025, 3, 2), 0, 13, "  "); }), "regionCode");
-  EXPECT_EQ(argumentOf([] { HijriMonthStart(day(2025, 3, 2), 0, 13, "IR", " "); }), "source");
-  EXPECT_EQ(argumentOf([] { HijriMonthStart(day(2025, 3, 2), 0, 13); }), "hijriMonth");
-  EXPECT_EQ(argumentOf([] { HijriMonthStart(day(2025, 3, 2), 10000, 12); }), "hijriYear");
-  EXPECT_EQ(HijriMonthStart(day(2025, 3, 2), 1446, 9, " ir\t").regionCode(), "IR");
+  EXPECT_EQ(argumentOf([] { HijriMonthStart(IsoDates::of(2025, 3, 2), 0, 13, "  "); }), "regionCode");
+  EXPECT_EQ(argumentOf([] { HijriMonthStart(IsoDates::of(2025, 3, 2), 0, 13, "IR", " "); }), "source");
+  EXPECT_EQ(argumentOf([] { HijriMonthStart(IsoDates::of(2025, 3, 2), 0, 13); }), "hijriMonth");
+  EXPECT_EQ(argumentOf([] { HijriMonthStart(IsoDates::of(2025, 3, 2), 10000, 12); }), "hijriYear");
+  EXPECT_EQ(HijriMonthStart(IsoDates::of(2025, 3, 2), 1446, 9, " ir\t").regionCode(), "IR");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/diagnostics/crash_report_client.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "diagnostics_test_support.h"
 

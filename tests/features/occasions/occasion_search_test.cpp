@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "features/occasions/application/month_occasions_rows.h"
 #include "features/occasions/application/occasion_search_index.h"

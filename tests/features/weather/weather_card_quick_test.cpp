@@ -8,6 +8,8 @@
 #include <QtQuickTest>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "app/scope/app_scope.h"
 #include "core/net/backend_address.h"
 #include "core/net/http_client_provider.h"

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -103,6 +105,87 @@ TEST_F(WeatherPaintersTest, AloneTemperatureDrawsADotAndNoCurve) {
   // No area under the lone value.
   EXPECT_EQ(pixel(image, 84, 110), qRgb(255, 255, 255));
   EXPECT_EQ(pixel(image, 40, scale.y(20)), qRgb(255, 255, 255));
+}
+
+// Painting only a window of a long chart gives the same pixels as that part
+// of the whole chart: curves run on across its edges, dashes keep their
+// places and the scale stays that of every hour.
+TEST_F(WeatherPaintersTest, HourlyWindowLooksLikeThatPartOfTheWholeChart) {
+  HourlyCurveData data;
+  for (int h = 0; h < 48; ++h) {
+    const double t = 14 + 7 * std::sin(h / 24.0 * 2 * 3.14159);
+    data.temperatures.push_back(h == 20 ? std::nullopt : std::optional<double>(t));
+    data.feelsLike.push_back(h == 30 ? std::nullopt : std::optional<double>(t - 1.8));
+    data.precipitation.push_back((h / 4) % 6 * 15.0);
+    data.labels.push_back(QString::number(std::lround(t)) + QChar(0xB0));
+  }
+  HourlyCurveStyle style = plainStyle();
+  style.stripeColor = QColor(0, 0, 0, 13);
+  const int chartWidth = 48 * 56;
+  for (const bool rtl : {false, true}) {
+    data.rightToLeft = rtl;
+    QImage whole = canvas(chartWidth, 120);
+    {
+      QPainter painter(&whole);
+      paintHourlyCurves(painter, whole.size(), data, style);
+    }
+    for (const int left : {0, 1000, 1100, chartWidth - 599}) {
+      QImage part = canvas(599, 120);
+      {
+        QPainter painter(&part);
+        paintHourlyCurves(painter, QSizeF(chartWidth, 120), data, style, ChartWindow{double(left), 599});
+      }
+      const QImage expected = whole.copy(left, 0, 599, 120);
+      int different = 0;
+      for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 599; ++x) different += !near(part.pixel(x, y), expected.pixel(x, y), 2);
+      }
+      EXPECT_EQ(different, 0) << (rtl ? "rtl " : "ltr ") << "window at " << left;
+    }
+  }
+}
+
+// Without labels (the only part kept left to right) a right-to-left chart is
+// the mirror image of the left-to-right one: the area under the curve too,
+// which once closed across itself.
+TEST_F(WeatherPaintersTest, RightToLeftCurvesAreTheMirrorImage) {
+  HourlyCurveData data;
+  data.temperatures = {10.0, 24.0, 30.0, std::nullopt, 18.0, 12.0};
+  data.feelsLike = {9.0, 22.0, 28.0, 20.0, 16.0, 11.0};
+  data.precipitation = {0.0, 60.0, 0.0, 100.0, 0.0, 30.0};
+  HourlyCurveStyle style = plainStyle();
+  style.stripeColor = QColor(0, 0, 0, 13);
+  QImage ltr = canvas(336, 120);
+  {
+    QPainter painter(&ltr);
+    paintHourlyCurves(painter, ltr.size(), data, style);
+  }
+  data.rightToLeft = true;
+  QImage rtl = canvas(336, 120);
+  {
+    QPainter painter(&rtl);
+    paintHourlyCurves(painter, rtl.size(), data, style);
+  }
+  const QImage mirrored = ltr.mirrored(true, false);
+  int different = 0;
+  for (int y = 0; y < 120; ++y) {
+    for (int x = 0; x < 336; ++x) different += !near(rtl.pixel(x, y), mirrored.pixel(x, y), 6);
+  }
+  // A few antialiased edge pixels round the other way.
+  EXPECT_LT(different, 50) << different;
+}
+
+TEST_F(WeatherPaintersTest, HourlyWindowPaintsNothingBeyondTheChart) {
+  HourlyCurveData data;
+  data.temperatures = {5.0, 30.0, 12.0};
+  data.precipitation = {100.0, 100.0, 100.0};
+  QImage part = canvas(200, 120);
+  {
+    QPainter painter(&part);
+    paintHourlyCurves(painter, QSizeF(168, 120), data, plainStyle(), ChartWindow{400, 200});
+  }
+  QImage blank = canvas(200, 120);
+  EXPECT_EQ(part, blank);
 }
 
 TEST_F(WeatherPaintersTest, DialSegmentsFillByIndex) {

@@ -2,6 +2,7 @@
 // must not touch the heap: the renderer does it for every feature of every
 // tile. The global allocation functions are replaced in this program only.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // The compiler and the operators: results for a feature, warnings, recorded
 // facts and constant folding.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "style_test_support.h"
 
@@ -44,6 +45,10 @@ const char* kCases = R"json([
   [["let", "a", 1, "a", 2, ["var", "a"]], {}, 2.0],
   [["let", "a", ["!", 1], ["coalesce", ["var", "a"], 5]], {}, {"$error": true}],
   [["let", ["get", "x"]], {"x": 3}, 3], [["var", "nothing"], {}, null],
+  [["let", "a", 1, "b", 2, "c", 3, "d", 4, "e", 5, "a", 6, ["+", ["var", "a"], ["var", "e"]]], {}, 11.0],
+  [["let", "a", 1, ["let", "b", 10, ["let", "c", 100, ["+", ["var", "a"], ["var", "b"], ["var", "c"]]]]], {}, 111.0],
+  [["let", "a", ["get", "x"], ["let", "a", ["+", ["var", "a"], 1], "b", ["var", "a"], ["*", ["var", "a"], ["var", "b"]]]], {"x": 4}, 20.0],
+  [["let", "a", 1, ["+", ["let", "a", 2, ["var", "a"]], ["var", "a"]]], {}, 3.0],
   [["feature-state", "hover"], {}, null], [["feature-state", 1], {}, {"$error": true}],
   [["feature-state"], {}, {"$error": true}], [["feature-state", ["concat", "a"]], {}, null],
   [["heatmap-density"], {}, 0.0], [["line-progress"], {}, 0.0], [["accumulated"], {}, 0.0],

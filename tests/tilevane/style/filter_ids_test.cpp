@@ -1,5 +1,6 @@
 // Filter interning.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 

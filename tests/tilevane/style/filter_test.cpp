@@ -1,5 +1,6 @@
 // Layer filters in both syntaxes.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "style_test_support.h"
 

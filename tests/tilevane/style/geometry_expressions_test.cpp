@@ -1,6 +1,7 @@
 // within and distance: argument checks, boundaries, the antimeridian, metres
 // on the local plane and feature polygons with holes.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 // interpolate, step and the legacy property functions: stop conversion, tie
 // breaks, blending, colour spaces and easing.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 

@@ -1,5 +1,6 @@
 // Label-language rewriting of text-fields and resolved-locale.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "style_test_support.h"
 #include "tilevane/style/label_language.h"

@@ -1,5 +1,6 @@
 // number-format: options, digit caps, units and the formatter cache.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 // reference package (or, for the listed departures, this system's own
 // answer), so that agreement is checked without Node.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>

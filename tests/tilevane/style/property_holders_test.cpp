@@ -1,5 +1,6 @@
 // Property holders: conversions, defaults and the zoom cache.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cmath>

@@ -2,6 +2,7 @@
 // reads, messages, extrusion key split, global states, the light and the
 // value forms of properties.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "style_test_support.h"
 #include "tilevane/style/filter_ids.h"

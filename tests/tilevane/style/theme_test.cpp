@@ -1,6 +1,7 @@
 // The theme model: the background colour, copies for other threads and the
 // canonical keys of global-state maps.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 

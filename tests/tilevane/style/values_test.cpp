@@ -1,11 +1,13 @@
 // Value kinds, conversions and the text forms of numbers.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
 
 #include "style_test_support.h"
 #include "tilevane/style/eval_context.h"
+#include "tilevane/style/expression_parser.h"
 #include "tilevane/style/number_text.h"
 #include "tilevane/style/value_rules.h"
 
@@ -168,6 +170,17 @@ TEST(EvalContextTest, WithVarsKeepsKindAndOuterBindings) {
   EXPECT_EQ(inner.heatmapDensity(), 0.25);
   EXPECT_EQ(inner.zoom(), 4);
   EXPECT_EQ(base.var(u"a"), nullptr);
+}
+
+// A var reads the innermost let that binds its name; a name no let binds
+// falls back on the caller's withVars bindings.
+TEST(EvalContextTest, CompiledVarsReadLetsBeforeCallerBindings) {
+  ExpressionParser parser;
+  auto expression = parser.parse(Json::parse(R"(["let", "a", 1, ["+", ["var", "a"], ["var", "b"]]])"));
+  const EvalContext base(0, emptyMap(), u"Point", ExprValue());
+  EXPECT_EQ(expression(base.withVars({{u"a", ExprValue::integer(100)}, {u"b", ExprValue::integer(2)}})),
+            ExprValue::number(3));
+  EXPECT_TRUE(expression(base).isError());
 }
 
 }  // namespace

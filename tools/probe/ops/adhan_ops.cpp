@@ -8,16 +8,15 @@
 //     → {"commands": [["M", 10, 20], ["L", 30, 40]]} in absolute points (C: two
 //       control points, then the end; Z: none), or the error "invalid path
 //       data" (the path is dropped) or the format error of short data.
-#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
 
 #include "core/calendar/calendar_converter.h"
 #include "core/prayer/instant.h"
-#include "core/storage/key_value_store.h"
 #include "features/prayer/application/prayer_providers.h"
-#include "features/prayer/data/prayer_settings_repository.h"
 #include "features/prayer/domain/adhan_catalog.h"
 #include "features/prayer/domain/adhan_planner.h"
 #include "features/prayer/domain/vector_path.h"
+#include "prayer_settings_keys.h"
 #include "probe_registry.h"
 
 namespace {
@@ -25,25 +24,6 @@ namespace {
 using orvanta::probe::Json;
 using orvanta::probe::ProbeError;
 using orvanta::probe::requireField;
-
-// The stored prayer settings from "prayer." keys, read as the app reads them.
-orvanta::PrayerSettings settingsFrom(const Json& keys) {
-  if (!keys.is_object()) throw ProbeError("prayer must be an object of prayer.* keys");
-  QTemporaryDir dir;
-  if (!dir.isValid()) throw ProbeError("no temporary folder for the settings");
-  auto store = orvanta::KeyValueStore::load(dir.filePath("store.json"));
-  for (const auto& [key, value] : keys.items()) {
-    if (!key.starts_with("prayer.")) throw ProbeError("not a prayer key: " + key);
-    bool stored = false;
-    if (value.is_string()) stored = store->setString(key, value.get<std::string>());
-    else if (value.is_boolean()) stored = store->setBool(key, value.get<bool>());
-    else if (value.is_number_integer()) stored = store->setInt(key, value.get<std::int64_t>());
-    else if (value.is_number()) stored = store->setDouble(key, value.get<double>());
-    else if (value.is_array()) stored = store->setStringList(key, value.get<std::vector<std::string>>());
-    if (!stored) throw ProbeError("cannot store " + key);
-  }
-  return orvanta::PrayerSettingsRepository(store).load();
-}
 
 Json plan(const Json& request) {
   const Json& nowValue = requireField(request, "now");
@@ -54,7 +34,7 @@ Json plan(const Json& request) {
   const orvanta::WeatherLocation place{placeValue.value("name", std::string()), placeValue.value("latitude", 0.0),
                                        placeValue.value("longitude", 0.0),
                                        placeValue.value("timeZone", std::string("Asia/Tehran"))};
-  orvanta::PrayerSettings settings = settingsFrom(request.value("prayer", Json::object()));
+  orvanta::PrayerSettings settings = orvanta::probe::prayerSettingsFromKeys(request.value("prayer", Json::object()));
   if (!settings.timeZoneId) settings = settings.withTimeZoneId(place.timeZone);
   const auto language = orvanta::tryParseAppLanguage(request.value("language", std::string("fa")));
   if (!language) throw ProbeError("language must be fa, ar or en");

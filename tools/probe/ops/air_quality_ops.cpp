@@ -7,6 +7,7 @@
 //   → {"center": [lat, lon], "zoom": z, "markers": [[x, y], …]}: the stand-in
 //   station map's camera for the distinct points and where each point shows.
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "core/calendar/iso_dates.h"
 #include "core/calendar/solar_hijri.h"

@@ -1,5 +1,7 @@
 // Backup file reading: the parsed file, or null when it is not a backup.
 #include "features/backup/domain/user_backup.h"
+
+#include <nlohmann/json.hpp>
 #include "probe_registry.h"
 
 namespace {

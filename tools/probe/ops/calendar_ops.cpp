@@ -3,6 +3,7 @@
 #include "probe_registry.h"
 
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "core/calendar/calendar_converter.h"
 #include "core/calendar/calendar_errors.h"

@@ -5,6 +5,7 @@
 // {"op": "mapVisibleTiles", "lat": …, "lng": …, "zoom": …, "width": …, "height": …, "tileZoom": …}
 //     → [[z, x, y], …] sorted by z, x, y
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "features/map/data/map_disk_store.h"
 #include "features/map/domain/map_token.h"

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "core/astronomy/march_equinox.h"
 #include "core/astronomy/moon_in_scorpio.h"

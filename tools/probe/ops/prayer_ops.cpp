@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "core/prayer/instant.h"
 #include "core/prayer/prayer_times_engine.h"

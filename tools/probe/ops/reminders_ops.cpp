@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "core/calendar/calendar_converter.h"
 #include "core/calendar/iso_dates.h"

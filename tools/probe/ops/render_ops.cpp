@@ -1,6 +1,7 @@
 // Probe ops of the tile rasterizer: geometry clipping.
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "probe_registry.h"
 #include "tilevane/render/tile/geometry_clipper.h"

@@ -7,6 +7,8 @@
 //               feature context (for within and distance).
 //   filter.eval {"filter", same context} → {"value": bool}
 #include "probe_registry.h"
+
+#include <nlohmann/json.hpp>
 #include "tilevane/style/eval_context.h"
 #include "tilevane/style/expression_parser.h"
 #include "tilevane/style/json_value.h"

@@ -1,10 +1,16 @@
-// property.eval {"layerType", "key", "value"?, context as expr.eval}
+// property.eval {"layerType", "key", "value"?, "section"?, context as expr.eval}
 //   → {"value"}: the layer field the style key feeds, read from a one-layer
-//   document (the value under both "paint" and "layout") and evaluated; an
-//   optional field left unset gives {"value": null, "unset": true}; a key the
-//   layer type does not read gives {"error": "unread"}.
+//   document (the value under both "paint" and "layout", or only under
+//   "section" when given) and evaluated; an optional field left unset gives
+//   {"value": null, "unset": true}; a key the layer type does not read gives
+//   {"error": "unread"}.
+//   The layer type "light" reads the key from the style's root "light" object
+//   into the StyleLight field (no section).
+// property.keys {"layerType"} → {"keys": [...]}: every style key the layer
+//   type reads into a field.
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "probe_registry.h"
 #include "tilevane/style/json_value.h"
@@ -145,10 +151,37 @@ std::optional<double> numberField(const Json& request, const char* key) {
   return it->get<double>();
 }
 
+using LightField = std::function<Json(StyleLight&, const EvalContext&)>;
+
+const std::map<std::string, LightField>& lightFields() {
+  static const std::map<std::string, LightField> all = {
+      {"anchor", [](StyleLight& l, const EvalContext& c) { return valueOf(l.anchor, c); }},
+      {"position", [](StyleLight& l, const EvalContext& c) { return valueOf(l.position, c); }},
+      {"color", [](StyleLight& l, const EvalContext& c) { return valueOf(l.color, c); }},
+      {"intensity", [](StyleLight& l, const EvalContext& c) { return valueOf(l.intensity, c); }},
+  };
+  return all;
+}
+
+Json lightEval(const std::string& key, const Json& request) {
+  auto read = lightFields().find(key);
+  if (read == lightFields().end()) return Json{{"error", "unread"}};
+  Json light = Json::object();
+  if (auto it = request.find("value"); it != request.end()) light[key] = *it;
+  Json messages = Json::array();
+  ThemeReader reader([&messages](const std::string& m) { messages.push_back(m); });
+  auto theme = reader.read(Json{{"layers", Json::array()}, {"light", light}});
+  if (!theme->light()) return Json{{"value", nullptr}, {"unset", true}};
+  StyleLight copy = *theme->light();
+  const EvalContext context(numberField(request, "zoom").value_or(0), emptyMap(), u"", ExprValue());
+  return Json{{"value", read->second(copy, context)}, {"messages", std::move(messages)}};
+}
+
 Json propertyEval(const Json& request) {
   const Json& type = orvanta::probe::requireField(request, "layerType");
   const Json& key = orvanta::probe::requireField(request, "key");
   if (!type.is_string() || !key.is_string()) throw ProbeError("\"layerType\" and \"key\" must be texts");
+  if (type == "light") return lightEval(key.get<std::string>(), request);
   auto table = tables().find(type.get<std::string>());
   if (table == tables().end()) throw ProbeError("unknown layer type");
   auto read = table->second.find(key.get<std::string>());
@@ -156,8 +189,13 @@ Json propertyEval(const Json& request) {
 
   Json layer = {{"id", "p"}, {"type", type}, {"source", "s"}, {"source-layer", "l"}};
   if (auto it = request.find("value"); it != request.end()) {
-    layer["paint"] = Json{{key.get<std::string>(), *it}};
-    layer["layout"] = Json{{key.get<std::string>(), *it}};
+    std::string section;
+    if (auto s = request.find("section"); s != request.end() && !s->is_null()) {
+      if (*s != "paint" && *s != "layout") throw ProbeError("\"section\" must be \"paint\" or \"layout\"");
+      section = s->get<std::string>();
+    }
+    if (section != "layout") layer["paint"] = Json{{key.get<std::string>(), *it}};
+    if (section != "paint") layer["layout"] = Json{{key.get<std::string>(), *it}};
   }
   Json messages = Json::array();
   ThemeReader reader([&messages](const std::string& m) { messages.push_back(m); });
@@ -179,6 +217,21 @@ Json propertyEval(const Json& request) {
   return Json{{"value", std::move(value)}, {"messages", std::move(messages)}};
 }
 
+Json propertyKeys(const Json& request) {
+  const Json& type = orvanta::probe::requireField(request, "layerType");
+  if (!type.is_string()) throw ProbeError("\"layerType\" must be a text");
+  Json keys = Json::array();
+  if (type == "light") {
+    for (const auto& [key, _] : lightFields()) keys.push_back(key);
+    return Json{{"keys", std::move(keys)}};
+  }
+  auto table = tables().find(type.get<std::string>());
+  if (table == tables().end()) throw ProbeError("unknown layer type");
+  for (const auto& [key, _] : table->second) keys.push_back(key);
+  return Json{{"keys", std::move(keys)}};
+}
+
 const orvanta::probe::ProbeRegistrar propertyReg("property.eval", propertyEval);
+const orvanta::probe::ProbeRegistrar propertyKeysReg("property.keys", propertyKeys);
 
 }  // namespace

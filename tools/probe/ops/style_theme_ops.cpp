@@ -6,6 +6,7 @@
 //   format.number     {"value", "locale"?, "currency"?, "unit"?, "minFractionDigits"?,
 //                      "maxFractionDigits"?} → {"text"}
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "ops/style_theme_json.h"
 #include "probe_registry.h"

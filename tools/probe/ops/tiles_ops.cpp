@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include <QByteArray>
 #include <QCryptographicHash>

@@ -4,6 +4,8 @@
 // {"op": "places.sortKey", "name": "…", "language": "fa"} → the sort key as
 //   its UTF-16 code units.
 #include "features/weather/domain/iso_timestamp.h"
+
+#include <nlohmann/json.hpp>
 #include "features/weather/domain/place_names.h"
 #include "features/weather/domain/weather_data.h"
 #include "features/weather/domain/weather_format_error.h"

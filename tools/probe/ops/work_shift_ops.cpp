@@ -3,6 +3,7 @@
 //   workShift.forDate {"settings", "date", "honorEnabled"} → kind name or null
 //   workShift.decode  {"value"}                            → settings JSON or null
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "core/calendar/iso_dates.h"
 #include "features/work_shift/domain/work_shift.h"

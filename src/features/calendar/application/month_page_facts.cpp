@@ -4,6 +4,8 @@
 
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/formatting/calendar_digits.h"
+#include "core/calendar/iso_dates.h"
+#include "core/l10n/localized_text.h"
 #include "features/occasions/domain/moon_in_scorpio_occasions.h"
 #include "features/occasions/domain/occasion_matcher.h"
 #include "features/work_shift/domain/work_shift_day.h"
@@ -12,8 +14,6 @@
 namespace orvanta {
 namespace {
 
-constexpr int kFriday = 5;
-constexpr std::string_view kLabelSeparator = "\u060C ";  // "، "
 
 void decideColors(DayCellFacts& cell, Brightness brightness) {
   if (cell.today) {
@@ -103,7 +103,7 @@ MonthPage MonthPage::build(const MonthPageInputs& in) {
     cell.scorpio = std::any_of(occasions.occasions.begin(), occasions.occasions.end(),
                                [](const OccasionRef& o) { return MoonInScorpioOccasions::isScorpioOccasion(*o); });
     cell.tone = OccasionDayTone::of(occasions);
-    cell.holiday = weekday == kFriday || occasions.isHoliday();
+    cell.holiday = weekday == IsoDates::kFriday || occasions.isHoliday();
     cell.bold = cell.holiday || cell.today;
     cell.eventDot = std::find(in.eventDays.begin(), in.eventDays.end(), day.day) != in.eventDays.end();
     if (in.workShifts) cell.shift = workShiftForDate(*in.workShifts, day.day);

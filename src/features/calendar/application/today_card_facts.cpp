@@ -4,6 +4,8 @@
 
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/formatting/calendar_digits.h"
+#include "core/calendar/iso_dates.h"
+#include "core/l10n/localized_text.h"
 #include "core/l10n/text_template.h"
 #include "features/calendar/application/month_page_facts.h"
 #include "features/occasions/domain/moon_in_scorpio_occasions.h"
@@ -12,8 +14,6 @@
 namespace orvanta {
 namespace {
 
-constexpr int kFriday = 5;
-constexpr std::string_view kLabelSeparator = "\u060C ";
 
 std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -75,8 +75,8 @@ TodayCard TodayCard::build(const TodayCardInputs& in) {
     line.holidayTag = std::move(tag);
     return line;
   };
-  if (IsoDates::isoWeekday(in.shown) == kFriday && !day.isHoliday()) {
-    card.lines.push_back(holidayLine(formatter.weekday(kFriday), text("todayHoliday")));
+  if (IsoDates::isoWeekday(in.shown) == IsoDates::kFriday && !day.isHoliday()) {
+    card.lines.push_back(holidayLine(formatter.weekday(IsoDates::kFriday), text("todayHoliday")));
   }
   for (const OccasionRef& o : day.occasions) {
     const std::string& title = occasionTitleIn(*o, in.language);

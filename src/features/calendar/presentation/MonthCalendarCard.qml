@@ -66,7 +66,9 @@ Item {
             spacing: 0
             IconButton {
                 objectName: "monthPrevious"
-                iconName: LayoutMirroring.enabled ? "chevron_right" : "chevron_left"
+                // Both chevrons point inward, toward the title; the icon
+                // button mirrors them right to left.
+                iconName: "chevron_right"
                 label: Localization.texts.text("monthPrevious")
                 enabled: month.canGoPrevious
                 opacity: enabled ? 1 : 0.38
@@ -84,7 +86,7 @@ Item {
             }
             IconButton {
                 objectName: "monthNext"
-                iconName: LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
+                iconName: "chevron_left"
                 label: Localization.texts.text("monthNext")
                 enabled: month.canGoNext
                 opacity: enabled ? 1 : 0.38

@@ -232,6 +232,16 @@ Rectangle {
         }
     }
 
+    // Right to left, the tab view's slide to a tab overshoots past its end
+    // and creeps back for well over a second, and a resize during the slide
+    // leaves it a part of a page (or a whole page) beside the tab. Held at its
+    // bounds it slides straight to the tab and stays aligned.
+    Binding {
+        target: tabView.contentItem
+        property: "boundsMovement"
+        value: Flickable.StopAtBounds
+    }
+
     HomeDrawer {
         id: drawer
         // Only the menu button and the calendar tab's edge open it.

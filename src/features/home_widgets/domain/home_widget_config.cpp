@@ -13,15 +13,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using json_numbers::member;
+using json_numbers::onlyIfTrue;
+using json_numbers::onUnlessFalse;
 
 constexpr double kMinScale = 0.85;
 constexpr double kMaxScale = 1.6;
 constexpr int kMaxCityLength = 80;
-
-// False only for the boolean false.
-bool onUnlessFalse(const Json& value) { return !(value.is_boolean() && !value.get<bool>()); }
-// True only for the boolean true.
-bool onlyIfTrue(const Json& value) { return value.is_boolean() && value.get<bool>(); }
 
 double numberScale(const Json& value) { return json_numbers::clamped(value, kMinScale, kMaxScale, 1.0); }
 

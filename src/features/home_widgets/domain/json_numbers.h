@@ -30,4 +30,9 @@ inline const nlohmann::ordered_json& member(const nlohmann::ordered_json& object
   return it == object.end() ? null : *it;
 }
 
+// Switches stored by older versions: on unless the boolean false, and on
+// only for the boolean true.
+inline bool onUnlessFalse(const nlohmann::ordered_json& value) { return !(value.is_boolean() && !value.get<bool>()); }
+inline bool onlyIfTrue(const nlohmann::ordered_json& value) { return value.is_boolean() && value.get<bool>(); }
+
 }  // namespace orvanta::json_numbers

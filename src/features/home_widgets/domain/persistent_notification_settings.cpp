@@ -12,9 +12,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using json_numbers::member;
-
-bool onUnlessFalse(const Json& value) { return !(value.is_boolean() && !value.get<bool>()); }
-bool onlyIfTrue(const Json& value) { return value.is_boolean() && value.get<bool>(); }
+using json_numbers::onlyIfTrue;
+using json_numbers::onUnlessFalse;
 
 // The integer part of a colour number; absent when the value is no number.
 // A number that cannot be an ARGB colour throws: taking its integer part

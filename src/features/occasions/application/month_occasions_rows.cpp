@@ -5,6 +5,8 @@
 
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/formatting/calendar_digits.h"
+#include "core/calendar/iso_dates.h"
+#include "core/l10n/localized_text.h"
 #include "core/l10n/text_template.h"
 #include "features/calendar/application/month_page_facts.h"
 #include "features/calendar/domain/month_grid.h"
@@ -16,8 +18,6 @@
 namespace orvanta {
 namespace {
 
-constexpr int kFriday = 5;
-constexpr std::string_view kLabelSeparator = "\u060C ";         // "، "
 constexpr std::string_view kCalendarsSeparator = "  \u00B7  ";  // "  ·  "
 constexpr double kTodayWash = 0.55;
 constexpr double kSelectedWash = 0.45;
@@ -112,7 +112,7 @@ std::vector<OccasionDayRow> MonthOccasionsRows::build(const MonthOccasionsInputs
     if (in.showOtherCalendars) row.otherCalendars = otherCalendarsLine(cell, system, formatter, otherParts);
     row.today = cell.day == in.today;
     row.selected = in.selected && *in.selected == cell.day;
-    row.holiday = weekday == kFriday || day.isHoliday();
+    row.holiday = weekday == IsoDates::kFriday || day.isHoliday();
     row.tone = OccasionDayTone::of(day);
     if (row.tone) {
       if (in.scheme) row.wash = row.tone->rowWash(in.brightness, *in.scheme, row.selected, row.today);

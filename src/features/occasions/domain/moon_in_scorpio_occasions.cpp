@@ -16,7 +16,6 @@ constexpr std::string_view kLeavesEn = "Moon leaves Scorpio";
 constexpr std::string_view kEntersFa = "ورود قمر به برج عقرب";
 constexpr std::string_view kLeavesFa = "خروج قمر از برج عقرب";
 constexpr long long kScorpioSortOrder = 900;
-constexpr int kSolarYearOffset = 621;
 
 bool startsWith(const std::optional<std::string>& text, std::string_view prefix) {
   return text && text->starts_with(prefix);

@@ -21,6 +21,9 @@
 
 namespace orvanta {
 
+// The solar hijri year begins 621 years after the Gregorian year's start.
+inline constexpr int kSolarYearOffset = 621;
+
 enum class OccasionMood { none, joy, mourning };
 
 std::string_view occasionMoodName(OccasionMood mood);

@@ -14,8 +14,6 @@ namespace orvanta {
 namespace {
 
 constexpr long long kNewYearIdBase = 2000000;
-// The solar hijri year begins 621 years after the Gregorian year's start.
-constexpr int kSolarYearOffset = 621;
 
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 

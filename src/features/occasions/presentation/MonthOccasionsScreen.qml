@@ -231,7 +231,9 @@ Rectangle {
             anchors.left: parent.left
             anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            iconName: "chevron_left"
+            // Both chevrons point inward, toward the heading, as on the
+            // home page's month card.
+            iconName: "chevron_right"
             mirrorIcon: true
             foreground: Theme.colors.onSurface
             tooltip: screen.text("monthPrevious")
@@ -260,7 +262,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            iconName: "chevron_right"
+            iconName: "chevron_left"
             mirrorIcon: true
             foreground: Theme.colors.onSurface
             tooltip: screen.text("monthNext")

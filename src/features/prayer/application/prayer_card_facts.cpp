@@ -1,6 +1,7 @@
 #include "features/prayer/application/prayer_card_facts.h"
 
 #include "core/calendar/formatting/calendar_date_formatter.h"
+#include "core/l10n/localized_text.h"
 #include "core/l10n/text_template.h"
 #include "core/prayer/prayer_times_engine.h"
 #include "core/prayer/zoned_times.h"
@@ -11,7 +12,6 @@ namespace {
 using std::chrono::minutes;
 using std::chrono::microseconds;
 
-constexpr std::string_view kLabelSeparator = "\u060C ";
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "core/prayer/zoned_times.h"
 #include "core/storage/key_value_store.h"

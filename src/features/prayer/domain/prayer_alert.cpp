@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 namespace orvanta {
 

@@ -1,4 +1,5 @@
 #include "features/prayer/presentation/muezzin_picker_model.h"
+#include "features/prayer/presentation/muezzin_photo.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -31,8 +32,6 @@ namespace {
 QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::optional<PrayerTime> timeOf(const QString& name) { return prayerTimeFromName(name.toStdString()); }
-
-bool isWebAddress(const std::string& url) { return url.starts_with("https://") || url.starts_with("http://"); }
 
 }  // namespace
 
@@ -152,14 +151,7 @@ QVariant MuezzinPickerModel::data(const QModelIndex& index, int role) const {
     case NameRole: return q(m.name);
     case LineRole: return row.line;
     case InitialRole: return q(m.initial());
-    case PhotoRole:
-      // A built-in photo only when the program carries it.
-      if (const auto asset = m.assetPhoto(); asset && QFile::exists(QStringLiteral(":/") + q(*asset))) {
-        return QStringLiteral("qrc:/") + q(*asset);
-      }
-      // Network photos only over http(s).
-      if (m.photoUrl && isWebAddress(*m.photoUrl)) return q(*m.photoUrl);
-      return QString();
+    case PhotoRole: return muezzinPhotoAddress(m);
     case SelectedRole: return row.selected;
     case OnDeviceRole: return row.onDevice;
     case DownloadingRole: return row.progress.has_value();

@@ -16,8 +16,16 @@ ColumnLayout {
 
     spacing: 2
 
+    // The choices are runs of whole numbers (days, months, years), so the
+    // index is usually found by subtraction. Reading one entry of a list that
+    // comes from C++ copies the whole list, and a year list can hold thousands
+    // of entries: a plain scan would be quadratic.
     function indexOf(v) {
-        for (let i = 0; i < choices.length; ++i) if (choices[i].value === v) return i
+        const count = choices.length
+        if (count === 0) return -1
+        const guess = v - choices[0].value
+        if (guess >= 0 && guess < count && choices[guess].value === v) return guess
+        for (let i = 0; i < count; ++i) if (choices[i].value === v) return i
         return -1
     }
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "core/calendar/calendar_system.h"
 #include "core/design_system/app_palette.h"

@@ -14,12 +14,6 @@ const QString kStationBase = QStringLiteral("/api/v1/air-quality/stations");
 
 // Query values as forms encode them: unreserved characters stay, a space
 // becomes "+", everything else is percent-encoded UTF-8.
-QByteArray formEncoded(const QString& value) {
-  QByteArray encoded = QUrl::toPercentEncoding(value);
-  encoded.replace("%20", "+");
-  return encoded;
-}
-
 QString yearText(std::int64_t year) { return QString::number(year); }
 
 }  // namespace
@@ -43,7 +37,7 @@ QUrl StationAirQualityRepository::addressOf(const QString& encodedPath,
   QByteArray text;
   for (const auto& [name, value] : query) {
     if (!text.isEmpty()) text += '&';
-    text += formEncoded(name) + '=' + formEncoded(value);
+    text += net::formEncoded(name) + '=' + net::formEncoded(value);
   }
   if (!text.isEmpty()) url.setQuery(QString::fromLatin1(text), QUrl::StrictMode);
   return url;

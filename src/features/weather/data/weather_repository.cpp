@@ -19,19 +19,13 @@ using namespace std::chrono;
 
 // Form encoding of a query value: unreserved characters stay, a space
 // becomes "+", everything else is percent-encoded as UTF-8.
-QByteArray formEncoded(const QString& value) {
-  QByteArray encoded = QUrl::toPercentEncoding(value);
-  encoded.replace("%20", "+");
-  return encoded;
-}
-
 QUrl withQuery(QUrl url, std::initializer_list<std::pair<const char*, QString>> parameters) {
   QByteArray query;
   for (const auto& [name, value] : parameters) {
     if (!query.isEmpty()) query += '&';
     query += name;
     query += '=';
-    query += formEncoded(value);
+    query += net::formEncoded(value);
   }
   url.setQuery(QString::fromLatin1(query), QUrl::TolerantMode);
   return url;

@@ -1,6 +1,7 @@
 #include "features/weather/domain/weather_data.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "features/weather/domain/iso_timestamp.h"
 #include "features/weather/domain/weather_json.h"

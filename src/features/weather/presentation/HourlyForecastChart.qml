@@ -41,22 +41,32 @@ SectionCard {
             Column {
                 id: column
                 width: card.model.hourCount * card.slot
-                HourlyForecastCanvas {
-                    objectName: "hourlyCanvas"
+                // The curves of the hours in view: a week of hours is some
+                // 9,400 px wide, of which only the scroller's width is painted,
+                // anew as it scrolls.
+                Item {
                     width: parent.width
                     height: 120 * card.chartScale
-                    temperatures: card.model.hourlyTemperatures
-                    feelsLike: card.model.hourlyFeelsLike
-                    precipitation: card.model.hourlyPrecipitation
-                    labels: card.model.hourlyTemperatureLabels
-                    slotWidth: card.slot
-                    rightToLeft: card.rightToLeft
-                    labelFont: Theme.text.labelLarge.font
-                    labelColor: Theme.colors.onSurface
-                    stripeColor: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.05)
-                    feelsLikeColor: Theme.colors.tertiary
-                    textScale: 1
-                    Accessible.ignored: true
+                    HourlyForecastCanvas {
+                        objectName: "hourlyCanvas"
+                        x: Math.max(0, Math.min(hourlyStrip.contentX, parent.width - width))
+                        width: Math.min(hourlyStrip.width, parent.width)
+                        height: parent.height
+                        chartWidth: parent.width
+                        viewLeft: x
+                        temperatures: card.model.hourlyTemperatures
+                        feelsLike: card.model.hourlyFeelsLike
+                        precipitation: card.model.hourlyPrecipitation
+                        labels: card.model.hourlyTemperatureLabels
+                        slotWidth: card.slot
+                        rightToLeft: card.rightToLeft
+                        labelFont: Theme.text.labelLarge.font
+                        labelColor: Theme.colors.onSurface
+                        stripeColor: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.05)
+                        feelsLikeColor: Theme.colors.tertiary
+                        textScale: 1
+                        Accessible.ignored: true
+                    }
                 }
                 Item { width: 1; height: 4 }
                 Row {

@@ -92,17 +92,40 @@ Flickable {
     DailyWeatherDialog { id: dailyDialog }
 
     // Preview hooks (opened by name, like popups): the first day's dialog and
-    // the view scrolled down to the charts.
+    // the view scrolled down to the charts, once the forecast is there (the
+    // hooks are opened while it may still be on its way).
     QtObject {
+        id: firstDayHook
         objectName: "weatherFirstDayDialog"
-        function open() {
-            if (details.days.length === 0) return
+        property bool pending: false
+        function open() { pending = true; show() }
+        function show() {
+            if (!pending || details.days.length === 0) return
+            pending = false
             dailyDialog.day = details.days[0]
             dailyDialog.open()
         }
     }
     QtObject {
+        id: chartsHook
         objectName: "weatherScrollToCharts"
-        function open() { view.contentY = Math.max(0, Math.min(view.contentHeight - view.height, hourlyChart.y + view.margin)) }
+        // Kept while the cards above the chart are laid out, until a hand
+        // moves the view.
+        property bool pending: false
+        function open() { pending = true; show() }
+        function show() {
+            if (!pending || details.hourCount === 0) return
+            view.contentY = Math.max(0, Math.min(view.contentHeight - view.height, hourlyChart.y + view.margin))
+        }
+    }
+    onMovementStarted: chartsHook.pending = false
+    onContentHeightChanged: chartsHook.show()
+    Connections {
+        target: details
+        function onChanged() { firstDayHook.show(); chartsHook.show() }
+    }
+    Connections {
+        target: hourlyChart
+        function onYChanged() { chartsHook.show() }
     }
 }

@@ -55,6 +55,8 @@ ORVANTA_SETTER(HourlyForecastCanvas, setLabelColor, const QColor&, labelColor_, 
 ORVANTA_SETTER(HourlyForecastCanvas, setStripeColor, const QColor&, stripeColor_, false)
 ORVANTA_SETTER(HourlyForecastCanvas, setFeelsLikeColor, const QColor&, feelsLikeColor_, false)
 ORVANTA_SETTER(HourlyForecastCanvas, setTextScale, qreal, textScale_, false)
+ORVANTA_SETTER(HourlyForecastCanvas, setChartWidth, qreal, chartWidth_, false)
+ORVANTA_SETTER(HourlyForecastCanvas, setViewLeft, qreal, viewLeft_, false)
 
 ORVANTA_SETTER(DailyFeelsCanvas, setLows, const QVariantList&, lows_, true)
 ORVANTA_SETTER(DailyFeelsCanvas, setHighs, const QVariantList&, highs_, true)
@@ -84,7 +86,11 @@ void HourlyForecastCanvas::paint(QPainter* painter) {
   data.slotWidth = slotWidth_;
   data.rightToLeft = rightToLeft_;
   HourlyCurveStyle style{labelFont_, labelColor_, stripeColor_, feelsLikeColor_, textScale_};
-  paintHourlyCurves(*painter, size(), data, style);
+  if (chartWidth_ <= 0) {
+    paintHourlyCurves(*painter, size(), data, style);
+    return;
+  }
+  paintHourlyCurves(*painter, QSizeF(chartWidth_, height()), data, style, ChartWindow{viewLeft_, width()});
 }
 
 void DailyFeelsCanvas::paint(QPainter* painter) {

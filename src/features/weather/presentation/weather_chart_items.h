@@ -4,10 +4,11 @@
 // property counts as changed whenever QML hands over a new list. Numbers of
 // the lists may be null or undefined for "no value".
 //
-//   HourlyForecastCanvas {
+//   HourlyForecastCanvas {      // as wide as the scroller, following it
+//       x: strip.contentX; width: strip.width; chartWidth: hours * slot; viewLeft: x
 //       temperatures: model.hourlyTemperatures; feelsLike: model.hourlyFeelsLike
 //       precipitation: model.hourlyPrecipitation; labels: model.hourlyTemperatureLabels
-//       slotWidth: 56 * scale; rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
+//       slotWidth: slot; rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
 //   }
 //   AqiDial { aqi: 87; trackColor: Theme.colors.surfaceContainerHighest }
 
@@ -54,6 +55,10 @@ class HourlyForecastCanvas : public WeatherPaintedItem {
   Q_PROPERTY(QColor stripeColor READ stripeColor WRITE setStripeColor NOTIFY changed)
   Q_PROPERTY(QColor feelsLikeColor READ feelsLikeColor WRITE setFeelsLikeColor NOTIFY changed)
   Q_PROPERTY(qreal textScale READ textScale WRITE setTextScale NOTIFY changed)
+  // The whole chart's width, of which the item shows `width` from `viewLeft`
+  // on; 0 for a chart as wide as the item.
+  Q_PROPERTY(qreal chartWidth READ chartWidth WRITE setChartWidth NOTIFY changed)
+  Q_PROPERTY(qreal viewLeft READ viewLeft WRITE setViewLeft NOTIFY changed)
 
  public:
   explicit HourlyForecastCanvas(QQuickItem* parent = nullptr) : WeatherPaintedItem(parent) {}
@@ -69,6 +74,8 @@ class HourlyForecastCanvas : public WeatherPaintedItem {
   QColor stripeColor() const { return stripeColor_; }
   QColor feelsLikeColor() const { return feelsLikeColor_; }
   qreal textScale() const { return textScale_; }
+  qreal chartWidth() const { return chartWidth_; }
+  qreal viewLeft() const { return viewLeft_; }
 
   void setTemperatures(const QVariantList& v);
   void setFeelsLike(const QVariantList& v);
@@ -81,6 +88,8 @@ class HourlyForecastCanvas : public WeatherPaintedItem {
   void setStripeColor(const QColor& v);
   void setFeelsLikeColor(const QColor& v);
   void setTextScale(qreal v);
+  void setChartWidth(qreal v);
+  void setViewLeft(qreal v);
 
  signals:
   void changed();
@@ -97,6 +106,8 @@ class HourlyForecastCanvas : public WeatherPaintedItem {
   QColor stripeColor_ = QColor(0, 0, 0, 13);
   QColor feelsLikeColor_ = QColor(0xFF7D5260);
   qreal textScale_ = 1;
+  qreal chartWidth_ = 0;
+  qreal viewLeft_ = 0;
 };
 
 class DailyFeelsCanvas : public WeatherPaintedItem {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -53,27 +52,70 @@ QPen roundPen(const QBrush& brush, double width) {
   return pen;
 }
 
+// The hours [first, last] whose slots reach into the window, widened by one
+// hour each side: a curve runs on to its neighbour and a label may be wider
+// than its slot. Without a window, every hour.
+struct HourRange {
+  int first = 0;
+  int last = -1;
+};
+
+HourRange hoursToPaint(int hours, double slotWidth, double chartWidth, bool rtl,
+                       const std::optional<ChartWindow>& window) {
+  if (!window) return {0, hours - 1};
+  HourRange range{hours, -1};
+  for (int i = 0; i < hours; ++i) {
+    const double left = slotLeft(i, slotWidth, chartWidth, rtl);
+    if (left + slotWidth <= window->left || left >= window->left + window->width) continue;
+    range.first = std::min(range.first, i);
+    range.last = std::max(range.last, i);
+  }
+  if (range.first > range.last) return range;  // nothing shows
+  return {std::max(0, range.first - 1), std::min(hours - 1, range.last + 1)};
+}
+
+// The values with everything outside `range` left out. A curve segment
+// depends only on its two ends, so the segments kept are the ones of the
+// whole curve.
+OptionalValues within(const OptionalValues& values, const HourRange& range) {
+  OptionalValues kept(values.size());
+  for (int i = std::max(0, range.first); i <= range.last && i < static_cast<int>(values.size()); ++i) kept[i] = values[i];
+  return kept;
+}
+
+bool reachesInto(const std::vector<ChartPoint>& line, double from, double to) {
+  if (line.empty()) return false;
+  const auto [low, high] = std::minmax_element(line.begin(), line.end(),
+                                               [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
+  return high->x >= from && low->x <= to;
+}
+
 }  // namespace
 
-void paintHourlyCurves(QPainter& painter, QSizeF size, const HourlyCurveData& data, const HourlyCurveStyle& style) {
+void paintHourlyCurves(QPainter& painter, QSizeF size, const HourlyCurveData& data, const HourlyCurveStyle& style,
+                       std::optional<ChartWindow> window) {
   const double width = size.width();
   const double height = size.height();
   const double w = data.slotWidth;
   const bool rtl = data.rightToLeft;
   const int hours = static_cast<int>(std::max({data.temperatures.size(), data.feelsLike.size(),
                                                data.precipitation.size()}));
+  const HourRange range = hoursToPaint(hours, w, width, rtl, window);
+  if (range.first > range.last) return;
+  painter.save();
+  if (window) painter.translate(-window->left, 0);
   painter.setRenderHint(QPainter::Antialiasing, true);
   auto xc = [&](int i) { return slotCenter(i, w, width, rtl); };
 
   // 1. Stripes on every odd hour.
   painter.setPen(Qt::NoPen);
   painter.setBrush(style.stripeColor);
-  for (int i = 1; i < hours; i += 2) {
+  for (int i = range.first | 1; i <= range.last; i += 2) {
     painter.drawRoundedRect(QRectF(slotLeft(i, w, width, rtl), 0, w, height), 8, 8);
   }
 
   // 2. Precipitation bars.
-  for (int i = 0; i < static_cast<int>(data.precipitation.size()); ++i) {
+  for (int i = range.first; i <= range.last && i < static_cast<int>(data.precipitation.size()); ++i) {
     const auto bar = hourlyRainBar(i, data.precipitation[i], w, width, height, rtl);
     if (!bar) continue;
     QLinearGradient gradient(0, height, 0, bar->top);
@@ -83,26 +125,31 @@ void paintHourlyCurves(QPainter& painter, QSizeF size, const HourlyCurveData& da
     painter.drawRoundedRect(QRectF(bar->left, bar->top, bar->width, bar->height), 8, 8);
   }
 
-  // 3. The vertical scale; without values there is nothing more.
+  // 3. The vertical scale, over every hour so that it stays put while the
+  // chart scrolls; without values there is nothing more.
   const double fontPixels =
       (style.labelFont.pixelSize() > 0 ? style.labelFont.pixelSize()
                                        : (style.labelFont.pointSizeF() > 0 ? style.labelFont.pointSizeF() : 14)) *
       style.textScale;
   const auto scale = hourlyChartScale(data.temperatures, data.feelsLike, height, fontPixels);
-  if (!scale) return;
+  if (!scale) {
+    painter.restore();
+    return;
+  }
   auto y = [&](double v) { return scale->y(v); };
   const QColor hot = argb(forecastColorForTemperature(scale->max));
   const QColor cold = argb(forecastColorForTemperature(scale->min));
 
   // 5. The temperature area and line.
   if (presentCount(data.temperatures) >= 2) {
-    for (const CurvePiece& piece : curvePieces(data.temperatures, xc, y)) {
+    for (const CurvePiece& piece : curvePieces(within(data.temperatures, range), xc, y)) {
       if (piece.segments.empty()) continue;
       const QPainterPath line = pathOf(piece);
-      const QRectF bounds = line.boundingRect();
+      // Down from the line's end and back along the foot to below its start:
+      // the line runs right to left in right-to-left charts.
       QPainterPath area = line;
-      area.lineTo(bounds.right(), height);
-      area.lineTo(bounds.left(), height);
+      area.lineTo(line.currentPosition().x(), height);
+      area.lineTo(piece.start.x, height);
       area.closeSubpath();
       QLinearGradient fill(0, 0, 0, height);
       fill.setColorAt(0, withAlpha(hot, 0.35));
@@ -119,19 +166,33 @@ void paintHourlyCurves(QPainter& painter, QSizeF size, const HourlyCurveData& da
     }
   }
 
-  // 6. The dashed feels-like line.
+  // 6. The dashed feels-like line. Its dashes are counted from the start of
+  // each piece of the whole curve, so that they do not shift while the chart
+  // scrolls; only those that reach into the window are drawn.
   if (presentCount(data.feelsLike) >= 2) {
+    const QPen pen = roundPen(style.feelsLikeColor, 2.0);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const double from = window ? window->left - w : -1e300;
+    const double to = window ? window->left + window->width + w : 1e300;
     for (const CurvePiece& piece : curvePieces(data.feelsLike, xc, y)) {
-      if (!piece.segments.empty()) strokeDashed(painter, flatten(piece), roundPen(style.feelsLikeColor, 2.0));
+      if (piece.segments.empty()) continue;
+      const std::vector<ChartPoint> polyline = flatten(piece);
+      if (!reachesInto(polyline, from, to)) continue;
+      for (const auto& dash : dashes(polyline)) {
+        if (!reachesInto(dash, from, to)) continue;
+        QPolygonF line;
+        for (const ChartPoint& p : dash) line << toQt(p);
+        painter.drawPolyline(line);
+      }
     }
   }
 
   // 7. Temperature dots and their labels, laid out left to right.
   QFont font = style.labelFont;
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontPixels))));
-  const QFontMetricsF metrics(font);
   painter.setFont(font);
-  for (int i = 0; i < static_cast<int>(data.temperatures.size()); ++i) {
+  for (int i = range.first; i <= range.last && i < static_cast<int>(data.temperatures.size()); ++i) {
     const auto& v = data.temperatures[i];
     if (!v) continue;
     const QPointF centre(xc(i), y(*v));
@@ -156,9 +217,10 @@ void paintHourlyCurves(QPainter& painter, QSizeF size, const HourlyCurveData& da
   // 8. Feels-like dots.
   painter.setPen(Qt::NoPen);
   painter.setBrush(style.feelsLikeColor);
-  for (int i = 0; i < static_cast<int>(data.feelsLike.size()); ++i) {
+  for (int i = range.first; i <= range.last && i < static_cast<int>(data.feelsLike.size()); ++i) {
     if (data.feelsLike[i]) painter.drawEllipse(QPointF(xc(i), y(*data.feelsLike[i])), 2.5, 2.5);
   }
+  painter.restore();
 }
 
 void paintDailyFeels(QPainter& painter, QSizeF size, const OptionalValues& lows, const OptionalValues& highs,

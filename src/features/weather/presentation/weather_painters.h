@@ -41,9 +41,20 @@ struct HourlyCurveStyle {
   double textScale = 1;
 };
 
+// A stretch of a chart wider than the screen: the part from `left` to
+// `left + width` of the whole chart, painted at the painter's origin.
+struct ChartWindow {
+  double left = 0;
+  double width = 0;
+};
+
 // Stripes, precipitation bars, the temperature area and line, the dashed
-// feels-like line, the dots and the temperature labels (always left to right).
-void paintHourlyCurves(QPainter& painter, QSizeF size, const HourlyCurveData& data, const HourlyCurveStyle& style);
+// feels-like line, the dots and the temperature labels (always left to right)
+// of a chart `size` large. With a window only the hours that show in it are
+// painted, looking exactly as they do in the whole chart: a week is 9,400 px
+// wide, of which a screen shows a few hundred.
+void paintHourlyCurves(QPainter& painter, QSizeF size, const HourlyCurveData& data, const HourlyCurveStyle& style,
+                       std::optional<ChartWindow> window = std::nullopt);
 
 // The dashed feels-like highs and lows over the daily strip.
 void paintDailyFeels(QPainter& painter, QSizeF size, const OptionalValues& lows, const OptionalValues& highs,

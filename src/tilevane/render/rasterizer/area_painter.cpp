@@ -6,15 +6,11 @@
 #include "tilevane/render/rasterizer/pattern_resolver.h"
 #include "tilevane/render/rasterizer/rasterizer_internal.h"
 #include "tilevane/style/utf16.h"
+#include "tilevane/core/modulo.h"
 
 namespace tilevane {
 
 namespace {
-
-double positiveModulo(double v, double m) {
-  const double r = std::fmod(v, m);
-  return r < 0 ? r + m : r;
-}
 
 std::optional<QImage> patternImage(StringProp& pattern, const EvalContext& context, PatternResolver& resolver) {
   const std::u16string& name = pattern.eval(context);

@@ -7,6 +7,7 @@
 
 #include "tilevane/render/canvas/pixel_filters.h"
 #include "tilevane/render/rasterizer/rasterizer_internal.h"
+#include "tilevane/core/modulo.h"
 
 namespace tilevane {
 
@@ -15,16 +16,6 @@ namespace {
 double smoothstep(double t) {
   t = std::clamp(t, 0.0, 1.0);
   return t * t * (3 - 2 * t);
-}
-
-double positiveModulo(double v, double m) {
-  const double r = std::fmod(v, m);
-  return r < 0 ? r + m : r;
-}
-
-std::int64_t positiveModulo(std::int64_t v, std::int64_t m) {
-  const std::int64_t r = v % m;
-  return r < 0 ? r + m : r;
 }
 
 ColorMatrix identityMatrix() { return ColorMatrix{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0}; }

@@ -2,13 +2,11 @@
 
 #include <cmath>
 
+#include "tilevane/core/modulo.h"
+
 namespace tilevane {
 
 namespace {
-double positiveModulo(double v, double m) {
-  const double r = std::fmod(v, m);
-  return r < 0 ? r + m : r;
-}
 
 // Dashes of at least 0.01 units along a line that tile data can stretch
 // far beyond the tile: past this many steps a run stays undashed rather than

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tilevane/core/modulo.h"
+
 namespace tilevane {
 
 namespace {
-std::int64_t positiveModulo(std::int64_t v, std::int64_t m) {
-  const std::int64_t r = v % m;
-  return r < 0 ? r + m : r;
-}
 }  // namespace
 
 TileTransform TileTransform::forDisplay(const TileKey& display, const TileKey& source, double extent) {

@@ -86,10 +86,38 @@ Item {
             const card = named("hourlyForecastCard")
             verify(card.visible)
             const canvas = named("hourlyCanvas")
-            compare(canvas.width, 24 * 56)
+            compare(canvas.chartWidth, 24 * 56)
+            compare(canvas.width, named("hourlyStrip").width)
             compare(canvas.height, 120)
             compare(canvas.temperatures.length, 24)
             compare(canvas.temperatures[12], undefined)
+        }
+
+        // The canvas is as wide as the scroller and paints the hours in view:
+        // the rain bar of hour 3 (the only one) moves with the scroll.
+        function test_scrollingPaintsTheHoursInView() {
+            show(documentWith({ hourly: hours(24) }))
+            const strip = named("hourlyStrip")
+            const canvas = named("hourlyCanvas")
+            // The view's picture (an item's own picture is cut from the window
+            // at its place in its parent, not in the window).
+            function rainAt(hourFromLeft) {
+                const at = canvas.mapToItem(view, hourFromLeft * 56 + 28, 104)
+                const pixel = grabImage(view).pixel(at.x, at.y)
+                return pixel.b - pixel.r > 0.15
+            }
+            verify(rainAt(3))
+            verify(!rainAt(1))
+            strip.contentX = 2 * 56
+            compare(canvas.viewLeft, 2 * 56)
+            compare(canvas.mapToItem(strip, 0, 0).x, 0)
+            waitForRendering(view)
+            verify(rainAt(1), "hour 3 is now the second in view")
+            verify(!rainAt(3))
+            // At the far end the canvas shows the last hours.
+            strip.contentX = strip.contentWidth - strip.width
+            compare(canvas.viewLeft + canvas.width, 24 * 56)
+            compare(canvas.mapToItem(strip, 0, 0).x, 0)
         }
 
         function test_dayDialogShowsOnlyTheValuesItHas() {

@@ -5,6 +5,7 @@
 // ORVANTA_UPDATE_GOLDENS=1 writes the images anew instead (look at them
 // before committing).
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>

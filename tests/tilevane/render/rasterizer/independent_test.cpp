@@ -6,6 +6,7 @@
 // channel) and allows a small share per case. What the other renderer does
 // not draw as we do is left out on both sides (departures.json).
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tilevane/render/tile/display_tile_data.h"
 #include "tilevane/render/tile/matched_features.h"
