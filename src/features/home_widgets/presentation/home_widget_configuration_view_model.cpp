@@ -67,7 +67,13 @@ QVariant toVariant(const Json& value) {
 }
 
 AppLanguage languageIn(state::ProviderContainer* scope) {
-  return scope ? scope->read(settingsControllerProvider).language() : kDefaultAppLanguage;
+  if (!scope) return kDefaultAppLanguage;
+  try {
+    return scope->read(settingsControllerProvider).language();
+  } catch (const std::exception&) {
+    // A scope without a store (previews of other screens): the default.
+    return kDefaultAppLanguage;
+  }
 }
 
 }  // namespace
@@ -151,9 +157,18 @@ HomeWidgetConfig HomeWidgetConfigurationViewModel::effectiveConfig() const {
 void HomeWidgetConfigurationViewModel::refresh() {
   const AppLanguage language = languageIn(scope_);
   mapCity_.reset();
-  if (scope_ && isAirQuality(editedConfig().kind)) {
-    if (const auto city = scope_->read(weather::selectedAirMapCityProvider)) {
-      mapCity_ = WidgetAirCity{city->name, city->state};
+  std::optional<AppSettings> settings;
+  if (scope_) {
+    try {
+      if (isAirQuality(editedConfig().kind)) {
+        if (const auto city = scope_->read(weather::selectedAirMapCityProvider)) {
+          mapCity_ = WidgetAirCity{city->name, city->state};
+        }
+      }
+      settings = scope_->read(settingsControllerProvider);
+    } catch (const std::exception& e) {
+      // A scope without a store: the page shows its controls without a preview.
+      qWarning().noquote() << "widgets.configuration_unavailable:" << e.what();
     }
   }
   QVariantMap labels;
@@ -167,10 +182,9 @@ void HomeWidgetConfigurationViewModel::refresh() {
       {QStringLiteral("prayerTimeSize"), q(l10n.text("settingsPrayerTimeSize"))},
       {QStringLiteral("loadFailed"), q(l10n.text("widgetConfigLoadFailed"))},
   };
-  if (scope_) {
-    const AppSettings settings = scope_->read(settingsControllerProvider);
+  if (settings) {
     preview_->show(effectiveConfig(), snapshot_, language, scope_->read(clockProvider)->now(),
-                   settings.primaryCalendar(), scope_->read(calendarConverterProvider));
+                   settings->primaryCalendar(), scope_->read(calendarConverterProvider));
   }
   ++revision_;
   emit changed();

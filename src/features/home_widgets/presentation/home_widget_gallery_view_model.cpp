@@ -62,12 +62,21 @@ void HomeWidgetGalleryViewModel::attach(state::ProviderContainer& scope) {
 
 void HomeWidgetGalleryViewModel::rebuild() {
   if (!scope_) return;
-  const AppSettings settings = scope_->read(settingsControllerProvider);
+  std::optional<AppSettings> read;
+  std::optional<WidgetAirCity> mapCity;
+  try {
+    read = scope_->read(settingsControllerProvider);
+    mapCity = mapCityIn(*scope_);
+  } catch (const std::exception& e) {
+    // A scope without a store (previews of other screens): nothing to show.
+    qWarning().noquote() << "widgets.gallery_unavailable:" << e.what();
+    return;
+  }
+  const AppSettings& settings = *read;
   const AppLanguage language = settings.language();
   const WidgetLabels labels(language);
   const Instant now = scope_->read(clockProvider)->now();
   const CalendarConverter converter = scope_->read(calendarConverterProvider);
-  const std::optional<WidgetAirCity> mapCity = mapCityIn(*scope_);
   for (std::size_t i = 0; i < kGalleryKindOrder.size(); ++i) {
     const HomeWidgetConfig config = HomeWidgetConfig::defaultsFor(kGalleryKindOrder[i]).resolveAirMapCity(mapCity);
     previews_[static_cast<qsizetype>(i)]->show(config, snapshot_, language, now, settings.primaryCalendar(), converter);

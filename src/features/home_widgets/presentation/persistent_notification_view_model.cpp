@@ -43,7 +43,9 @@ void PersistentNotificationViewModel::read() {
   try {
     const PersistentNotificationSettings s = scope_->read(persistentNotificationProvider);
     QVariantMap out;
-    for (const auto& [key, value] : s.toJson().items()) {
+    // Named: the range of items() must not outlive the record it walks.
+    const nlohmann::ordered_json json = s.toJson();
+    for (const auto& [key, value] : json.items()) {
       const QString name = QString::fromStdString(key);
       if (value.is_boolean()) {
         out.insert(name, value.get<bool>());

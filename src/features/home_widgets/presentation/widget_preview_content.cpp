@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/calendar/formatting/calendar_date_formatter.h"
+#include "core/design_system/color_scheme.h"
 #include "core/prayer/zoned_times.h"
 #include "features/home_widgets/l10n/widget_labels.h"
 #include "features/home_widgets/l10n/widget_remaining.h"
@@ -75,8 +76,6 @@ std::vector<std::string> occasionPieces(const std::string& occasions) {
   return out;
 }
 
-std::uint32_t argb(std::uint32_t a, std::uint32_t rgb) { return (a << 24) | (rgb & 0xFFFFFFu); }
-
 struct PrayerEntry {
   const Json* entry;
   std::optional<std::int64_t> at;
@@ -89,11 +88,6 @@ bool passesVirtue(const Json& entry, bool virtue) {
 }
 
 }  // namespace
-
-std::uint32_t withAlpha(std::uint32_t color, double alpha) {
-  const double clamped = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0;
-  return argb(static_cast<std::uint32_t>(std::lround(clamped * 255)), color);
-}
 
 WidgetPreviewColors WidgetPreviewColors::of(const HomeWidgetConfig& config) {
   const WidgetPalette* palette = findWidgetPalette(config.palette);

@@ -42,9 +42,6 @@ struct WidgetPreviewColors {
 // The factor of every preview text besides fontScale.
 double widgetKindScale(HomeWidgetKind kind);
 
-// `color` with its alpha replaced by `alpha` (0..1, rounded to 0..255).
-std::uint32_t withAlpha(std::uint32_t color, double alpha);
-
 // One point of a forecast chart, read from an hour or daily entry. Values
 // that are not numbers are absent; texts that are not texts are empty.
 struct WidgetChartPoint {
