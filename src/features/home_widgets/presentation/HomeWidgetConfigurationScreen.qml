@@ -51,7 +51,7 @@ Rectangle {
         visible: !vm.plainTitleBar
         anchors.left: parent.left
         anchors.right: parent.right
-        title: vm.preview.kindTitle
+        title: vm.texts.title
         parents: [{ label: vm.texts.settings, path: "/settings" }, { label: screen.label("title"), path: "/widgets" }]
     }
 
@@ -67,7 +67,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
             anchors.leftMargin: 16
-            text: vm.preview.kindTitle
+            text: vm.texts.title
             textFormat: Text.PlainText
             font: Theme.text.titleLarge.font
             color: Theme.appBarForeground

@@ -13,6 +13,7 @@
 #include "features/calendar/application/calendar_providers.h"
 #include "features/home_widgets/application/widget_snapshot_task.h"
 #include "features/home_widgets/l10n/widget_labels.h"
+#include "features/home_widgets/presentation/widget_page_language.h"
 #include "features/home_widgets/presentation/widget_page_rules.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "features/reminders/platform/device_time_zone.h"
@@ -66,16 +67,6 @@ QVariant toVariant(const Json& value) {
   return {};
 }
 
-AppLanguage languageIn(state::ProviderContainer* scope) {
-  if (!scope) return kDefaultAppLanguage;
-  try {
-    return scope->read(settingsControllerProvider).language();
-  } catch (const std::exception&) {
-    // A scope without a store (previews of other screens): the default.
-    return kDefaultAppLanguage;
-  }
-}
-
 }  // namespace
 
 HomeWidgetConfigurationViewModel::HomeWidgetConfigurationViewModel(QObject* parent)
@@ -114,6 +105,7 @@ void HomeWidgetConfigurationViewModel::attach(state::ProviderContainer& scope) {
     subscriptions_.push_back(
         std::make_unique<state::Subscription>(scope.listen(weather::selectedAirMapCityProvider, again)));
   }
+  followWidgetPageLanguage(this, [this] { refresh(); });
   plainTitleBar_ = scope.read(platformInitialRouteProvider).startsWith(QLatin1String("/widgets/configure"));
   refresh();
   // Right after the page is made, not inside its making.
@@ -155,9 +147,21 @@ HomeWidgetConfig HomeWidgetConfigurationViewModel::effectiveConfig() const {
 }
 
 void HomeWidgetConfigurationViewModel::refresh() {
-  const AppLanguage language = languageIn(scope_);
+  const AppLanguage language = widgetPageLanguage(this, scope_);
   mapCity_.reset();
-  std::optional<AppSettings> settings;
+  const WidgetLabels widgetLabels(language);
+  QVariantMap labels;
+  for (const auto& [key, text] : widgetLabels.all()) labels.insert(q(key), q(text));
+  labels_ = labels;
+  const AppLocalizations l10n(language);
+  texts_ = QVariantMap{
+      {QStringLiteral("title"), q(widgetLabels(homeWidgetKindKey(editedConfig().kind)))},
+      {QStringLiteral("settings"), q(l10n.text("settingsTitle"))},
+      {QStringLiteral("chooseCity"), q(l10n.text("settingsChooseCity"))},
+      {QStringLiteral("dayNumberSize"), q(l10n.text("settingsDayNumberSize"))},
+      {QStringLiteral("prayerTimeSize"), q(l10n.text("settingsPrayerTimeSize"))},
+      {QStringLiteral("loadFailed"), q(l10n.text("widgetConfigLoadFailed"))},
+  };
   if (scope_) {
     try {
       if (isAirQuality(editedConfig().kind)) {
@@ -165,26 +169,13 @@ void HomeWidgetConfigurationViewModel::refresh() {
           mapCity_ = WidgetAirCity{city->name, city->state};
         }
       }
-      settings = scope_->read(settingsControllerProvider);
+      const AppSettings settings = scope_->read(settingsControllerProvider);
+      preview_->show(effectiveConfig(), snapshot_, language, scope_->read(clockProvider)->now(),
+                     settings.primaryCalendar(), scope_->read(calendarConverterProvider));
     } catch (const std::exception& e) {
       // A scope without a store: the page shows its controls without a preview.
       qWarning().noquote() << "widgets.configuration_unavailable:" << e.what();
     }
-  }
-  QVariantMap labels;
-  for (const auto& [key, text] : WidgetLabels(language).all()) labels.insert(q(key), q(text));
-  labels_ = labels;
-  const AppLocalizations l10n(language);
-  texts_ = QVariantMap{
-      {QStringLiteral("settings"), q(l10n.text("settingsTitle"))},
-      {QStringLiteral("chooseCity"), q(l10n.text("settingsChooseCity"))},
-      {QStringLiteral("dayNumberSize"), q(l10n.text("settingsDayNumberSize"))},
-      {QStringLiteral("prayerTimeSize"), q(l10n.text("settingsPrayerTimeSize"))},
-      {QStringLiteral("loadFailed"), q(l10n.text("widgetConfigLoadFailed"))},
-  };
-  if (settings) {
-    preview_->show(effectiveConfig(), snapshot_, language, scope_->read(clockProvider)->now(),
-                   settings->primaryCalendar(), scope_->read(calendarConverterProvider));
   }
   ++revision_;
   emit changed();
@@ -198,7 +189,7 @@ bool HomeWidgetConfigurationViewModel::offersRefresh() const { return widgetOffe
 
 QVariantList HomeWidgetConfigurationViewModel::contentSwitches() const {
   const Json json = editedConfig().toJson();
-  const WidgetLabels labels(languageIn(scope_));
+  const WidgetLabels labels(widgetPageLanguage(this, scope_));
   QVariantList out;
   for (const WidgetContentSwitch& entry : widgetContentSwitches(editedConfig().kind)) {
     const auto value = json.find(entry.key);
@@ -211,7 +202,7 @@ QVariantList HomeWidgetConfigurationViewModel::contentSwitches() const {
 }
 
 QVariantList HomeWidgetConfigurationViewModel::paletteChoices() const {
-  const WidgetLabels labels(languageIn(scope_));
+  const WidgetLabels labels(widgetPageLanguage(this, scope_));
   QVariantList out;
   for (const WidgetPalette& palette : kWidgetPalettes) {
     out.push_back(QVariantMap{{QStringLiteral("key"), q(palette.key)},
@@ -222,7 +213,7 @@ QVariantList HomeWidgetConfigurationViewModel::paletteChoices() const {
 }
 
 QVariantList HomeWidgetConfigurationViewModel::refreshChoices() const {
-  const WidgetLabels labels(languageIn(scope_));
+  const WidgetLabels labels(widgetPageLanguage(this, scope_));
   QVariantList out;
   for (int minutes : HomeWidgetConfig::kRefreshChoices) {
     out.push_back(QVariantMap{
@@ -246,7 +237,7 @@ QString HomeWidgetConfigurationViewModel::opacityPercent() const { return q(widg
 
 QString HomeWidgetConfigurationViewModel::cityButtonText() const {
   const WidgetAirCity city = effectiveConfig().airCity;
-  std::string text = weather::airCityLabel(city.name, languageIn(scope_));
+  std::string text = weather::airCityLabel(city.name, widgetPageLanguage(this, scope_));
   if (city.state != city.name) text += " · " + city.state;
   return q(text);
 }
@@ -265,7 +256,7 @@ QString HomeWidgetConfigurationViewModel::citiesRetryText() const {
   if (!scope_ || !airQuality()) return {};
   const auto cities = scope_->read(weather::airCitiesProvider);
   if (cities.isLoading()) return {};
-  const AppLocalizations l10n(languageIn(scope_));
+  const AppLocalizations l10n(widgetPageLanguage(this, scope_));
   if (cities.hasError()) return q(l10n.text("aqiLoadFailed"));
   if (cities.hasValue() && cities.value().empty()) return q(l10n.text("aqiNoRecentReadings"));
   return {};
@@ -302,7 +293,7 @@ QVariantList HomeWidgetConfigurationViewModel::pickerRows(const QString& query) 
   if (!scope_ || !airQuality()) return rows;
   const auto cities = scope_->read(weather::airCitiesProvider);
   if (!cities.hasValue()) return rows;
-  const AppLanguage language = languageIn(scope_);
+  const AppLanguage language = widgetPageLanguage(this, scope_);
   const WidgetAirCity chosen = effectiveConfig().airCity;
   const std::string selected = chosen.state + "|" + chosen.name;
   const std::string normalized = weather::normalizeAirCity(s(query));

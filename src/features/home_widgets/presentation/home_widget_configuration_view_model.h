@@ -51,6 +51,8 @@ class HomeWidgetConfigurationViewModel : public QObject, public QQmlParserStatus
   // title bar without breadcrumbs.
   Q_PROPERTY(bool plainTitleBar READ plainTitleBar NOTIFY changed)
   Q_PROPERTY(QVariantMap labels READ labels NOTIFY changed)
+  // The page's own texts: "title" (the kind's name), "settings", "chooseCity",
+  // "dayNumberSize", "prayerTimeSize", "loadFailed".
   Q_PROPERTY(QVariantMap texts READ texts NOTIFY changed)
   // The configuration by its JSON keys (not resolved against the map city).
   Q_PROPERTY(QVariantMap config READ config NOTIFY changed)

@@ -13,6 +13,7 @@
 #include "features/home_widgets/application/home_widget_service.h"
 #include "features/home_widgets/application/widget_snapshot_task.h"
 #include "features/home_widgets/l10n/widget_labels.h"
+#include "features/home_widgets/presentation/widget_page_language.h"
 #include "features/home_widgets/presentation/widget_page_rules.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/weather/application/air_quality_providers.h"
@@ -55,6 +56,7 @@ void HomeWidgetGalleryViewModel::attach(state::ProviderContainer& scope) {
   subscriptions_.push_back(std::make_unique<state::Subscription>(scope.listen(settingsControllerProvider, again)));
   subscriptions_.push_back(
       std::make_unique<state::Subscription>(scope.listen(weather::selectedAirMapCityProvider, again)));
+  followWidgetPageLanguage(this, [this] { rebuild(); });
   rebuild();
   // After the first frame with the sample previews.
   QMetaObject::invokeMethod(this, &HomeWidgetGalleryViewModel::load, Qt::QueuedConnection);
@@ -62,24 +64,22 @@ void HomeWidgetGalleryViewModel::attach(state::ProviderContainer& scope) {
 
 void HomeWidgetGalleryViewModel::rebuild() {
   if (!scope_) return;
-  std::optional<AppSettings> read;
-  std::optional<WidgetAirCity> mapCity;
-  try {
-    read = scope_->read(settingsControllerProvider);
-    mapCity = mapCityIn(*scope_);
-  } catch (const std::exception& e) {
-    // A scope without a store (previews of other screens): nothing to show.
-    qWarning().noquote() << "widgets.gallery_unavailable:" << e.what();
-    return;
-  }
-  const AppSettings& settings = *read;
-  const AppLanguage language = settings.language();
+  const AppLanguage language = widgetPageLanguage(this, scope_);
   const WidgetLabels labels(language);
-  const Instant now = scope_->read(clockProvider)->now();
-  const CalendarConverter converter = scope_->read(calendarConverterProvider);
-  for (std::size_t i = 0; i < kGalleryKindOrder.size(); ++i) {
-    const HomeWidgetConfig config = HomeWidgetConfig::defaultsFor(kGalleryKindOrder[i]).resolveAirMapCity(mapCity);
-    previews_[static_cast<qsizetype>(i)]->show(config, snapshot_, language, now, settings.primaryCalendar(), converter);
+  try {
+    const AppSettings settings = scope_->read(settingsControllerProvider);
+    const std::optional<WidgetAirCity> mapCity = mapCityIn(*scope_);
+    const Instant now = scope_->read(clockProvider)->now();
+    const CalendarConverter converter = scope_->read(calendarConverterProvider);
+    for (std::size_t i = 0; i < kGalleryKindOrder.size(); ++i) {
+      const HomeWidgetConfig config = HomeWidgetConfig::defaultsFor(kGalleryKindOrder[i]).resolveAirMapCity(mapCity);
+      previews_[static_cast<qsizetype>(i)]->show(config, snapshot_, language, now, settings.primaryCalendar(),
+                                                 converter);
+    }
+  } catch (const std::exception& e) {
+    // A scope without a store (previews of other screens): the page keeps
+    // its texts and shows no cards.
+    qWarning().noquote() << "widgets.gallery_unavailable:" << e.what();
   }
   QVariantMap labelMap;
   for (const auto& [key, text] : labels.all()) labelMap.insert(q(key), q(text));

@@ -7,7 +7,7 @@
 #include "core/state/state.h"
 #include "features/home_widgets/application/persistent_notification_controller.h"
 #include "features/home_widgets/l10n/widget_labels.h"
-#include "features/settings/application/settings_controller.h"
+#include "features/home_widgets/presentation/widget_page_language.h"
 
 namespace orvanta {
 
@@ -34,7 +34,7 @@ void PersistentNotificationViewModel::attach(state::ProviderContainer& scope) {
   const auto again = [this](const auto*, const auto&) { read(); };
   subscriptions_.push_back(
       std::make_unique<state::Subscription>(scope.listen(persistentNotificationProvider, again)));
-  subscriptions_.push_back(std::make_unique<state::Subscription>(scope.listen(settingsControllerProvider, again)));
+  followWidgetPageLanguage(this, [this] { read(); });
   read();
 }
 
@@ -56,14 +56,14 @@ void PersistentNotificationViewModel::read() {
       }
     }
     settings_ = out;
-    QVariantMap labels;
-    for (const auto& [key, text] : WidgetLabels(scope_->read(settingsControllerProvider).language()).all()) {
-      labels.insert(QString::fromStdString(key), QString::fromStdString(text));
-    }
-    labels_ = labels;
   } catch (const std::exception& e) {
     qWarning().noquote() << "widgets.persistent_unavailable:" << e.what();
   }
+  QVariantMap labels;
+  for (const auto& [key, text] : WidgetLabels(widgetPageLanguage(this, scope_)).all()) {
+    labels.insert(QString::fromStdString(key), QString::fromStdString(text));
+  }
+  labels_ = labels;
   emit changed();
 }
 
