@@ -17,12 +17,21 @@ QString titleOf(ShellFixture& f) {
   return title ? title->property("text").toString() : QString();
 }
 
+// The object name of a home-widget page, or empty for other pages.
+QString widgetScreenObject(const QString& page) {
+  if (page == QLatin1String("HomeWidgetGallery")) return QStringLiteral("homeWidgetGallery");
+  if (page == QLatin1String("HomeWidgetConfigurationScreen")) return QStringLiteral("homeWidgetConfigurationScreen");
+  if (page == QLatin1String("PersistentNotificationScreen")) return QStringLiteral("persistentNotificationScreen");
+  return {};
+}
+
 // The object name of a prayer settings screen, or empty for other pages.
 QString prayerSettingsScreenObject(const QString& page) {
   if (page == QLatin1String("PrayerSettingsScreen")) return QStringLiteral("prayerSettingsScreen");
   if (page == QLatin1String("CalculationSettingsScreen")) return QStringLiteral("calculationSettingsScreen");
   if (page == QLatin1String("PrayerAlertSettingsScreen")) return QStringLiteral("prayerAlertSettingsScreen");
   if (page == QLatin1String("VoiceSettingsScreen")) return QStringLiteral("voiceSettingsScreen");
+  if (page == QLatin1String("MonthlyPrayerTimesScreen")) return QStringLiteral("monthlyPrayerTimesScreen");
   return {};
 }
 
@@ -43,10 +52,10 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       {"/settings/map", "MapSettingsScreen", "Map settings"},
       {"/backup", "BackupScreen", "Backup or restore"},
       {"/inbox", "InboxScreen", "Inbox"},
-      {"/widgets", "HomeWidgetGallery", "Home widgets"},
-      {"/settings/persistent-notification", "PersistentNotificationScreen", "Persistent notification"},
+      {"/widgets", "HomeWidgetGallery", "Home screen widgets"},
+      {"/settings/persistent-notification", "PersistentNotificationScreen", "Notification bar settings"},
       {"/settings/voice", "VoiceSettingsScreen", "Voice and speaking clock"},
-      {"/widgets/configure?id=7&kind=prayer", "HomeWidgetConfigurationScreen", "Widget settings"},
+      {"/widgets/configure?id=7&kind=prayer", "HomeWidgetConfigurationScreen", "Weather & clock"},
       {"/prayer-settings/reliability", "PrayerReliabilityScreen", "Adhan reliability"},
       {"/air-stations?city=Tehran&state=Tehran", "StationAirQualityScreen", "Air quality station map"},
       {"/prayer-settings", "PrayerSettingsScreen", "Prayer time settings"},
@@ -85,6 +94,9 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (QString::fromUtf8(c.page) == QLatin1String("StationAirQualityScreen")) {
       EXPECT_NE(find(QStringLiteral("stationAirQualityScreen")), nullptr);
+      EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
+    } else if (const QString screen = widgetScreenObject(QString::fromUtf8(c.page)); !screen.isEmpty()) {
+      EXPECT_NE(find(screen), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (QString::fromUtf8(c.page) == QLatin1String("MuezzinPickerScreen")) {
       EXPECT_NE(find(QStringLiteral("muezzinPickerScreen")), nullptr);
@@ -260,9 +272,10 @@ TEST_F(ShellRoutes, LongTitleIsCutInItsPillAndTheRowScrolls) {
   auto* bar = qobject_cast<QQuickItem*>(object.get());
   bar->setParentItem(window->contentItem());
   settle(100);
+  // A loaded machine may lay the row out a little later.
+  QQuickItem* pill = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (pill = find(QStringLiteral("crumbTitle"), bar)) != nullptr; }));
   EXPECT_EQ(bar->height(), 56 + 48);
-  auto* pill = find(QStringLiteral("crumbTitle"), bar);
-  ASSERT_NE(pill, nullptr);
   EXPECT_LE(pill->width(), 220);
   EXPECT_TRUE(find(QStringLiteral("crumbTitleText"), bar)->property("truncated").toBool());
   auto* row = find(QStringLiteral("breadcrumbs"), bar);

@@ -18,6 +18,8 @@ Rectangle {
     readonly property real pagePadding: width >= 1024 ? 32 : width >= 600 ? 24 : 16
     readonly property alias monthly: monthly
     readonly property alias pager: pager
+    // Each month's scroll position while the screen lives (page index -> y).
+    readonly property var scrollMemory: ({})
     function text(key) { return Localization.texts.text(key) }
 
     // Shows a month at once.
@@ -68,8 +70,11 @@ Rectangle {
         anchors.bottom: parent.bottom
         spacing: 0
 
+        // The controls keep to the days' column (at most 840 wide, centred).
         RowLayout {
             Layout.fillWidth: true
+            Layout.maximumWidth: 840
+            Layout.alignment: Qt.AlignHCenter
             Layout.leftMargin: 8
             Layout.rightMargin: 8
             spacing: 4
@@ -117,6 +122,8 @@ Rectangle {
             id: chipStrip
             objectName: "monthlyChips"
             Layout.fillWidth: true
+            Layout.maximumWidth: 840
+            Layout.alignment: Qt.AlignHCenter
             implicitHeight: 44
             orientation: ListView.Horizontal
             spacing: 8
@@ -183,6 +190,7 @@ Rectangle {
                 pageIndex: index
                 visibleTimes: monthly.visibleTimes
                 sidePadding: screen.pagePadding
+                scrollMemory: screen.scrollMemory
             }
         }
     }

@@ -102,13 +102,24 @@ Popup {
                 model: zoneList
                 reuseItems: true
                 boundsBehavior: Flickable.StopAtBounds
-                onMovementStarted: search.focus = false
-                // The automatic row, the list's first item, stays in view after every search.
+                // The automatic row (the header) is in view when the sheet opens and
+                // after every search, until the user scrolls. The header is placed
+                // above the first row only after the rows, so the list follows the
+                // start of its content (originY) while it holds the top.
+                property bool holdTop: true
+                function showTop() {
+                    holdTop = true
+                    contentY = originY
+                }
+                onOriginYChanged: if (holdTop) contentY = originY
+                onMovementStarted: {
+                    holdTop = false
+                    search.focus = false
+                }
                 Connections {
                     target: zoneList
-                    function onModelReset() { list.positionViewAtBeginning() }
+                    function onModelReset() { list.showTop() }
                 }
-                Component.onCompleted: positionViewAtBeginning()
 
                 header: Column {
                     width: list.width
@@ -144,7 +155,6 @@ Popup {
                     width: list.width
                     title: name
                     subtitle: offset
-                    subtitleLeftToRight: true
                     onClicked: sheet.pick(zoneId)
                 }
             }
@@ -157,7 +167,6 @@ Popup {
         property string title
         property string subtitle
         property bool selected: false
-        property bool subtitleLeftToRight: false
         signal clicked()
 
         implicitHeight: Math.max(56, texts.implicitHeight + 16)
@@ -191,15 +200,16 @@ Popup {
                     horizontalAlignment: Text.AlignLeft
                 }
                 Text {
+                    objectName: "zoneRowSubtitle"
                     Layout.fillWidth: true
                     text: row.subtitle
                     textFormat: Text.PlainText
                     font: Theme.text.bodySmall.font
                     color: Theme.colors.onSurfaceVariant
-                    // Offsets read left to right, aligned to the start.
+                    // Unmirrored, so an offset reads left to right; aligned to the
+                    // start of the reading direction like the title.
                     LayoutMirroring.enabled: false
-                    horizontalAlignment: row.subtitleLeftToRight && Localization.rightToLeft ? Text.AlignRight
-                                                                                            : Text.AlignLeft
+                    horizontalAlignment: Localization.rightToLeft ? Text.AlignRight : Text.AlignLeft
                 }
             }
             AppIcon {
