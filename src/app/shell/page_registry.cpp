@@ -27,6 +27,7 @@ constexpr Entry kPages[] = {
     {"CalculationSettingsScreen", "features/prayer/presentation/CalculationSettingsScreen.qml"},
     {"PrayerAlertSettingsScreen", "features/prayer/presentation/PrayerAlertSettingsScreen.qml"},
     {"VoiceSettingsScreen", "features/prayer/presentation/VoiceSettingsScreen.qml"},
+    {"MonthlyPrayerTimesScreen", "features/prayer/presentation/MonthlyPrayerTimesScreen.qml"},
     {"WorkShiftSettingsScreen", "features/work_shift/presentation/WorkShiftSettingsScreen.qml"},
     {"WorkShiftScheduleScreen", "features/work_shift/presentation/WorkShiftScheduleScreen.qml"},
     // Until the city picker exists: "/iran-map" shows the Iran map.

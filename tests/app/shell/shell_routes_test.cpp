@@ -23,6 +23,7 @@ QString prayerSettingsScreenObject(const QString& page) {
   if (page == QLatin1String("CalculationSettingsScreen")) return QStringLiteral("calculationSettingsScreen");
   if (page == QLatin1String("PrayerAlertSettingsScreen")) return QStringLiteral("prayerAlertSettingsScreen");
   if (page == QLatin1String("VoiceSettingsScreen")) return QStringLiteral("voiceSettingsScreen");
+  if (page == QLatin1String("MonthlyPrayerTimesScreen")) return QStringLiteral("monthlyPrayerTimesScreen");
   return {};
 }
 
@@ -260,9 +261,10 @@ TEST_F(ShellRoutes, LongTitleIsCutInItsPillAndTheRowScrolls) {
   auto* bar = qobject_cast<QQuickItem*>(object.get());
   bar->setParentItem(window->contentItem());
   settle(100);
+  // A loaded machine may lay the row out a little later.
+  QQuickItem* pill = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (pill = find(QStringLiteral("crumbTitle"), bar)) != nullptr; }));
   EXPECT_EQ(bar->height(), 56 + 48);
-  auto* pill = find(QStringLiteral("crumbTitle"), bar);
-  ASSERT_NE(pill, nullptr);
   EXPECT_LE(pill->width(), 220);
   EXPECT_TRUE(find(QStringLiteral("crumbTitleText"), bar)->property("truncated").toBool());
   auto* row = find(QStringLiteral("breadcrumbs"), bar);

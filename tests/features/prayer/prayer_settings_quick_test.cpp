@@ -3,10 +3,8 @@
 // virtual time at Wednesday 15 January 2025 08:30 UTC (12:00 in Tehran), in
 // English unless a test changes it. `prayerProbe` seeds and reads the stored
 // settings, fails writes, sets the feed's clock shift and today's Asr, holds
-// the browser's answer and reads the clipboard. The adhan platform is a fake
+// the browser's answer and reads what was copied (or makes the copy fail). The adhan platform is a fake
 // that has every voice clip.
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -23,6 +21,7 @@
 #include "core/net/http_client.h"
 #include "core/net/http_client_provider.h"
 #include "core/net/http_error.h"
+#include "core/share/share_service.h"
 #include "core/state/state.h"
 #include "core/storage/key_value_store.h"
 #include "core/storage/shared_preferences_provider.h"
@@ -51,6 +50,21 @@ class NoBackend : public orvanta::net::HttpClient {
   void close() override {}
 };
 
+// Stands in for the clipboard: records the text, or refuses it.
+class RecordingShare final : public orvanta::ShareService {
+ public:
+  bool shareText(const QString& text, const QRectF&) override {
+    if (fail) return false;
+    copied = text;
+    return true;
+  }
+  void shareFile(const QByteArray&, const QString&, const QString&, const QRectF&, orvanta::ShareDone done) override {
+    done(orvanta::ShareOutcome::failed);
+  }
+  QString copied;
+  bool fail = false;
+};
+
 orvanta::PrayerTime timeOf(const QString& name) {
   return orvanta::prayerTimeFromName(name.toStdString()).value_or(orvanta::PrayerTime::fajr);
 }
@@ -66,6 +80,7 @@ class PrayerProbe : public QObject {
   orvanta::PrayerTimesDay today;
   QStringList opened;
   bool browserOpens = true;
+  std::shared_ptr<RecordingShare> share = std::make_shared<RecordingShare>();
 
   orvanta::PrayerSettingsController& controller() const {
     return scope->read(orvanta::prayerSettingsProvider.notifier());
@@ -97,6 +112,8 @@ class PrayerProbe : public QObject {
     setTehranTime(12, 0);
     opened.clear();
     browserOpens = true;
+    share->copied.clear();
+    share->fail = false;
   }
 
   // {adhan, muezzin, adhanVolume, preStart, preRepeat, preVolume, days}
@@ -197,7 +214,8 @@ class PrayerProbe : public QObject {
     time->setNow(orvanta::Instant(orvanta::IsoDates::of(2025, 1, 15)) + hours(hour) + minutes(minute) - minutes(210));
   }
 
-  Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
+  Q_INVOKABLE QString clipboardText() const { return share->copied; }
+  Q_INVOKABLE void failClipboard(bool fail) { share->fail = fail; }
 };
 
 class Setup : public QObject {
@@ -232,6 +250,7 @@ class Setup : public QObject {
             orvanta::net::BackendAddress::parse(QStringLiteral("https://backend.test"))),
         orvanta::feedClockShiftHoursProvider.overrideWith([probe](orvanta::state::Ref) { return probe->feedShift; }),
         orvanta::todayPrayerTimesProvider.overrideWith([probe](orvanta::state::Ref) { return probe->today; }),
+        orvanta::shareServiceProvider.overrideWithValue(std::shared_ptr<orvanta::ShareService>(probe->share)),
         orvanta::browserOpenerProvider.overrideWithValue([probe](const QUrl& address) {
           probe->opened.append(address.toString());
           return probe->browserOpens;

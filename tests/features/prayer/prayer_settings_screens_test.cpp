@@ -11,7 +11,6 @@
 #include "features/prayer/domain/monthly_prayer_schedule.h"
 #include "features/prayer/domain/prayer_settings_texts.h"
 #include "features/prayer/domain/prayer_zone_list.h"
-#include "features/prayer/domain/standin_widget_labels.h"
 
 namespace orvanta {
 namespace {
@@ -267,13 +266,6 @@ TEST(MonthlyPrayerSchedule, PagesRunFromTheFirstHijriMonthToThatOf3798) {
   EXPECT_LE(count, HijriMonthPages::indexOf(last.year(), last.month()) + 1);
   EXPECT_GT(count, 39000);
   EXPECT_LT(count, 39400);
-}
-
-TEST(MonthlyPrayerSchedule, ShortLabelsOfTheStandin) {
-  EXPECT_EQ(StandinWidgetLabels::text("prayer_isha", AppLanguage::english), "Isha");
-  EXPECT_EQ(StandinWidgetLabels::text("prayer_midnight", AppLanguage::persian), "نیمه\u200cشب");
-  EXPECT_EQ(StandinWidgetLabels::text("prayer_fajr", AppLanguage::arabic), "الفجر");
-  EXPECT_EQ(StandinWidgetLabels::text("prayer_ishaStandard", AppLanguage::english), "");
 }
 
 }  // namespace

@@ -16,7 +16,10 @@ Button {
     property alias body: preview.body
     property alias showNotification: preview.showNotification
     property alias prayerTime: preview.prayerTime
-    property alias test: preview.test
+    // A plain property, not an alias: the model notifies all its request
+    // fields together, and the idle text (which feeds the title) must not
+    // hear of its own write.
+    property bool test: false
     property string label
     // The title given to the player; the button text when empty.
     property string playTitle
@@ -24,10 +27,11 @@ Button {
     signal message(string text)
 
     readonly property string idleText: label.length > 0 ? label
-        : Localization.texts.text(preview.test ? "adhanPickerPlay" : "playbackPreview")
+        : Localization.texts.text(button.test ? "adhanPickerPlay" : "playbackPreview")
 
     AudioPreviewModel {
         id: preview
+        test: button.test
         title: button.playTitle.length > 0 ? button.playTitle : button.idleText
         onMessage: (text) => button.message(text)
     }
@@ -45,10 +49,11 @@ Button {
         AppIcon {
             name: preview.active ? "stop_circle" : "play_circle"
             size: 18
-            color: label.color
+            color: caption.color
         }
         Text {
-            id: label
+            // Not "label": that id would hide the property of the same name.
+            id: caption
             text: button.text
             textFormat: Text.PlainText
             font: button.font

@@ -12,7 +12,11 @@ Item {
     property int pageIndex: 0
     property var visibleTimes: []
     property real sidePadding: 16
+    // Where each month's list was left, by page index; shared by the pages of
+    // one screen, so a month shown again opens where it was left.
+    property var scrollMemory: null
     readonly property alias days: pageModel.days
+    readonly property alias list: list
 
     MonthlyPrayerPageModel {
         id: pageModel
@@ -44,6 +48,24 @@ Item {
         bottomMargin: 12
         boundsBehavior: Flickable.StopAtBounds
         model: pageModel.days
+
+        // The place is kept when the user scrolls or the page goes away, and
+        // put back when the days arrive (also after a rebuild of the days,
+        // which would otherwise send the list to its top).
+        function remember() {
+            if (page.scrollMemory && count > 0) page.scrollMemory[page.pageIndex] = contentY - originY
+        }
+        function restore() {
+            if (!page.scrollMemory || count === 0 || moving) return
+            const kept = page.scrollMemory[page.pageIndex]
+            if (kept === undefined) return
+            contentY = originY + kept
+            returnToBounds()
+        }
+        onMovementEnded: remember()
+        onCountChanged: Qt.callLater(restore)
+        onModelChanged: Qt.callLater(restore)
+        Component.onDestruction: remember()
 
         delegate: Rectangle {
             id: card
@@ -88,33 +110,31 @@ Item {
                     }
                 }
 
-                // Two rows, a column per visible time, lines around and between the cells.
-                Rectangle {
+                // Two rows, a column per visible time, lines around and between
+                // the cells. The lines between are drawn over the cells, so no
+                // cell corner pokes out of the rounded frame.
+                Item {
+                    id: tableFrame
                     Layout.fillWidth: true
                     implicitHeight: table.implicitHeight
-                    radius: 14
-                    color: "transparent"
-                    border.width: 1
-                    border.color: Theme.colors.outline
-                    clip: true
+                    readonly property int columns: card.modelData.cells.length
+                    readonly property real headerHeight: Math.ceil(labelMetrics.height) + 12
+                    FontMetrics { id: labelMetrics; font: Theme.text.labelSmall.font }
 
                     GridLayout {
                         id: table
                         width: parent.width
-                        columns: card.modelData.cells.length
+                        columns: tableFrame.columns
                         rowSpacing: 0
                         columnSpacing: 0
 
                         Repeater {
                             model: card.modelData.cells
-                            Rectangle {
+                            Item {
                                 required property var modelData
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
-                                implicitHeight: shortLabel.implicitHeight + 12
-                                color: "transparent"
-                                border.width: 0.5
-                                border.color: Theme.colors.outline
+                                implicitHeight: tableFrame.headerHeight
                                 Text {
                                     id: shortLabel
                                     anchors.centerIn: parent
@@ -128,15 +148,12 @@ Item {
                         }
                         Repeater {
                             model: card.modelData.cells
-                            Rectangle {
+                            Item {
                                 required property var modelData
                                 objectName: "monthlyCell_" + modelData.time
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
                                 implicitHeight: value.implicitHeight + 12
-                                color: "transparent"
-                                border.width: 0.5
-                                border.color: Theme.colors.outline
                                 Accessible.role: Accessible.StaticText
                                 Accessible.name: modelData.accessible
                                 Text {
@@ -157,6 +174,32 @@ Item {
                                 }
                             }
                         }
+                    }
+
+                    // Between the two rows.
+                    Rectangle {
+                        y: tableFrame.headerHeight
+                        width: parent.width
+                        height: 1
+                        color: Theme.colors.outline
+                    }
+                    // Between the columns (equal widths).
+                    Repeater {
+                        model: Math.max(0, tableFrame.columns - 1)
+                        Rectangle {
+                            required property int index
+                            x: Math.round((index + 1) * tableFrame.width / tableFrame.columns)
+                            width: 1
+                            height: tableFrame.height
+                            color: Theme.colors.outline
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 14
+                        color: "transparent"
+                        border.width: 1
+                        border.color: Theme.colors.outline
                     }
                 }
             }

@@ -18,6 +18,8 @@ Rectangle {
     readonly property real pagePadding: width >= 1024 ? 32 : width >= 600 ? 24 : 16
     readonly property alias monthly: monthly
     readonly property alias pager: pager
+    // Each month's scroll position while the screen lives (page index -> y).
+    readonly property var scrollMemory: ({})
     function text(key) { return Localization.texts.text(key) }
 
     // Shows a month at once.
@@ -183,6 +185,7 @@ Rectangle {
                 pageIndex: index
                 visibleTimes: monthly.visibleTimes
                 sidePadding: screen.pagePadding
+                scrollMemory: screen.scrollMemory
             }
         }
     }

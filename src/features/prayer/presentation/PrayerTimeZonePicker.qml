@@ -102,13 +102,24 @@ Popup {
                 model: zoneList
                 reuseItems: true
                 boundsBehavior: Flickable.StopAtBounds
-                onMovementStarted: search.focus = false
-                // The automatic row, the list's first item, stays in view after every search.
+                // The automatic row (the header) is in view when the sheet opens and
+                // after every search, until the user scrolls. The header is placed
+                // above the first row only after the rows, so the list follows the
+                // start of its content (originY) while it holds the top.
+                property bool holdTop: true
+                function showTop() {
+                    holdTop = true
+                    contentY = originY
+                }
+                onOriginYChanged: if (holdTop) contentY = originY
+                onMovementStarted: {
+                    holdTop = false
+                    search.focus = false
+                }
                 Connections {
                     target: zoneList
-                    function onModelReset() { list.positionViewAtBeginning() }
+                    function onModelReset() { list.showTop() }
                 }
-                Component.onCompleted: positionViewAtBeginning()
 
                 header: Column {
                     width: list.width

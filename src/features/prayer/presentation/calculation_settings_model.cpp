@@ -20,8 +20,6 @@ namespace {
 
 QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-AppLanguage languageOf(state::ProviderContainer& scope) { return scope.read(settingsControllerProvider).language(); }
-
 bool autoReceiveOf(const AppSettings& s) { return s.autoReceiveOfficialCalendar(); }
 
 }  // namespace
@@ -60,7 +58,7 @@ void CalculationSettingsModel::bind(state::ProviderContainer& scope) {
 }
 
 QString CalculationSettingsModel::text(const char* key) const {
-  return scope_ ? q(AppLocalizations(languageOf(*scope_)).text(key)) : QString();
+  return scope_ ? q(AppLocalizations(screenLanguage(scope_)).text(key)) : QString();
 }
 
 QString CalculationSettingsModel::aboutUrl() const { return QStringLiteral(ORVANTA_PRAYER_METHODS_URL); }
@@ -110,15 +108,16 @@ void CalculationSettingsModel::setAutoReceive(bool on) {
 
 void CalculationSettingsModel::setClockShift(int hours) {
   if (!scope_ || autoReceive_) return;
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setClockShift(hours), alive_.token(),
-                        [this] { emit message(text("prayerSettingsSaveFailed")); });
+  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setClockShift(hours); },
+                        alive_.token(), [this] { emit message(text("prayerSettingsSaveFailed")); });
 }
 
 void CalculationSettingsModel::setMethod(const QString& id) {
   if (!scope_) return;
   const std::string key = id.toStdString();
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setMethod(PrayerMethod::byId(key)),
-                        alive_.token(), [this] { emit message(text("prayerSettingsSaveFailed")); });
+  runPrayerSettingsSave(
+      [&] { return scope_->read(prayerSettingsProvider.notifier()).setMethod(PrayerMethod::byId(key)); },
+      alive_.token(), [this] { emit message(text("prayerSettingsSaveFailed")); });
 }
 
 void CalculationSettingsModel::openAbout() {
@@ -166,7 +165,7 @@ void AsrVirtueModel::bind(state::ProviderContainer& scope) {
 void AsrVirtueModel::rebuild() {
   if (!scope_) return;
   try {
-    const AppLanguage language = languageOf(*scope_);
+    const AppLanguage language = screenLanguage(scope_);
     const AppLocalizations texts(language);
     const PrayerSettings settings = scope_->read(prayerSettingsProvider);
     const bool fixed = settings.asrVirtueMethod == AsrVirtueMethod::fixedAfterDhuhr;
@@ -194,10 +193,9 @@ void AsrVirtueModel::rebuild() {
 void AsrVirtueModel::setRule(const QString& rule) {
   const auto parsed = asrVirtueMethodFromName(rule.toStdString());
   if (!scope_ || !parsed) return;
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setAsrVirtueMethod(*parsed), alive_.token(),
-                        [this] {
-                          emit message(q(AppLocalizations(languageOf(*scope_)).text("prayerSettingsSaveFailed")));
-                        });
+  runPrayerSettingsSave(
+      [&] { return scope_->read(prayerSettingsProvider.notifier()).setAsrVirtueMethod(*parsed); }, alive_.token(),
+      [this] { emit message(q(AppLocalizations(screenLanguage(scope_)).text("prayerSettingsSaveFailed"))); });
 }
 
 }  // namespace orvanta

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include <QRectF>
 #include <QtCore/qdebug.h>
 
 #include "app/scope/app_scope.h"
@@ -12,11 +11,13 @@
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/text_template.h"
 #include "core/prayer/zoned_times.h"
+#include "core/share/share_service.h"
 #include "features/calendar/application/calendar_base_providers.h"
 #include "features/calendar/application/calendar_providers.h"
+#include "features/home_widgets/l10n/widget_labels.h"
 #include "features/prayer/application/monthly_prayer_schedule_provider.h"
 #include "features/prayer/application/prayer_providers.h"
-#include "features/prayer/domain/standin_widget_labels.h"
+#include "features/prayer/presentation/prayer_settings_save.h"
 #include "features/settings/application/settings_controller.h"
 
 namespace orvanta {
@@ -38,8 +39,6 @@ std::vector<PrayerTime> timesOf(unsigned bits) {
 }
 
 PrayerScheduleMonth monthAt(int index) { return {HijriMonthPages::yearOf(index), HijriMonthPages::monthOf(index)}; }
-
-AppLanguage languageOf(state::ProviderContainer& scope) { return scope.read(settingsControllerProvider).language(); }
 
 }  // namespace
 
@@ -86,7 +85,7 @@ void MonthlyPrayerModel::bind(state::ProviderContainer& scope) {
 void MonthlyPrayerModel::rebuild() {
   if (!scope_) return;
   try {
-    const AppLocalizations texts(languageOf(*scope_));
+    const AppLocalizations texts(screenLanguage(scope_));
     const std::string place = scope_->read(weather::weatherLocationProvider).name;
     title_ = q(fillTemplate(texts.text("monthlyPrayerTitle"), {{"place", place}}));
   } catch (const std::exception& e) {
@@ -106,8 +105,14 @@ void MonthlyPrayerModel::setCurrent(int index) {
 
 QString MonthlyPrayerModel::monthTitleOf(int index) const {
   if (!scope_ || index < 0 || index >= pageCount_) return {};
-  const CalendarDateFormatter formatter(languageOf(*scope_));
-  return q(formatter.monthYear(CalendarSystem::hijri, HijriMonthPages::yearOf(index), HijriMonthPages::monthOf(index)));
+  try {
+    const CalendarDateFormatter formatter(screenLanguage(scope_));
+    return q(
+        formatter.monthYear(CalendarSystem::hijri, HijriMonthPages::yearOf(index), HijriMonthPages::monthOf(index)));
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "prayer.monthly_title_failed:" << e.what();
+    return {};
+  }
 }
 
 QStringList MonthlyPrayerModel::visibleTimes() const {
@@ -120,7 +125,7 @@ QVariantList MonthlyPrayerModel::chips() const {
   QVariantList out;
   if (!scope_) return out;
   try {
-    const AppLocalizations texts(languageOf(*scope_));
+    const AppLocalizations texts(screenLanguage(scope_));
     const PrayerMethod& method = scope_->read(effectivePrayerSettingsProvider).method;
     for (PrayerTime time : kAllPrayerTimes) {
       out.append(QVariantMap{{QStringLiteral("time"), q(prayerTimeName(time))},
@@ -143,7 +148,7 @@ void MonthlyPrayerModel::setTimeVisible(const QString& time, bool visible) {
 
 void MonthlyPrayerModel::copy() {
   if (!scope_ || visible_ == 0) return;
-  const AppLanguage language = languageOf(*scope_);
+  const AppLanguage language = screenLanguage(scope_);
   const AppLocalizations texts(language);
   try {
     const std::string place = scope_->read(weather::weatherLocationProvider).name;
@@ -151,10 +156,9 @@ void MonthlyPrayerModel::copy() {
     const PrayerMethod& method = scope_->read(effectivePrayerSettingsProvider).method;
     const QString text = q(monthlyPrayerShareText(place, rows, CalendarDateFormatter(language), method,
                                                   monthTitle().toStdString(), timesOf(visible_)));
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) throw std::runtime_error("no clipboard");
-    clipboard->setText(text);
-    if (clipboard->text() != text) throw std::runtime_error("the clipboard did not take the text");
+    if (!scope_->read(shareServiceProvider)->shareText(text, QRectF())) {
+      throw std::runtime_error("the clipboard did not take the text");
+    }
     emit message(q(texts.text("monthlyPrayerCopied")));
   } catch (const std::exception& e) {
     qWarning().noquote() << "prayer.monthly_copy_failed:" << e.what();
@@ -233,6 +237,7 @@ void MonthlyPrayerPageModel::rebuild() {
     const AppLanguage language = app.language();
     const AppLocalizations texts(language);
     const CalendarDateFormatter formatter(language);
+    const WidgetLabels shortLabels(language);
     timeScale_ = app.prayerTimeScale();
     const PrayerMethod& method = scope_->read(effectivePrayerSettingsProvider).method;
     const PrayerTimesDay today = scope_->read(todayPrayerTimesProvider);
@@ -252,7 +257,7 @@ void MonthlyPrayerPageModel::rebuild() {
         const std::string shortKey = "prayer_" + std::string(prayerTimeName(time));
         cells.append(QVariantMap{
             {QStringLiteral("time"), q(prayerTimeName(time))},
-            {QStringLiteral("short"), q(StandinWidgetLabels::text(shortKey, language))},
+            {QStringLiteral("short"), q(shortLabels(shortKey))},
             {QStringLiteral("value"), at ? q(shown) : QStringLiteral("\u2014")},
             {QStringLiteral("accessible"), q(full + "\u060c " + (at ? shown : std::string(missing)))},
         });

@@ -85,7 +85,7 @@ void PrayerAlertModel::rebuild() {
   }
   bool listsDiffer = false;
   try {
-    const AppLanguage language = scope_->read(settingsControllerProvider).language();
+    const AppLanguage language = screenLanguage(scope_);
     const AppLocalizations texts(language);
     const CalendarDateFormatter formatter(language);
     const PrayerTime time = timeOf(time_);
@@ -191,20 +191,26 @@ void PrayerAlertModel::store(Change change) {
   if (!scope_) return;
   const PrayerTime time = timeOf(time_);
   // The alert as stored now: a volume drag may end after other changes.
-  const PrayerAlert alert = change(scope_->read(prayerSettingsProvider).alertOf(time));
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setAlert(time, alert), alive_.token(), [this] {
-    const AppLanguage language = scope_->read(settingsControllerProvider).language();
-    emit message(q(AppLocalizations(language).text("prayerSettingsSaveFailed")));
-  });
+  runPrayerSettingsSave(
+      [&] {
+        const PrayerAlert alert = change(scope_->read(prayerSettingsProvider).alertOf(time));
+        return scope_->read(prayerSettingsProvider.notifier()).setAlert(time, alert);
+      },
+      alive_.token(),
+      [this] {
+        const AppLanguage language = screenLanguage(scope_);
+        emit message(q(AppLocalizations(language).text("prayerSettingsSaveFailed")));
+      });
 }
 
 void PrayerAlertModel::setEnabled(bool on) {
   if (!scope_) return;
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setTimeEnabled(timeOf(time_), on),
-                        alive_.token(), [this] {
-                          const AppLanguage language = scope_->read(settingsControllerProvider).language();
-                          emit message(q(AppLocalizations(language).text("prayerSettingsSaveFailed")));
-                        });
+  runPrayerSettingsSave(
+      [&] { return scope_->read(prayerSettingsProvider.notifier()).setTimeEnabled(timeOf(time_), on); }, alive_.token(),
+      [this] {
+        const AppLanguage language = screenLanguage(scope_);
+        emit message(q(AppLocalizations(language).text("prayerSettingsSaveFailed")));
+      });
 }
 
 void PrayerAlertModel::setAdhan(bool on) {

@@ -49,7 +49,7 @@ void PrayerSettingsHubModel::bind(state::ProviderContainer& scope) {
 void PrayerSettingsHubModel::rebuild() {
   if (!scope_) return;
   try {
-    const AppLanguage language = scope_->read(settingsControllerProvider).language();
+    const AppLanguage language = screenLanguage(scope_);
     const AppLocalizations texts(language);
     const PrayerSettings settings = scope_->read(prayerSettingsProvider);
     const AdhanCatalogState catalog = scope_->read(adhanCatalogProvider);
@@ -74,20 +74,20 @@ void PrayerSettingsHubModel::rebuild() {
 }
 
 void PrayerSettingsHubModel::saveFailed() {
-  const AppLanguage language = scope_ ? scope_->read(settingsControllerProvider).language() : kDefaultAppLanguage;
+  const AppLanguage language = scope_ ? screenLanguage(scope_) : kDefaultAppLanguage;
   emit message(q(AppLocalizations(language).text("prayerSettingsSaveFailed")));
 }
 
 void PrayerSettingsHubModel::setTimeEnabled(const QString& time, bool on) {
   const auto parsed = prayerTimeFromName(time.toStdString());
   if (!scope_ || !parsed) return;
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setTimeEnabled(*parsed, on), alive_.token(),
-                        [this] { saveFailed(); });
+  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setTimeEnabled(*parsed, on); },
+                        alive_.token(), [this] { saveFailed(); });
 }
 
 void PrayerSettingsHubModel::setShowCard(bool on) {
   if (!scope_) return;
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setShowCard(on), alive_.token(),
+  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setShowCard(on); }, alive_.token(),
                         [this] { saveFailed(); });
 }
 

@@ -54,7 +54,7 @@ void PrayerTimeZoneSectionModel::bind(state::ProviderContainer& scope) {
 void PrayerTimeZoneSectionModel::rebuild() {
   if (!scope_) return;
   try {
-    const AppLanguage language = scope_->read(settingsControllerProvider).language();
+    const AppLanguage language = screenLanguage(scope_);
     const std::optional<std::string> chosen = scope_->read(prayerSettingsProvider).timeZoneId;
     const std::string device = scope_->read(prayerDeviceTimeZoneProvider);
     const Instant now = scope_->read(nowProvider)();
@@ -79,9 +79,10 @@ void PrayerTimeZoneSectionModel::choose(const QVariant& zone) {
   const QString id = zone.isNull() ? QString() : zone.toString();
   std::optional<std::string> value;
   if (!id.isEmpty()) value = id.toStdString();
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setTimeZone(std::move(value)), alive_.token(),
+  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setTimeZone(std::move(value)); },
+                        alive_.token(),
                         [this] {
-                          const AppLanguage language = scope_->read(settingsControllerProvider).language();
+                          const AppLanguage language = screenLanguage(scope_);
                           emit message(q(AppLocalizations(language).text("prayerSettingsSaveFailed")));
                         });
 }

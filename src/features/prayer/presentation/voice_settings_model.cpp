@@ -54,7 +54,7 @@ void VoiceSettingsModel::bind(state::ProviderContainer& scope) {
 void VoiceSettingsModel::rebuild() {
   if (!scope_) return;
   try {
-    const AppLanguage language = scope_->read(settingsControllerProvider).language();
+    const AppLanguage language = screenLanguage(scope_);
     const CalendarDateFormatter formatter(language);
     const PrayerSettings settings = scope_->read(prayerSettingsProvider);
     voiceVolume_ = settings.voiceVolume;
@@ -91,52 +91,55 @@ void VoiceSettingsModel::refreshPreviews() { rebuild(); }
 
 void VoiceSettingsModel::saveFailed() {
   if (!scope_) return;
-  const AppLanguage language = scope_->read(settingsControllerProvider).language();
+  const AppLanguage language = screenLanguage(scope_);
   emit message(q(AppLocalizations(language).text("prayerSettingsSaveFailed")));
 }
 
 void VoiceSettingsModel::setVoiceVolume(double volume) {
   if (!scope_) return;
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setVoiceVolume(volume), alive_.token(),
-                        [this] { saveFailed(); });
+  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setVoiceVolume(volume); },
+                        alive_.token(), [this] { saveFailed(); });
 }
 
 void VoiceSettingsModel::setMuteWhileSilent(bool on) {
   if (!scope_) return;
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setMuteVoiceAlertsWhileSilent(on),
-                        alive_.token(), [this] { saveFailed(); });
+  runPrayerSettingsSave(
+      [&] { return scope_->read(prayerSettingsProvider.notifier()).setMuteVoiceAlertsWhileSilent(on); }, alive_.token(),
+      [this] { saveFailed(); });
 }
 
 void VoiceSettingsModel::setClockEnabled(bool on) {
   if (!scope_) return;
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setClockEnabled(on), alive_.token(),
-                        [this] { saveFailed(); });
+  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setClockEnabled(on); },
+                        alive_.token(), [this] { saveFailed(); });
 }
 
 void VoiceSettingsModel::setClockMinute(int minute, bool on) {
   if (!scope_) return;
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setClockMinute(minute, on), alive_.token(),
-                        [this] { saveFailed(); });
+  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setClockMinute(minute, on); },
+                        alive_.token(), [this] { saveFailed(); });
 }
 
 void VoiceSettingsModel::moveFrom(int delta) {
   if (!scope_ || (delta < 0 && !fromLessEnabled()) || (delta > 0 && !fromMoreEnabled()) || delta == 0) return;
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setClockRange(from_ + (delta < 0 ? -1 : 1), to_),
-                        alive_.token(), [this] { saveFailed(); });
+  runPrayerSettingsSave(
+      [&] { return scope_->read(prayerSettingsProvider.notifier()).setClockRange(from_ + (delta < 0 ? -1 : 1), to_); },
+      alive_.token(), [this] { saveFailed(); });
 }
 
 void VoiceSettingsModel::moveTo(int delta) {
   if (!scope_ || (delta < 0 && !toLessEnabled()) || (delta > 0 && !toMoreEnabled()) || delta == 0) return;
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setClockRange(from_, to_ + (delta < 0 ? -1 : 1)),
-                        alive_.token(), [this] { saveFailed(); });
+  runPrayerSettingsSave(
+      [&] { return scope_->read(prayerSettingsProvider.notifier()).setClockRange(from_, to_ + (delta < 0 ? -1 : 1)); },
+      alive_.token(), [this] { saveFailed(); });
 }
 
 void VoiceSettingsModel::setWeekdays(const QVariantList& days) {
   if (!scope_) return;
   OrderedSet<int> set;
   for (const QVariant& day : days) set.insert(day.toInt());
-  runPrayerSettingsSave(scope_->read(prayerSettingsProvider.notifier()).setClockWeekdays(set), alive_.token(),
-                        [this] { saveFailed(); });
+  runPrayerSettingsSave([&] { return scope_->read(prayerSettingsProvider.notifier()).setClockWeekdays(set); },
+                        alive_.token(), [this] { saveFailed(); });
 }
 
 }  // namespace orvanta

@@ -21,6 +21,11 @@ Item {
             test: true
             prayerTime: "asr"
         }
+        AudioPreviewButton {
+            id: labelled
+            sounds: ["raw:c"]
+            label: "Speaker check"
+        }
     }
 
     TestCase {
@@ -30,6 +35,10 @@ Item {
         function cleanup() {
             adhanDriver.stopOnHost()
             tryVerify(function () { return !adhanDriver.platformPlaying() })
+        }
+
+        function test_a_given_label_is_the_idle_text() {
+            compare(labelled.text, "Speaker check")
         }
 
         function test_starting_another_button_turns_the_first_back_to_idle() {

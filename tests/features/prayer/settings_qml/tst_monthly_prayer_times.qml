@@ -26,7 +26,11 @@ Item {
             verify(screen)
             waitForRendering(screen)
         }
-        function cleanup() { prayerProbe.reset() }
+        function cleanup() {
+            prayerProbe.reset()
+            root.width = 900
+            root.height = 2400
+        }
 
         function named(name) {
             const item = findChild(screen, name)
@@ -125,6 +129,48 @@ Item {
                 verify(lines[2].startsWith("Fajr: "), block)
                 verify(lines[3].startsWith("Maghrib: "), block)
             }
+        }
+
+        function test_aFailedCopySaysSo() {
+            prayerProbe.failClipboard(true)
+            mouseClick(named("monthlyCopy"))
+            tryCompare(named("snackBar"), "visible", true)
+            compare(named("snackBar").text, "Couldn’t copy this month’s prayer times.")
+            compare(prayerProbe.clipboardText(), "")
+            // Nothing else changes: the month and the columns stay.
+            compare(screen.monthly.current, rajab1446)
+            compare(screen.monthly.visibleTimes, ["fajr", "sunrise", "dhuhr", "maghrib"])
+            verify(named("monthlyCopy").enabled)
+        }
+
+        function shownList() {
+            const page = screen.pager.itemAtIndex(screen.monthly.current)
+            verify(page)
+            return page.list
+        }
+
+        function test_eachMonthKeepsItsScrollPosition() {
+            root.height = 700
+            waitForRendering(screen)
+            tryVerify(() => shownList().count > 20)
+            let list = shownList()
+            list.flick(0, -1500)
+            tryVerify(() => !list.moving)
+            const kept = list.contentY - list.originY
+            verify(kept > 200, kept)
+
+            // Away and back: the page is made anew and opens where it was left.
+            showPage(rajab1446 + 3)
+            compare(shownList().contentY - shownList().originY, -shownList().topMargin)
+            showPage(rajab1446)
+            tryVerify(() => shownList().count > 20)
+            tryCompare(shownList(), "contentY", shownList().originY + kept)
+
+            // A rebuild of the days (another column) keeps the place too.
+            mouseClick(named("monthlyChip_isha"))
+            waitForRendering(screen)
+            tryCompare(shownList(), "contentY", shownList().originY + kept)
+            root.height = 2400
         }
     }
 }

@@ -68,6 +68,29 @@ Item {
             compare(rest.indexOf("Asia/Tehran"), -1)
         }
 
+        // The automatic row heads the list: in view when the sheet opens, in
+        // each language, and again after a search.
+        function test_automaticRowIsInViewOnOpening_data() {
+            return [{ tag: "en", language: "en" }, { tag: "fa", language: "fa" }, { tag: "ar", language: "ar" }]
+        }
+        function test_automaticRowIsInViewOnOpening(data) {
+            prayerProbe.setLanguage(data.language)
+            openPicker()
+            const list = section.picker.listView
+            const inView = () => {
+                const row = list.headerItem ? findChild(list.headerItem, "prayerZoneAutomatic") : null
+                if (!row) return false
+                const top = row.mapToItem(list, 0, 0).y
+                return top >= 0 && top + row.height <= list.height
+            }
+            waitForRendering(list)
+            verify(inView())
+            findChild(section.picker.contentItem, "prayerZoneSearch").text = "asia"
+            tryVerify(inView)
+            findChild(section.picker.contentItem, "prayerZoneSearch").text = ""
+            tryVerify(inView)
+        }
+
         function test_searches_data() {
             return [
                 { tag: "new york", language: "en", query: "new york", has: "America/New_York", all: false },
