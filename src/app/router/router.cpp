@@ -33,6 +33,7 @@ void Router::navigate(const QString& location) {
   if (resolution.pages.empty()) return;
   stack_ = std::move(resolution.pages);
   emit stackChanged();
+  settleClosed(true);
 }
 
 void Router::push(const QString& location, const QVariant& extra) {
@@ -40,6 +41,28 @@ void Router::push(const QString& location, const QVariant& extra) {
   if (resolution.pages.empty()) return;
   stack_.push_back(std::move(resolution.pages.back()));
   emit stackChanged();
+}
+
+int Router::pushAwaitingClose(const QString& location) {
+  const int ticket = ++nextTicket_;
+  const std::size_t before = stack_.size();
+  push(location);
+  if (stack_.size() > before) {
+    awaited_.push_back({ticket, stack_.size()});
+  } else {
+    QMetaObject::invokeMethod(this, [this, ticket] { emit pageClosed(ticket); }, Qt::QueuedConnection);
+  }
+  return ticket;
+}
+
+void Router::settleClosed(bool replaced) {
+  std::vector<int> closed;
+  std::erase_if(awaited_, [&](const Awaited& a) {
+    if (!replaced && a.depth <= stack_.size()) return false;
+    closed.push_back(a.ticket);
+    return true;
+  });
+  for (int ticket : closed) emit pageClosed(ticket);
 }
 
 void Router::pushScreen(const QString& page, const QVariantMap& arguments) {
@@ -57,12 +80,14 @@ void Router::popToRoot() {
   if (stack_.size() <= 1) return;
   stack_.resize(1);
   emit stackChanged();
+  settleClosed(false);
 }
 
 bool Router::pop() {
   if (stack_.size() <= 1) return false;
   stack_.pop_back();
   emit stackChanged();
+  settleClosed(false);
   return true;
 }
 
@@ -81,6 +106,8 @@ void Router::openCrumb(const QList<Crumb>& parents, const QString& path) {
   const auto plan = planCrumbNavigation(stacked, parents, path);
   const bool changed = plan.pops > 0;
   for (int i = 0; i < plan.pops && stack_.size() > 1; ++i) stack_.pop_back();
+  // Before any page is pushed in their place.
+  settleClosed(false);
   switch (plan.then) {
     case CrumbNavigation::Then::Nothing:
       if (changed) emit stackChanged();

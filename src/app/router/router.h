@@ -31,6 +31,10 @@ class Router : public QObject {
   Q_INVOKABLE void navigate(const QString& location);
   // Adds the location's page on top; `extra` reaches its page builder.
   Q_INVOKABLE void push(const QString& location, const QVariant& extra = {});
+  // push() that reports back: returns a ticket that pageClosed() carries once
+  // the pushed page has left the stack (popped, or the stack replaced). A
+  // location without a page is reported closed at once.
+  Q_INVOKABLE int pushAwaitingClose(const QString& location);
   // Adds a full-screen page that has no location of its own (the occasions
   // screen): the location stays that of the page below, and no breadcrumb
   // leads to it. `page` is a page name of the page registry.
@@ -46,9 +50,20 @@ class Router : public QObject {
 
  signals:
   void stackChanged();
+  void pageClosed(int ticket);
 
  private:
+  // Reports the awaited pages that are no longer on the stack (all of them
+  // when the stack was replaced).
+  void settleClosed(bool replaced);
+
   std::vector<RouteMatch> stack_;
+  struct Awaited {
+    int ticket;
+    std::size_t depth;  // the stack's size with the page on top
+  };
+  std::vector<Awaited> awaited_;
+  int nextTicket_ = 0;
   // Tells pushed screens apart, so the navigator never mistakes a new one for
   // one it already shows.
   int screenSerial_ = 0;

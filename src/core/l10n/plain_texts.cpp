@@ -183,6 +183,10 @@ constexpr LocalizedText kPlainTexts[] = {
     // Occasion alerts.
     {"occasionReminderBody", "Occasion reminder", "یادآوری مناسبت", "تذكير بالمناسبة"},
 
+    // Widget configuration page.
+    {"widgetConfigLoadFailed", "Could not load the widget data. Please try again.",
+     "بارگذاری دادهٔ ویجت انجام نشد. دوباره تلاش کنید.", "تعذّر تحميل بيانات الأداة. حاول مرة أخرى."},
+
     // Settings screen.
     {"settingsTitle", "Settings", "تنظیمات", "الإعدادات"},
     {"settingsChooseCity", "Choose city", "انتخاب شهر", "اختيار المدينة"},

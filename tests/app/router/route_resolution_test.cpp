@@ -176,6 +176,29 @@ TEST(RouterStack, PushNavigateAndPop) {
   EXPECT_EQ(router.pages().first().toMap().value("page"), "DashboardScreen");
 }
 
+TEST(RouterStack, APushAwaitingCloseIsReportedWhenItsPageLeaves) {
+  Router router;
+  std::vector<int> closed;
+  QObject::connect(&router, &Router::pageClosed, [&](int ticket) { closed.push_back(ticket); });
+  const int widgets = router.pushAwaitingClose("/widgets");
+  const int configure = router.pushAwaitingClose("/widgets/configure?kind=glance");
+  EXPECT_NE(widgets, configure);
+  EXPECT_EQ(router.depth(), 3);
+  router.push("/settings");
+  EXPECT_TRUE(router.pop());  // a page above the awaited ones
+  EXPECT_TRUE(closed.empty());
+  EXPECT_TRUE(router.pop());
+  EXPECT_EQ(closed, std::vector<int>{configure});
+  // A new page at the same depth is not the awaited one.
+  router.push("/settings");
+  router.popToRoot();
+  EXPECT_EQ(closed, (std::vector<int>{configure, widgets}));
+  // Replacing the stack closes every awaited page.
+  const int again = router.pushAwaitingClose("/widgets");
+  router.navigate("/widgets/configure");
+  EXPECT_EQ(closed.back(), again);
+}
+
 TEST(RouterStack, AScreenWithoutALocationKeepsTheLocationBelowAndPopsToTheRoot) {
   Router router;
   router.pushScreen("MonthOccasionsScreen", {{"serial", 42}});

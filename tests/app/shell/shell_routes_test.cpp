@@ -17,6 +17,14 @@ QString titleOf(ShellFixture& f) {
   return title ? title->property("text").toString() : QString();
 }
 
+// The object name of a home-widget page, or empty for other pages.
+QString widgetScreenObject(const QString& page) {
+  if (page == QLatin1String("HomeWidgetGallery")) return QStringLiteral("homeWidgetGallery");
+  if (page == QLatin1String("HomeWidgetConfigurationScreen")) return QStringLiteral("homeWidgetConfigurationScreen");
+  if (page == QLatin1String("PersistentNotificationScreen")) return QStringLiteral("persistentNotificationScreen");
+  return {};
+}
+
 // The object name of a prayer settings screen, or empty for other pages.
 QString prayerSettingsScreenObject(const QString& page) {
   if (page == QLatin1String("PrayerSettingsScreen")) return QStringLiteral("prayerSettingsScreen");
@@ -44,10 +52,10 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       {"/settings/map", "MapSettingsScreen", "Map settings"},
       {"/backup", "BackupScreen", "Backup or restore"},
       {"/inbox", "InboxScreen", "Inbox"},
-      {"/widgets", "HomeWidgetGallery", "Home widgets"},
-      {"/settings/persistent-notification", "PersistentNotificationScreen", "Persistent notification"},
+      {"/widgets", "HomeWidgetGallery", "Home screen widgets"},
+      {"/settings/persistent-notification", "PersistentNotificationScreen", "Notification bar settings"},
       {"/settings/voice", "VoiceSettingsScreen", "Voice and speaking clock"},
-      {"/widgets/configure?id=7&kind=prayer", "HomeWidgetConfigurationScreen", "Widget settings"},
+      {"/widgets/configure?id=7&kind=prayer", "HomeWidgetConfigurationScreen", "Weather & clock"},
       {"/prayer-settings/reliability", "PrayerReliabilityScreen", "Adhan reliability"},
       {"/air-stations?city=Tehran&state=Tehran", "StationAirQualityScreen", "Air quality station map"},
       {"/prayer-settings", "PrayerSettingsScreen", "Prayer time settings"},
@@ -86,6 +94,9 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (QString::fromUtf8(c.page) == QLatin1String("StationAirQualityScreen")) {
       EXPECT_NE(find(QStringLiteral("stationAirQualityScreen")), nullptr);
+      EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
+    } else if (const QString screen = widgetScreenObject(QString::fromUtf8(c.page)); !screen.isEmpty()) {
+      EXPECT_NE(find(screen), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (QString::fromUtf8(c.page) == QLatin1String("MuezzinPickerScreen")) {
       EXPECT_NE(find(QStringLiteral("muezzinPickerScreen")), nullptr);

@@ -9,7 +9,6 @@
 #include "core/time/virtual_time.h"
 #include "features/weather/application/air_quality_providers.h"
 #include "features/weather/application/air_stations_controller.h"
-#include "features/weather/application/standin_home_widget_service.h"
 #include "features/weather/application/weather_location_controller.h"
 #include "features/weather/domain/iso_timestamp.h"
 #include "features/weather/fake_http_client.h"
@@ -111,7 +110,6 @@ TEST_F(AirStationsControllerTest, WeatherPlaceInIranPicksAndRemembersItsCity) {
   EXPECT_EQ(controller->view().recentStations.size(), 1u);
   EXPECT_EQ(controller->view().linkUrl, "https://source.example/a");
   EXPECT_EQ(store->getStringList(kSelectedAirMapCityKey), (std::vector<std::string>{"تهران", "تهران"}));
-  EXPECT_EQ(scope->read(standinHomeWidgetServiceProvider)->lastAirMapCity(), kStationsTehran);
 }
 
 TEST_F(AirStationsControllerTest, OutsideIranNoCityIsChosen) {
@@ -161,7 +159,6 @@ TEST_F(AirStationsControllerTest, ARouteCityIsNotRememberedUntilChosen) {
   EXPECT_EQ(store->getStringList(kSelectedAirMapCityKey), std::nullopt);
   controller->choose(kStationsTehran);
   EXPECT_EQ(store->getStringList(kSelectedAirMapCityKey), (std::vector<std::string>{"تهران", "تهران"}));
-  EXPECT_EQ(scope->read(standinHomeWidgetServiceProvider)->airMapCityCalls(), 1);
 }
 
 TEST_F(AirStationsControllerTest, ReadingsExpireAfterADayAndTheFutureIsHidden) {

@@ -11,6 +11,7 @@
 #include "features/home_widgets/domain/persistent_notification_settings.h"
 #include "features/home_widgets/l10n/widget_labels.h"
 #include "features/home_widgets/l10n/widget_remaining.h"
+#include "features/home_widgets/presentation/widget_forecast_chart.h"
 #include "features/reminders/domain/reminder.h"
 
 namespace {
@@ -72,6 +73,22 @@ Json snapshot(const Json& request) {
   return builder.build(std::nullopt, orvanta::PersistentNotificationSettings{});
 }
 
+// {"argb", "daily"?} → {"luminance", "temperature", "rainLabel"}: the inks of
+// a forecast chart drawn in that foreground colour.
+Json chartInks(const Json& request) {
+  const Json& argb = requireField(request, "argb");
+  if (!argb.is_number_integer() || argb.get<std::int64_t>() < 0 || argb.get<std::int64_t>() > 0xFFFFFFFFll) {
+    throw ProbeError("\"argb\" must be a whole number from 0 to 0xFFFFFFFF");
+  }
+  const auto color = static_cast<std::uint32_t>(argb.get<std::int64_t>());
+  const bool daily = request.contains("daily") && request["daily"].is_boolean() && request["daily"].get<bool>();
+  const orvanta::WidgetForecastInks inks = orvanta::widgetForecastInks(color, daily);
+  return Json{{"luminance", orvanta::widgetRelativeLuminance(color)},
+              {"temperature", inks.temperature},
+              {"rainLabel", inks.rainLabel}};
+}
+
+const orvanta::probe::ProbeRegistrar chartInksReg("widgets.chartInks", &chartInks);
 const orvanta::probe::ProbeRegistrar snapshotReg("widgets.snapshot", &snapshot);
 const orvanta::probe::ProbeRegistrar configReg("widgets.config", &config);
 const orvanta::probe::ProbeRegistrar remainingReg("widgets.remaining", &remaining);

@@ -2,10 +2,11 @@
 
 #include <QUrl>
 
+#include "core/diagnostics/detached_task.h"
 #include "core/time/time_providers.h"
+#include "features/home_widgets/application/home_widget_service.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/weather/application/air_quality_providers.h"
-#include "features/weather/application/standin_home_widget_service.h"
 #include "features/weather/application/weather_location_controller.h"
 #include "features/weather/domain/air_station_rules.h"
 
@@ -137,7 +138,7 @@ void AirStationsController::rememberCity(const AirCity& city) {
   if (remembered_ == city) return;
   remembered_ = city;
   (void)scope_.read(selectedAirMapCityProvider.notifier()).select(city);
-  scope_.read(standinHomeWidgetServiceProvider)->setAirMapCity(city);
+  runDetached(HomeWidgetService::setAirMapCity(WidgetAirCity{city.name, city.state}));
 }
 
 void AirStationsController::choose(const AirCity& city) {

@@ -1,0 +1,186 @@
+import QtQuick
+import QtTest
+import Orvanta
+
+// The widget gallery, the configuration page and the preview card against
+// the real view-models on a provider scope (see the test's main).
+Item {
+    id: root
+    width: 1024
+    height: 3000
+
+    Component {
+        id: galleryComponent
+        HomeWidgetGallery { anchors.fill: parent }
+    }
+    Component {
+        id: configComponent
+        HomeWidgetConfigurationScreen { anchors.fill: parent }
+    }
+    Component {
+        id: previewComponent
+        Item {
+            id: host
+            property alias card: card
+            property alias offered: card.offeredHeight
+            width: 320
+            height: 400
+            HomeWidgetGalleryModel { id: source }
+            HomeWidgetPreview {
+                id: card
+                width: host.width
+                preview: source.previews[1]  // glance
+            }
+        }
+    }
+
+    TestCase {
+        name: "HomeWidgetPages"
+        when: windowShown
+
+        function named(parentItem, name) {
+            const item = findChild(parentItem, name)
+            verify(item, name)
+            return item
+        }
+
+        function gallery(width) {
+            widgetProbe.reset()
+            root.width = width
+            const page = createTemporaryObject(galleryComponent, root)
+            verify(page)
+            waitForRendering(page)
+            return page
+        }
+
+        function configuration(args) {
+            widgetProbe.reset()
+            root.width = 1024
+            const page = createTemporaryObject(configComponent, root, { routeArguments: args })
+            verify(page)
+            waitForRendering(page)
+            return page
+        }
+
+        function test_galleryShowsTheTwelveKindsAndNoInstalledList() {
+            const page = gallery(1024)
+            for (const kind of ["prayers", "glance", "qibla", "calendar", "weather", "band", "outlook", "hourly",
+                                "daily", "week", "airDaily", "airSummary"]) {
+                verify(findChild(page, "galleryEntry_" + kind), kind)
+            }
+            compare(named(page, "galleryInstalledHeading").visible, false)
+            compare(named(page, "galleryAndroidNote").text, "Home screen widgets are currently available on Android.")
+            // Loading replaces the sample title with the real date.
+            tryCompare(page.galleryModel, "loads", 1, 5000)
+            verify(page.galleryModel.previews[0].title !== "Open the app to load data")
+        }
+
+        function test_galleryColumns_data() {
+            // The list is the window less its margins of 20.
+            return [{ tag: "650", content: 650, width: 650 }, { tag: "651", content: 651, width: (651 - 16) / 2 }]
+        }
+        function test_galleryColumns(data) {
+            const page = gallery(data.content + 40)
+            compare(named(page, "galleryPreviews").width, data.content)
+            compare(named(page, "galleryEntry_prayers").width, data.width)
+        }
+
+        function test_closingTheConfigurationPageReloadsTheGallery() {
+            const page = gallery(1024)
+            tryCompare(page.galleryModel, "loads", 1, 5000)
+            mouseClick(named(page, "galleryConfigure_glance"))
+            compare(widgetProbe.routerLocation(), "/widgets/configure?kind=glance")
+            compare(page.galleryModel.loads, 1)
+            widgetProbe.popRouter()
+            tryCompare(page.galleryModel, "loads", 2, 5000)
+        }
+
+        function test_theAirPreviewsShowTheMapCity() {
+            const page = gallery(1024)
+            compare(page.galleryModel.previews[10].airCity, "Tehran")
+            widgetProbe.selectAirMapCity("شیراز", "فارس")
+            compare(page.galleryModel.previews[10].airCity, "شیراز")
+            compare(page.galleryModel.previews[11].airCity, "شیراز")
+        }
+
+        function test_configurationWithoutAQueryAddsAWeatherWidget() {
+            const page = configuration({})
+            tryCompare(page.configModel, "loading", false, 5000)
+            const button = named(page, "widgetConfigAddButton")
+            compare(button.text, "Add to home screen")
+            compare(button.enabled, false)
+            compare(page.configModel.kindKey, "weather")
+            verify(named(page, "paletteChip_emerald").selected)
+            verify(named(page, "widgetConfigRefreshSection").visible)
+            verify(findChild(page, "widgetConfigSwitch_feelsLike"))
+            compare(named(page, "widgetConfigAndroidNote").visible, true)
+        }
+
+        function test_configurationOfAnInstalledDailyWidget() {
+            const page = configuration({ kind: "daily", id: 7 })
+            tryCompare(page.configModel, "loading", false, 5000)
+            compare(named(page, "widgetConfigAddButton").text, "Save widget")
+            compare(named(page, "widgetConfigSwitch_headerDate").checked, false)
+            compare(named(page, "widgetConfigSwitch_showDate").checked, true)
+            // Edits change the page's configuration and its preview at once.
+            mouseClick(named(page, "widgetConfigSwitch_headerDate"))
+            compare(page.configModel.config.headerDate, true)
+            compare(page.configModel.preview.headerDate, true)
+            mouseClick(named(page, "paletteChip_sand"))
+            compare(page.configModel.config.palette, "sand")
+            compare(page.configModel.preview.foreground, "#392b1a")
+        }
+
+        function test_configurationOfUnknownKindsAndOfQibla() {
+            let page = configuration({ kind: "nonsense", id: 0 })
+            compare(page.configModel.kindKey, "weather")
+            compare(page.configModel.config.palette, "emerald")
+            page = configuration({ kind: "qibla", id: 0 })
+            compare(named(page, "widgetConfigRefreshSection").visible, false)
+            compare(named(page, "widgetConfigContentSection").visible, false)
+        }
+
+        function test_airConfigurationFollowsTheMapCityUntilTurnedOff() {
+            widgetProbe.reset()
+            widgetProbe.selectAirMapCity("شیراز", "فارس")
+            const page = createTemporaryObject(configComponent, root, { routeArguments: { kind: "airDaily" } })
+            waitForRendering(page)
+            compare(named(page, "widgetConfigCityText").text, "شیراز · فارس")
+            const follow = named(page, "widgetConfigFollowMap")
+            verify(follow.checked)
+            mouseClick(follow)
+            compare(page.configModel.config.useMapCity, false)
+            compare(page.configModel.config.airCity.name, "شیراز")
+            // The city list cannot load here: the retry text offers another try.
+            tryVerify(() => named(page, "widgetConfigCitiesRetry").visible, 5000)
+            compare(named(page, "widgetConfigCitiesRetry").text, "Could not load air quality data")
+            compare(named(page, "widgetConfigCityButton").enabled, false)
+            page.configModel.chooseCity("اصفهان", "اصفهان")
+            compare(page.configModel.config.airCity.name, "اصفهان")
+            compare(page.configModel.config.useMapCity, false)
+        }
+
+        function test_glanceIsCompactBelow120_data() {
+            return [{ tag: "119", offered: 119, compact: true }, { tag: "120", offered: 120, compact: false },
+                    { tag: "unbounded", offered: -1, compact: false }]
+        }
+        function test_glanceIsCompactBelow120(data) {
+            widgetProbe.reset()
+            const host = createTemporaryObject(previewComponent, root, { offered: data.offered })
+            waitForRendering(host)
+            compare(host.card.compact, data.compact)
+            compare(named(host.card, "glanceBottomRow").visible, !data.compact)
+        }
+
+        function test_narrowGlanceHasTheSmallClockBox() {
+            widgetProbe.reset()
+            const host = createTemporaryObject(previewComponent, root)
+            host.width = 233
+            waitForRendering(host)
+            compare(named(host.card, "glanceClockBox").width, 54)
+            host.width = 240
+            waitForRendering(host)
+            compare(named(host.card, "glanceClockBox").width, 90)
+        }
+    }
+}
