@@ -92,6 +92,9 @@ Item {
             TextButton {
                 objectName: "mapRetry"
                 visible: model.retryVisible
+                // The column is laid out unmirrored, so the start side is chosen here,
+                // as the caption above does.
+                Layout.alignment: Localization.rightToLeft ? Qt.AlignRight : Qt.AlignLeft
                 text: Localization.texts.text("mapRetry")
                 onClicked: model.retry()
             }

@@ -34,6 +34,15 @@ Item {
             compare(attribution.text, "© OpenStreetMap contributors")
             compare(attribution.horizontalAlignment, Text.AlignLeft)
             compare(attribution.effectiveHorizontalAlignment, Text.AlignLeft)
+            // The street server fails every tile: the caption and the retry button
+            // sit at the reading start of the panel, the attribution stays left to right.
+            const retry = findChild(map, "mapRetry")
+            tryVerify(() => retry.visible, 10000)
+            const retryBox = retry.mapToItem(panel, 0, 0, retry.width, retry.height)
+            if (data.language === "fa")
+                fuzzyCompare(retryBox.x + retryBox.width, panel.width - 8, 0.5)
+            else
+                fuzzyCompare(retryBox.x, 8, 0.5)
             SettingsModel.setLanguage("fa")
         }
 
