@@ -38,11 +38,12 @@ Item {
             // sit at the reading start of the panel, the attribution stays left to right.
             const retry = findChild(map, "mapRetry")
             tryVerify(() => retry.visible, 10000)
-            const retryBox = retry.mapToItem(panel, 0, 0, retry.width, retry.height)
-            if (data.language === "fa")
-                fuzzyCompare(retryBox.x + retryBox.width, panel.width - 8, 0.5)
-            else
-                fuzzyCompare(retryBox.x, 8, 0.5)
+            // The column lays the button out once it shows: wait for that.
+            const startEdge = () => {
+                const box = retry.mapToItem(panel, 0, 0, retry.width, retry.height)
+                return data.language === "fa" ? panel.width - 8 - (box.x + box.width) : box.x - 8
+            }
+            tryVerify(() => Math.abs(startEdge()) < 0.5, 5000, "retry at the start edge, off by " + startEdge())
             SettingsModel.setLanguage("fa")
         }
 
