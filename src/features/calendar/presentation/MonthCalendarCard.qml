@@ -67,9 +67,10 @@ Item {
             spacing: 0
             IconButton {
                 objectName: "monthPrevious"
-                // Both chevrons point inward, toward the title; the icon
-                // button mirrors them right to left.
+                // Both chevrons point inward, toward the title, in either
+                // reading direction.
                 iconName: "chevron_right"
+                mirrorIcon: true
                 label: Localization.texts.text("monthPrevious")
                 enabled: month.canGoPrevious
                 opacity: enabled ? 1 : 0.38
@@ -88,6 +89,7 @@ Item {
             IconButton {
                 objectName: "monthNext"
                 iconName: "chevron_left"
+                mirrorIcon: true
                 label: Localization.texts.text("monthNext")
                 enabled: month.canGoNext
                 opacity: enabled ? 1 : 0.38

@@ -119,6 +119,23 @@ Item {
             }
         }
 
+        function test_monthChevronsPointInward_data() {
+            return [{ tag: "en", language: "en" }, { tag: "fa", language: "fa" }]
+        }
+        function test_monthChevronsPointInward(data) {
+            Localization.language = data.language
+            make(800)
+            // +1 when the drawn chevron points right, -1 when it points left.
+            const pointing = button => (button.contentItem.name === "chevron_right" ? 1 : -1)
+                                       * button.contentItem.transform[0].xScale
+            const previous = named("monthPrevious")
+            const next = named("monthNext")
+            const previousFirst = previous.mapToItem(screen, 0, 0).x < next.mapToItem(screen, 0, 0).x
+            compare(previousFirst, data.language === "en")
+            compare(pointing(previousFirst ? previous : next), 1)
+            compare(pointing(previousFirst ? next : previous), -1)
+        }
+
         function test_pullingDownForcesOneRefresh() {
             make(800)
             // A refresh an earlier test left waiting ends at its deadline;
