@@ -4,11 +4,13 @@
 // that takes longer than the request's deadline fails with a time-out at
 // the deadline, as the real client does. Coroutines resume inside
 // VirtualTime::advance, so no event loop is needed.
+#include <algorithm>
 #include <chrono>
 #include <coroutine>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QCoroTask>
@@ -58,14 +60,26 @@ class FakeHttpClient final : public net::HttpClient {
   explicit FakeHttpClient(std::shared_ptr<VirtualTime> time) : time_(std::move(time)) {}
 
   std::deque<HttpStep> script;
+  // Steps for every request whose address contains the text, taken before
+  // the script and never used up: for screens whose calls go out in an
+  // order of their own.
+  std::vector<std::pair<QString, HttpStep>> routes;
   std::vector<net::HttpRequest> requests;
   std::vector<Instant> sentAt;
 
   QCoro::Task<net::HttpResponse> send(net::HttpRequest request) override {
     requests.push_back(request);
     sentAt.push_back(time_->now());
-    HttpStep step = script.empty() ? HttpStep::stall() : script.front();
-    if (!script.empty()) script.pop_front();
+    const QString address = request.url.toString(QUrl::FullyEncoded);
+    const auto route = std::find_if(routes.begin(), routes.end(),
+                                    [&](const auto& entry) { return address.contains(entry.first); });
+    HttpStep step;
+    if (route != routes.end()) {
+      step = route->second;
+    } else {
+      step = script.empty() ? HttpStep::stall() : script.front();
+      if (!script.empty()) script.pop_front();
+    }
     const auto deadline = request.deadline;
     const bool timesOut = step.hang || (deadline.count() > 0 && step.after >= deadline);
     Gate gate;

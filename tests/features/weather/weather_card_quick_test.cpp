@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
+#include <algorithm>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "core/time/time_providers.h"
 #include "core/time/virtual_time.h"
 #include "features/settings/presentation/settings_view_model.h"
+#include "features/weather/application/air_quality_providers.h"
 #include "features/weather/application/weather_controller.h"
 #include "features/weather/application/weather_location_controller.h"
 #include "features/weather/application/weather_providers.h"
@@ -45,6 +47,15 @@ class WeatherDriver : public QObject {
   Q_INVOKABLE void answer(int status, const QString& body, int afterMs = 0) {
     client->script.push_back(HttpStep::answer(status, body.toUtf8(), std::chrono::milliseconds(afterMs)));
   }
+  // Every request whose address contains `fragment` answers with `status`
+  // and `body` after `afterMs`, until the next reset or another answer for
+  // the same fragment.
+  Q_INVOKABLE void route(const QString& fragment, int status, const QString& body, int afterMs = 0) {
+    auto& routes = client->routes;
+    routes.erase(std::remove_if(routes.begin(), routes.end(), [&](const auto& r) { return r.first == fragment; }),
+                 routes.end());
+    routes.emplace_back(fragment, HttpStep::answer(status, body.toUtf8(), std::chrono::milliseconds(afterMs)));
+  }
   // The next request never answers (until its deadline).
   Q_INVOKABLE void stall() { client->script.push_back(HttpStep::stall()); }
   Q_INVOKABLE void advance(int ms) { time->advance(std::chrono::milliseconds(ms)); }
@@ -61,16 +72,19 @@ class WeatherDriver : public QObject {
                            w::cacheRecordText(time->now() - std::chrono::seconds(ageSeconds), *json));
     scope->invalidate(w::weatherProvider);
   }
-  // Back to a first start: no cache, no script, the backend on.
+  // Back to a first start: no cache, no remembered air-map city, no script,
+  // the backend on.
   Q_INVOKABLE void reset() {
     for (const auto& key : store->keys()) {
-      if (key.rfind("weather.", 0) == 0) (void)store->remove(key);
+      if (key.rfind("weather.", 0) == 0 || key == "selected_air_map_city") (void)store->remove(key);
     }
     client->script.clear();
+    client->routes.clear();
     client->requests.clear();
     time->advance(std::chrono::minutes(1));  // ends whatever still waits
     setBackend(true);
     scope->invalidate(w::weatherProvider);
+    scope->invalidate(w::selectedAirMapCityProvider);
   }
   Q_INVOKABLE void setBackend(bool on) {
     *backend = on ? orvanta::net::BackendAddress::parse("https://backend.example") : orvanta::net::BackendAddress();

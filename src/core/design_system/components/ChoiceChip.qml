@@ -14,6 +14,7 @@ Rectangle {
     property bool selected: false
     property bool showCheck: true
     property string tooltip
+    property font labelFont: Theme.text.labelLarge.font
 
     signal clicked()
 
@@ -49,7 +50,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
             textFormat: Text.PlainText
-            font: Theme.text.labelLarge.font
+            font: chip.labelFont
             color: chip.selected ? Theme.colors.onSecondaryContainer : Theme.colors.onSurfaceVariant
         }
     }

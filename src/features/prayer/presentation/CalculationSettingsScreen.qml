@@ -177,9 +177,31 @@ Rectangle {
                         horizontalAlignment: Text.AlignLeft
                     }
                     TextButton {
+                        id: aboutButton
                         objectName: "calculationAbout"
                         text: screen.text("calculationAbout")
                         onClicked: calc.openAbout()
+                        // The label after an "opens outside" icon.
+                        contentItem: Row {
+                            spacing: 8
+                            AppIcon {
+                                objectName: "calculationAboutIcon"
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "open_in_new"
+                                size: 18
+                                color: aboutLabel.color
+                            }
+                            Text {
+                                id: aboutLabel
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: aboutButton.text
+                                textFormat: Text.PlainText
+                                font: aboutButton.font
+                                color: aboutButton.enabled ? Theme.colors.primary
+                                    : Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g,
+                                              Theme.colors.onSurface.b, 0.38)
+                            }
+                        }
                     }
                 }
             }

@@ -70,8 +70,11 @@ Rectangle {
         anchors.bottom: parent.bottom
         spacing: 0
 
+        // The controls keep to the days' column (at most 840 wide, centred).
         RowLayout {
             Layout.fillWidth: true
+            Layout.maximumWidth: 840
+            Layout.alignment: Qt.AlignHCenter
             Layout.leftMargin: 8
             Layout.rightMargin: 8
             spacing: 4
@@ -119,6 +122,8 @@ Rectangle {
             id: chipStrip
             objectName: "monthlyChips"
             Layout.fillWidth: true
+            Layout.maximumWidth: 840
+            Layout.alignment: Qt.AlignHCenter
             implicitHeight: 44
             orientation: ListView.Horizontal
             spacing: 8

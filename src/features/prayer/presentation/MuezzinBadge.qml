@@ -1,8 +1,9 @@
 import QtQuick
 import Orvanta
 
-// A reciter's round picture (its initial under it, which stays when the
-// picture cannot be loaded) with the selection mark at the end corner.
+// A reciter's avatar in the reciter picker (radius 28) with, when selected,
+// the selection mark over its bottom corner at the end of the reading
+// direction.
 Item {
     id: badge
 
@@ -10,33 +11,16 @@ Item {
     property string photo
     property bool selected
     property string selectedLabel
-    property real radius: 28
+    readonly property real radius: 28
 
     implicitWidth: radius * 2
     implicitHeight: radius * 2
 
-    Rectangle {
+    MuezzinAvatar {
         anchors.fill: parent
         radius: badge.radius
-        color: Theme.colors.primaryContainer
-        Accessible.ignored: true
-        Text {
-            anchors.centerIn: parent
-            text: badge.initial
-            textFormat: Text.PlainText
-            font.family: Theme.fontFamily
-            font.pixelSize: Math.round(badge.radius * 0.8)
-            font.weight: Font.DemiBold
-            color: Theme.colors.onPrimaryContainer
-        }
-        Image {
-            anchors.fill: parent
-            visible: status === Image.Ready
-            source: badge.photo
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-            layer.enabled: false
-        }
+        initial: badge.initial
+        photo: badge.photo
     }
 
     Rectangle {

@@ -123,7 +123,7 @@ Rectangle {
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 16
-                                MuezzinBadge {
+                                MuezzinAvatar {
                                     radius: 22
                                     initial: alert.reciterInitial
                                     photo: alert.reciterPhoto
@@ -268,7 +268,7 @@ Rectangle {
                     }
                 }
 
-                StandinPlaybackDaysSection {
+                PlaybackDaysSection {
                     objectName: "prayerAlertDays"
                     Layout.fillWidth: true
                     hint: screen.text("prayerAlertDaysHint")

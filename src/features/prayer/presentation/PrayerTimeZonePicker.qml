@@ -155,7 +155,6 @@ Popup {
                     width: list.width
                     title: name
                     subtitle: offset
-                    subtitleLeftToRight: true
                     onClicked: sheet.pick(zoneId)
                 }
             }
@@ -168,7 +167,6 @@ Popup {
         property string title
         property string subtitle
         property bool selected: false
-        property bool subtitleLeftToRight: false
         signal clicked()
 
         implicitHeight: Math.max(56, texts.implicitHeight + 16)
@@ -202,15 +200,16 @@ Popup {
                     horizontalAlignment: Text.AlignLeft
                 }
                 Text {
+                    objectName: "zoneRowSubtitle"
                     Layout.fillWidth: true
                     text: row.subtitle
                     textFormat: Text.PlainText
                     font: Theme.text.bodySmall.font
                     color: Theme.colors.onSurfaceVariant
-                    // Offsets read left to right, aligned to the start.
+                    // Unmirrored, so an offset reads left to right; aligned to the
+                    // start of the reading direction like the title.
                     LayoutMirroring.enabled: false
-                    horizontalAlignment: row.subtitleLeftToRight && Localization.rightToLeft ? Text.AlignRight
-                                                                                            : Text.AlignLeft
+                    horizontalAlignment: Localization.rightToLeft ? Text.AlignRight : Text.AlignLeft
                 }
             }
             AppIcon {

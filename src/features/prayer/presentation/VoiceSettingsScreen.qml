@@ -154,7 +154,7 @@ Rectangle {
                             }
                         }
                     }
-                    StandinHourRangeRow {
+                    HourRangeRow {
                         objectName: "voiceClockFrom"
                         visible: voice.clockEnabled
                         Layout.fillWidth: true
@@ -165,7 +165,7 @@ Rectangle {
                         onLess: voice.moveFrom(-1)
                         onMore: voice.moveFrom(1)
                     }
-                    StandinHourRangeRow {
+                    HourRangeRow {
                         objectName: "voiceClockUntil"
                         visible: voice.clockEnabled
                         Layout.fillWidth: true
@@ -179,7 +179,7 @@ Rectangle {
                 }
             }
 
-            StandinPlaybackDaysSection {
+            PlaybackDaysSection {
                 objectName: "voiceClockDays"
                 Layout.fillWidth: true
                 hint: screen.text("voiceClockDaysHint")

@@ -53,6 +53,11 @@ Popup {
             font: Theme.text.bodyLarge.font
             color: Theme.colors.onSurface
             placeholderTextColor: Theme.colors.onSurfaceVariant
+            // Set, so that mirroring applies: left to right the text and the
+            // cursor of an empty field start at the left, right to left at the
+            // right (left implicit, an empty field follows the keyboard's
+            // direction instead).
+            horizontalAlignment: TextInput.AlignLeft
             // Room for the search icon on the start side.
             leftPadding: Localization.rightToLeft ? 16 : 44
             rightPadding: Localization.rightToLeft ? 44 : 16

@@ -142,12 +142,11 @@ Rectangle {
                         Layout.fillWidth: true
                         indeterminate: true
                     }
-                    Button {
+                    OutlinedButton {
                         objectName: "airStatisticsRetry"
                         visible: details.status === "failed"
                         Layout.alignment: Qt.AlignHCenter
                         text: Localization.texts.text("aqiLoadFailed")
-                        icon.name: "refresh"
                         onClicked: details.retry()
                     }
                     Text {

@@ -134,12 +134,13 @@ Rectangle {
                 visible: airStations.bodyState === "loading"
                 running: visible
             }
-            Button {
+            OutlinedButton {
                 objectName: "airRetry"
                 anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width)
                 visible: airStations.bodyState === "failed"
                 text: Localization.texts.text("aqiLoadFailed")
-                icon.name: "refresh"
+                iconName: "refresh"
                 onClicked: airStations.retry()
             }
             Text {
@@ -168,41 +169,42 @@ Rectangle {
                     points: airStations.points
                     onStationTapped: (station) => screen.openStation(station)
                 }
-                Flickable {
+                // A list view, not a row in a flickable: right to left it
+                // starts at the right edge, however few the chips.
+                ListView {
+                    id: chips
                     objectName: "airStationChips"
                     visible: airStations.stations.length > 0
                     Layout.fillWidth: true
                     implicitHeight: 40
-                    contentWidth: chips.width
-                    flickableDirection: Flickable.HorizontalFlick
+                    orientation: ListView.Horizontal
+                    spacing: 8
+                    boundsBehavior: Flickable.StopAtBounds
                     clip: true
-                    Row {
-                        id: chips
-                        spacing: 8
-                        Repeater {
-                            model: airStations.stations
-                            delegate: Button {
-                                id: chip
-                                required property var modelData
-                                height: 36
-                                onClicked: screen.openStation(modelData)
-                                background: Rectangle {
-                                    radius: 8
-                                    color: chip.down ? Theme.colors.surfaceContainerHighest : Theme.colors.surfaceContainerLow
-                                    border.width: 1
-                                    border.color: Theme.chipBorderColor
-                                }
-                                contentItem: Row {
-                                    spacing: 4
-                                    AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "place"; size: 18; color: chip.modelData.color }
-                                    Text {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: chip.modelData.name
-                                        textFormat: Text.PlainText
-                                        font: Theme.text.labelLarge.font
-                                        color: Theme.colors.onSurface
-                                    }
-                                }
+                    model: airStations.stations
+                    delegate: Button {
+                        id: chip
+                        required property var modelData
+                        required property int index
+                        objectName: "airStationChip" + index
+                        height: 36
+                        y: (chips.height - height) / 2
+                        onClicked: screen.openStation(modelData)
+                        background: Rectangle {
+                            radius: 8
+                            color: chip.down ? Theme.colors.surfaceContainerHighest : Theme.colors.surfaceContainerLow
+                            border.width: 1
+                            border.color: Theme.chipBorderColor
+                        }
+                        contentItem: Row {
+                            spacing: 4
+                            AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "place"; size: 18; color: chip.modelData.color }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: chip.modelData.name
+                                textFormat: Text.PlainText
+                                font: Theme.text.labelLarge.font
+                                color: Theme.colors.onSurface
                             }
                         }
                     }
@@ -229,22 +231,43 @@ Rectangle {
     }
     AirQualityGuideDialog { id: guide }
 
-    // Preview hooks (opened by name, like popups).
+    // Preview hooks (opened by name, like popups): the city's details, the
+    // first station's details and its hours, once the city and its stations
+    // have arrived (the hooks are opened while they may still be on their way).
+    QtObject {
+        id: previewHook
+        property string pending: ""
+        function request(what) { pending = what; show() }
+        function show() {
+            if (pending === "" || screen.detailsOpen) return
+            if (pending === "city") {
+                if (!airStations.hasCity) return
+                pending = ""
+                screen.openCity()
+                return
+            }
+            if (airStations.stations.length === 0) return
+            const hours = pending === "hours"
+            pending = ""
+            screen.openStation(airStations.stations[0])
+            if (hours) details.item.showHours()
+        }
+    }
+    Connections {
+        target: airStations
+        function onChanged() { previewHook.show() }
+    }
     QtObject {
         objectName: "airCityDetails"
-        function open() { if (airStations.hasCity) screen.openCity() }
+        function open() { previewHook.request("city") }
     }
     QtObject {
         objectName: "airStationDetails"
-        function open() { if (airStations.stations.length > 0) screen.openStation(airStations.stations[0]) }
+        function open() { previewHook.request("station") }
     }
     QtObject {
         objectName: "airStationHours"
-        function open() {
-            if (airStations.stations.length === 0) return
-            screen.openStation(airStations.stations[0])
-            details.item.showHours()
-        }
+        function open() { previewHook.request("hours") }
     }
 
     // The details of a city or a station, over the whole page.

@@ -45,6 +45,10 @@ void WeatherSummaryModel::bind(state::ProviderContainer& scope) {
     const auto again = [this](const auto*, const auto&) { rebuild(); };
     subscriptions_.push_back(scope.listen(weatherLocationProvider, again));
     subscriptions_.push_back(scope.listen(weatherProvider, again));
+    // The repository says whether there is a backend at all. A new address
+    // can leave the weather state as it was (no data either way), so the
+    // weather state alone would not tell the card.
+    subscriptions_.push_back(scope.listen(weatherRepositoryProvider, again));
     subscriptions_.push_back(scope.listen(settingsControllerProvider, again));
     scope_ = &scope;
     rebuild();

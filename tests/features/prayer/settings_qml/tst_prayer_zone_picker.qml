@@ -85,6 +85,14 @@ Item {
             }
             waitForRendering(list)
             verify(inView())
+            // Both subtitles start where the titles do.
+            const start = data.language === "en" ? Text.AlignLeft : Text.AlignRight
+            const automatic = findChild(list.headerItem, "prayerZoneAutomatic")
+            compare(findChild(automatic, "zoneRowSubtitle").effectiveHorizontalAlignment, start)
+            tryVerify(() => findChild(list, "prayerZone_Asia/Tehran") !== null)
+            compare(findChild(findChild(list, "prayerZone_Asia/Tehran"), "zoneRowSubtitle").effectiveHorizontalAlignment,
+                    start)
+
             findChild(section.picker.contentItem, "prayerZoneSearch").text = "asia"
             tryVerify(inView)
             findChild(section.picker.contentItem, "prayerZoneSearch").text = ""

@@ -136,10 +136,11 @@ Item {
         }
 
         function test_notAvailableWithoutABackend() {
-            // The address is fixed for a run: a card made after the switch.
+            // The card already shows "loading" when the address goes away:
+            // the weather state stays the same (no data, idle), the card
+            // still has to hear of it.
+            compare(named("weatherMessageText").text, text("weatherLoading"))
             weatherDriver.setBackend(false)
-            card = createTemporaryObject(cardComponent, root)
-            waitForRendering(card)
             compare(named("weatherMessageText").text, text("weatherNotAvailable"))
             verify(!named("weatherRefreshButton").visible)
             verify(!named("weatherRefreshSpinner").visible)
@@ -151,6 +152,9 @@ Item {
             weatherDriver.cache(forecast, 120)
             verify(named("weatherConditions").visible)
             compare(named("weatherMessageText").text, text("weatherNotAvailable"))
+            weatherDriver.setBackend(true)
+            verify(named("weatherRefreshButton").visible)
+            compare(named("weatherMessageText").text, "")
         }
 
         function test_chooseCityAsksForThePicker() {

@@ -2,9 +2,12 @@ import QtQuick
 import QtQuick.Layouts
 import Orvanta
 
-// Stand-in for the shared hour row until the adhan screens bring theirs: a
-// label, "less" and "more" buttons around the value; a button is disabled
-// while its move is not allowed.
+// A row that moves an hour down or up: the label taking the free width, a
+// "less" button, the value centred in a box 72 wide times the text scale
+// (held to 1.0 … 1.6) and a "more" button. A move that is not offered
+// (lessEnabled or moreEnabled false) disables its button.
+//
+//   HourRangeRow { label: "From"; value: "07:00"; lessEnabled: from > 0; onLess: moveFrom(-1); onMore: moveFrom(1) }
 RowLayout {
     id: row
 
