@@ -1,6 +1,7 @@
 // One month page's cell facts (grid, occasion matching, tones, dots and
 // accessibility labels) with 300 occasions over the page's span: what the
-// month card works out for each page it shows. The aim is under 1 ms.
+// month card works out for each page it shows. The aim is under 1 ms. A
+// second run adds twenty personal events repeating in the three calendars.
 #include <benchmark/benchmark.h>
 
 #include "core/calendar/hijri_month_table.h"
@@ -27,8 +28,27 @@ OccasionList threeHundredOccasions() {
   return out;
 }
 
-void BM_MonthPageWithThreeHundredOccasions(benchmark::State& state) {
+std::vector<Reminder> twentyEvents(const CalendarConverter& converter) {
+  std::vector<Reminder> out;
+  const RecurrenceFrequency frequencies[] = {RecurrenceFrequency::once, RecurrenceFrequency::daily,
+                                             RecurrenceFrequency::weekly, RecurrenceFrequency::monthlyByDay,
+                                             RecurrenceFrequency::yearly};
+  for (int i = 0; i < 20; ++i) {
+    Reminder event;
+    event.id = "event" + std::to_string(i);
+    event.title = "Event " + std::to_string(i);
+    const auto system = static_cast<CalendarSystem>(i % 3);
+    const CalendarDate start = converter.fromIsoDate(IsoDates::of(2024, 1 + i % 12, 1 + i), system).date;
+    event.rule = RecurrenceRule{frequencies[i % 5], start, 1 + i % 2, {}, MissingDayPolicy::lastDayOfMonth,
+                                std::nullopt, std::nullopt};
+    out.push_back(std::move(event));
+  }
+  return out;
+}
+
+void runMonthPage(benchmark::State& state, bool withEvents) {
   const CalendarConverter converter(HijriMonthTable::iranOfficial());
+  const std::vector<Reminder> events = twentyEvents(converter);
   MonthPageInputs in;
   in.converter = &converter;
   in.system = CalendarSystem::persian;
@@ -40,13 +60,18 @@ void BM_MonthPageWithThreeHundredOccasions(benchmark::State& state) {
   in.today = IsoDates::of(2025, 3, 25);
   in.selected = in.today;
   in.occasions = threeHundredOccasions();
+  if (withEvents) in.events = &events;
   for (auto _ : state) {
     MonthPage page = MonthPage::build(in);
     benchmark::DoNotOptimize(page);
   }
   state.counters["pages_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+void BM_MonthPageWithThreeHundredOccasions(benchmark::State& state) { runMonthPage(state, false); }
 BENCHMARK(BM_MonthPageWithThreeHundredOccasions)->Unit(benchmark::kMicrosecond);
+
+void BM_MonthPageWithOccasionsAndTwentyEvents(benchmark::State& state) { runMonthPage(state, true); }
+BENCHMARK(BM_MonthPageWithOccasionsAndTwentyEvents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -644,6 +644,9 @@ constexpr LocalizedText kPlainTexts[] = {
     {"homeOccasionsStale", "Couldn't update occasions; showing the saved copy.",
      "به\u200cروزرسانی مناسبت\u200cها ممکن نشد؛ نسخه ذخیره\u200cشده نمایش داده می\u200cشود.",
      "تعذّر تحديث المناسبات؛ تُعرض النسخة المحفوظة."},
+    {"homePermissionsTitle", "Review adhan playback permissions", "مجوزهای پخش اذان را بررسی کنید",
+     "راجع أذونات تشغيل الأذان"},
+    {"homePermissionsMore", "{label} and {n} more", "{label} و {n} مورد دیگر", "{label} و{n} من الخيارات الأخرى"},
     // Month card.
     {"monthPrevious", "Previous month", "ماه قبل", "الشهر السابق"},
     {"monthNext", "Next month", "ماه بعد", "الشهر التالي"},

@@ -2,10 +2,12 @@
 // plain inputs.
 #include <gtest/gtest.h>
 
+#include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/hijri_month_table.h"
 #include "features/calendar/application/day_share_text.h"
 #include "features/calendar/application/month_page_facts.h"
 #include "features/calendar/application/today_card_facts.h"
+#include "features/reminders/presentation/reminder_format.h"
 
 namespace orvanta {
 namespace {
@@ -130,6 +132,67 @@ TEST(HomeMonthPage, DaysOfTheRotaCarryTheirMarkAndLabelWhileItIsOn) {
   EXPECT_TRUE(none.shiftInitial.empty());
 }
 
+// A personal event repeating in the Gregorian calendar from `start`.
+Reminder gregorianEvent(std::string id, std::string title, RecurrenceFrequency frequency, IsoDay start, int interval = 1) {
+  Reminder event;
+  event.id = std::move(id);
+  event.title = std::move(title);
+  const CalendarDate date = converter().fromIsoDate(start, CalendarSystem::gregorian).date;
+  event.rule = RecurrenceRule{frequency, date, interval, {}, MissingDayPolicy::lastDayOfMonth, std::nullopt, std::nullopt};
+  return event;
+}
+
+std::vector<std::string> eventIds(const DayCellFacts& cell) {
+  std::vector<std::string> out;
+  for (const DayEvent& e : cell.events) out.push_back(e.id);
+  return out;
+}
+
+TEST(HomeMonthPage, PersonalEventsMarkTheirDaysInStoredOrder) {
+  // Tuesdays from 7 January except the 21st; a single event on the 14th; an
+  // event whose rule is invalid; one on the last day of December, before
+  // the page's first day.
+  Reminder gym = gregorianEvent("gym", "Gym", RecurrenceFrequency::weekly, IsoDates::of(2025, 1, 7));
+  gym.excludedDates = {IsoDates::of(2025, 1, 21)};
+  const std::vector<Reminder> events = {
+      gym,
+      gregorianEvent("dentist", "Dentist", RecurrenceFrequency::once, IsoDates::of(2025, 1, 14)),
+      gregorianEvent("broken", "Broken", RecurrenceFrequency::daily, IsoDates::of(2025, 1, 1), 0),
+      gregorianEvent("eve", "Eve", RecurrenceFrequency::once, IsoDates::of(2024, 12, 31)),
+  };
+  auto in = january({}, IsoDates::of(2025, 1, 8), IsoDates::of(2025, 1, 8));
+  in.events = &events;
+  const MonthPage page = MonthPage::build(in);
+
+  const DayCellFacts& both = cellOf(page, IsoDates::of(2025, 1, 14));
+  EXPECT_EQ(eventIds(both), (std::vector<std::string>{"gym", "dentist"}));
+  EXPECT_EQ(both.events[1].title, "Dentist");
+  EXPECT_TRUE(both.eventDot);
+  EXPECT_EQ(both.accessibleLabel, "Tuesday, 14 January 2025\u060C Personal events");
+  EXPECT_EQ(eventIds(cellOf(page, IsoDates::of(2025, 1, 28))), (std::vector<std::string>{"gym"}));
+
+  // The excluded Tuesday, the invalid rule's days and the day before the
+  // page carry nothing.
+  for (const int day : {1, 2, 21}) {
+    const DayCellFacts& cell = cellOf(page, IsoDates::of(2025, 1, day));
+    EXPECT_TRUE(cell.events.empty()) << day;
+    EXPECT_FALSE(cell.eventDot) << day;
+    EXPECT_EQ(cell.accessibleLabel.find("Personal events"), std::string::npos) << day;
+  }
+  int marked = 0;
+  for (const DayCellFacts& cell : page.cells) marked += cell.eventDot ? 1 : 0;
+  EXPECT_EQ(marked, 3);
+
+  // Today keeps its own background and number colour with an event on it.
+  const std::vector<Reminder> onToday = {gregorianEvent("t", "T", RecurrenceFrequency::once, IsoDates::of(2025, 1, 8))};
+  in.events = &onToday;
+  const DayCellFacts& today = cellOf(MonthPage::build(in), IsoDates::of(2025, 1, 8));
+  EXPECT_TRUE(today.eventDot);
+  EXPECT_EQ(today.background, CellBackground::primary);
+  EXPECT_EQ(today.numberColor, CellNumberColor::onPrimary);
+  EXPECT_EQ(today.occasionDot, OccasionDotColor::none);
+}
+
 TEST(HomeMonthPage, WeeksStartOnSaturdayExceptEnglishGregorian) {
   EXPECT_EQ(monthFirstWeekday(AppLanguage::english, CalendarSystem::gregorian), 1);
   EXPECT_EQ(monthFirstWeekday(AppLanguage::english, CalendarSystem::persian), 6);
@@ -220,6 +283,30 @@ TEST(HomeTodayCard, OtherCalendarsInOrderWithoutThePrimary) {
   in.language = AppLanguage::arabic;
   in.occasions = {gregorianOccasion(3, 3, 21, OccasionMood::joy, 0, "عید")};
   EXPECT_EQ(TodayCard::build(in).lines.back().title, "عید");
+}
+
+TEST(HomeTodayCard, PersonalEventsOfTheShownDayWithTheirTimeAndColour) {
+  const IsoDay day = IsoDates::of(2025, 1, 14);
+  Reminder timed = gregorianEvent("timed", "Dentist", RecurrenceFrequency::once, day);
+  timed.time = LocalTimeOfDay(9, 5);
+  timed.colorIndex = 9;
+  Reminder allDay = gregorianEvent("all", "Trip", RecurrenceFrequency::daily, IsoDates::of(2025, 1, 10));
+  allDay.isEnabled = false;
+  allDay.colorIndex = -3;
+  const std::vector<Reminder> events = {
+      allDay, gregorianEvent("other", "Other", RecurrenceFrequency::once, IsoDates::of(2025, 1, 15)),
+      gregorianEvent("broken", "Broken", RecurrenceFrequency::daily, IsoDates::of(2025, 1, 1), 0), timed};
+  TodayCardInputs in = dayInputs(day, {});
+  in.events = &events;
+  const TodayCard card = TodayCard::build(in);
+  const std::vector<TodayEventRow> expected = {
+      {"all", "Trip", "All day", ReminderColors::of(0), 0.4},
+      {"timed", "Dentist", CalendarDateFormatter(AppLanguage::english).time(9, 5), 0xFF6D4C41, 1.0},
+  };
+  EXPECT_EQ(card.events, expected);
+
+  in.shown = IsoDates::of(2025, 1, 9);
+  EXPECT_TRUE(TodayCard::build(in).events.empty());
 }
 
 TEST(HomeDayShareText, LinesAndAnUndefinedIshaFarNorth) {

@@ -3,6 +3,7 @@
 // virtual time, with a local backend whose occasion answers the tests
 // choose. `homeDriver` moves the time, sets settings, scripts the backend and
 // counts what reached the controllers.
+#include <QCoroTask>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -20,6 +21,9 @@
 #include "features/occasions/application/occasion_preferences.h"
 #include "features/occasions/application/occasion_repository_provider.h"
 #include "features/occasions/application/occasions_controller.h"
+#include "features/prayer/application/audio_mode_controller.h"
+#include "features/prayer/platform/audio_policy_platform.h"
+#include "features/reminders/application/reminders_controller.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/settings_view_model.h"
 #include "features/weather/application/weather_providers.h"
@@ -58,6 +62,7 @@ class HomeDriver : public QObject {
   int occasionRequests = 0;
   int answerStatus = 500;
   QByteArray feed;
+  QVariantMap playbackStatus;
 
   QByteArray respond(const HttpRequest& request) {
     if (!request.path.contains("occasions")) return "HTTP/1.1 404 X\r\nContent-Length: 0\r\n\r\n";
@@ -131,6 +136,28 @@ class HomeDriver : public QObject {
     scope->invalidate(orvanta::workShiftControllerProvider);
   }
   Q_INVOKABLE void failSharing(bool fail) { share->fail = fail; }
+  // Replaces the stored personal events (a JSON array; "" removes them).
+  Q_INVOKABLE void seedEvents(const QString& json) {
+    const std::string key(orvanta::ReminderRepository::kKey);
+    if (json.isEmpty()) {
+      (void)store->remove(key);
+    } else {
+      (void)store->setString(key, json.toStdString());
+    }
+    scope->invalidate(orvanta::remindersControllerProvider);
+  }
+  // The meeting mode until an instant (ms since the epoch), or no quiet
+  // mode for 0, as a restart would read it from the store.
+  Q_INVOKABLE void setMeetingUntil(double ms) {
+    (void)store->setInt(orvanta::AudioModeController::kMeetingUntilKey, static_cast<std::int64_t>(ms));
+    (void)store->setInt(orvanta::AudioModeController::kNightUntilKey, 0);
+    scope->invalidate(orvanta::audioModeProvider);
+  }
+  // The platform's playback status map, as the permission checks read it.
+  Q_INVOKABLE void setPlaybackStatus(const QVariantMap& status) {
+    playbackStatus = status;
+    scope->invalidate(orvanta::playbackStatusProvider);
+  }
 };
 
 class Setup : public QObject {
@@ -162,6 +189,8 @@ class Setup : public QObject {
         orvanta::weather::weatherFailureReporterProvider.overrideWithValue(
             [](const orvanta::weather::WeatherFetchFailedReport&) {}),
         orvanta::shareServiceProvider.overrideWithValue(driver->share),
+        orvanta::playbackStatusProvider.overrideWith(
+            [driver](orvanta::state::Ref) -> QCoro::Task<QVariantMap> { co_return driver->playbackStatus; }),
     }));
     driver->scope = scopes_.back().get();
     driver->watch();

@@ -1,6 +1,7 @@
 #include "features/calendar/application/month_page_facts.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/formatting/calendar_digits.h"
@@ -8,6 +9,7 @@
 #include "core/l10n/localized_text.h"
 #include "features/occasions/domain/moon_in_scorpio_occasions.h"
 #include "features/occasions/domain/occasion_matcher.h"
+#include "features/reminders/domain/reminder_planner.h"
 #include "features/work_shift/domain/work_shift_day.h"
 #include "features/work_shift/presentation/work_shift_display.h"
 
@@ -82,6 +84,14 @@ MonthPage MonthPage::build(const MonthPageInputs& in) {
   const AppLocalizations& texts = formatter.localizations();
   const auto text = [&texts](std::string_view key) { return std::string(texts.text(key)); };
   page.cells.reserve(page.grid.cells().size());
+  // Only the page's own span is expanded: from its first day to its last.
+  std::map<IsoDay, std::vector<Reminder>> eventsByDay;
+  if (in.events && !in.events->empty()) {
+    const auto& slots = page.grid.cells();
+    const auto first = std::find_if(slots.begin(), slots.end(), [](const auto& s) { return s.has_value(); });
+    const auto last = std::find_if(slots.rbegin(), slots.rend(), [](const auto& s) { return s.has_value(); });
+    if (first != slots.end()) eventsByDay = ReminderPlanner::byDate(*in.events, converter, (*first)->day, (*last)->day);
+  }
   for (const std::optional<MonthCell>& slot : page.grid.cells()) {
     DayCellFacts cell;
     if (!slot) {
@@ -105,7 +115,10 @@ MonthPage MonthPage::build(const MonthPageInputs& in) {
     cell.tone = OccasionDayTone::of(occasions);
     cell.holiday = weekday == IsoDates::kFriday || occasions.isHoliday();
     cell.bold = cell.holiday || cell.today;
-    cell.eventDot = std::find(in.eventDays.begin(), in.eventDays.end(), day.day) != in.eventDays.end();
+    if (const auto found = eventsByDay.find(day.day); found != eventsByDay.end()) {
+      for (const Reminder& event : found->second) cell.events.push_back({event.id, event.title});
+    }
+    cell.eventDot = !cell.events.empty();
     if (in.workShifts) cell.shift = workShiftForDate(*in.workShifts, day.day);
     if (cell.shift) cell.shiftInitial = workShiftInitial(in.language, *cell.shift);
     decideColors(cell, in.brightness);

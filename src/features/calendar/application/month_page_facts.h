@@ -18,6 +18,7 @@
 #include "features/calendar/domain/month_grid.h"
 #include "features/occasions/domain/occasion.h"
 #include "features/occasions/domain/occasion_day_tone.h"
+#include "features/reminders/domain/reminder.h"
 #include "features/work_shift/domain/work_shift.h"
 
 namespace orvanta {
@@ -26,6 +27,13 @@ namespace orvanta {
 enum class CellBackground { none, primary, primaryContainer };
 enum class CellNumberColor { onSurface, onPrimary, holiday, onPrimaryContainer };
 enum class OccasionDotColor { none, scorpio, onPrimary, mourning, joy, primary, holiday };
+
+// A personal event on a day, as the day's menu lists it.
+struct DayEvent {
+  std::string id;
+  std::string title;
+  friend bool operator==(const DayEvent&, const DayEvent&) = default;
+};
 
 struct DayCellFacts {
   // A blank slot before the first or after the last day.
@@ -45,6 +53,8 @@ struct DayCellFacts {
   OccasionDotColor occasionDot = OccasionDotColor::none;
   // Mood colours resolved for the theme's brightness.
   std::uint32_t occasionDotArgb = 0;
+  // The personal events of the day, in the order of the stored list.
+  std::vector<DayEvent> events;
   bool eventDot = false;
   // The rota's shift of the day, with its one-letter mark; none while the
   // rota is off or not set up.
@@ -72,8 +82,9 @@ struct MonthPageInputs {
   IsoDay selected{};
   // The occasions of the page's span (matched here day by day).
   OccasionList occasions;
-  // Days that have personal events.
-  std::vector<IsoDay> eventDays;
+  // All personal events (enabled or not); each is expanded over the page's
+  // days here. None shows no events.
+  const std::vector<Reminder>* events = nullptr;
   // The rota; none shows no shifts.
   const WorkShiftSettings* workShifts = nullptr;
 };

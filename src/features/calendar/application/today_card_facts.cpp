@@ -10,6 +10,8 @@
 #include "features/calendar/application/month_page_facts.h"
 #include "features/occasions/domain/moon_in_scorpio_occasions.h"
 #include "features/occasions/domain/occasion_matcher.h"
+#include "features/reminders/domain/reminder_planner.h"
+#include "features/reminders/presentation/reminder_format.h"
 
 namespace orvanta {
 namespace {
@@ -99,6 +101,16 @@ TodayCard TodayCard::build(const TodayCardInputs& in) {
                                                            {"m", formatter.number(c.dayNumber)},
                                                            {"o", formatter.number(c.occasion->holidayDays)}});
     card.lines.push_back(holidayLine(title, text("todayHoliday")));
+  }
+
+  if (in.events && !in.events->empty()) {
+    const auto byDay = ReminderPlanner::byDate(*in.events, converter, in.shown, in.shown);
+    if (const auto found = byDay.find(in.shown); found != byDay.end()) {
+      for (const Reminder& event : found->second) {
+        card.events.push_back({event.id, event.title, ReminderText::time(event, texts, formatter),
+                               ReminderColors::of(event.colorIndex), event.isEnabled ? 1.0 : 0.4});
+      }
+    }
   }
   return card;
 }

@@ -4,6 +4,7 @@
 // line, the day's occasions, the holidays that began earlier and still run).
 //
 //   const TodayCard card = TodayCard::build(inputs);
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/calendar/calendar_converter.h"
 #include "core/l10n/app_language.h"
 #include "features/occasions/domain/occasion.h"
+#include "features/reminders/domain/reminder.h"
 
 namespace orvanta {
 
@@ -26,6 +28,19 @@ struct TodayOccasionLine {
   OccasionRef occasion;
   // The title, then ", Official holiday" for a holiday.
   std::string accessibleLabel;
+};
+
+// One personal event on the shown day.
+struct TodayEventRow {
+  std::string id;
+  std::string title;
+  // The event's time, or "All day".
+  std::string time;
+  // The event's colour (index clamped to the six colours), fully opaque.
+  std::uint32_t argb = 0;
+  // 1 for an enabled event, 0.4 for a disabled one.
+  double opacity = 1;
+  friend bool operator==(const TodayEventRow&, const TodayEventRow&) = default;
 };
 
 struct TodayDate {
@@ -48,6 +63,8 @@ struct TodayCardInputs {
   IsoDay today{};
   // The occasions shown for the day (matched here).
   OccasionList occasions;
+  // All personal events; those that fall on the shown day are listed.
+  const std::vector<Reminder>* events = nullptr;
 };
 
 struct TodayCard {
@@ -58,6 +75,8 @@ struct TodayCard {
   // other calendars are hidden.
   std::vector<TodayDate> secondary;
   std::vector<TodayOccasionLine> lines;
+  // The shown day's personal events, in the order of the stored list.
+  std::vector<TodayEventRow> events;
   // True when no line at all: the card says "No occasions on this day.".
   bool noOccasions() const { return lines.empty(); }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQml.Models
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -208,13 +209,9 @@ Item {
                         delegate: MonthDayCell {
                             width: pager.width / 7
                             height: card.cellHeight
-                            scale: 1
+                            numberScale: month.dayNumberScale
                             onTapped: (key) => month.selectDay(key)
-                            onLongPressed: (key, item) => {
-                                month.selectDay(key)
-                                dayMenu.dayKey = key
-                                dayMenu.popup(item)
-                            }
+                            onLongPressed: (key, item, events) => card.openDayMenu(key, item, events)
                         }
                     }
                 }
@@ -280,15 +277,81 @@ Item {
         }
     }
 
+    // A long press on a day: select it and offer a new event on it, then
+    // each of its personal events, whose editor opens on that occurrence.
+    function openDayMenu(dayKey, item, events) {
+        // Where the cell is, taken before the selection redraws the page.
+        const overlay = T.Overlay.overlay
+        const at = item.mapToItem(overlay, 0, item.height)
+        month.selectDay(dayKey)
+        dayMenu.dayKey = dayKey
+        dayMenu.events = events || []
+        dayMenu.parent = overlay
+        dayMenu.popup(at.x, at.y)
+    }
+    function chooseFromDayMenu(value) {
+        const path = month.dayMenuRoute(value, dayMenu.dayKey)
+        if (path.length > 0) card.openRoute(path, false)
+    }
+
+    component DayMenuItem: MenuItem {
+        id: menuItem
+        property string iconName
+        height: 48
+        contentItem: Row {
+            spacing: 12
+            AppIcon {
+                visible: menuItem.iconName.length > 0
+                name: menuItem.iconName
+                size: 20
+                color: Theme.colors.onSurfaceVariant
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                text: menuItem.text
+                textFormat: Text.PlainText
+                font: Theme.text.bodyLarge.font
+                color: Theme.colors.onSurface
+                elide: Text.ElideRight
+                width: menuItem.availableWidth - (menuItem.iconName.length > 0 ? 32 : 0)
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        background: Rectangle {
+            color: menuItem.highlighted ? Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.08)
+                                        : "transparent"
+        }
+    }
+
     Menu {
         id: dayMenu
         objectName: "monthDayMenu"
         property string dayKey
-        MenuItem {
+        property var events: []
+        width: Math.min(parent ? parent.width - 16 : 320, 320)
+        background: Rectangle {
+            implicitWidth: 200
+            radius: 4
+            color: Theme.colors.surfaceContainer
+        }
+        DayMenuItem {
             objectName: "monthDayMenuNew"
-            height: 48
+            iconName: "event_available"
             text: Localization.texts.text("monthAddEvent")
-            onTriggered: card.openRoute("/reminders/new?date=" + dayMenu.dayKey, false)
+            onTriggered: card.chooseFromDayMenu("new")
+        }
+        Instantiator {
+            model: dayMenu.events
+            // One item per event of the day (index and modelData come from
+            // the instantiator's context).
+            delegate: DayMenuItem {
+                readonly property var event: modelData
+                objectName: "monthDayMenuEvent_" + index
+                text: event.title
+                onTriggered: card.chooseFromDayMenu("edit:" + event.id)
+            }
+            onObjectAdded: (index, object) => dayMenu.insertItem(index + 1, object)
+            onObjectRemoved: (index, object) => dayMenu.removeItem(object)
         }
     }
 

@@ -20,6 +20,8 @@ Item {
     required property int occasionDot
     required property color occasionDotColor
     required property bool eventDot
+    // The day's personal events (maps with id and title), for its menu.
+    required property var events
     required property bool hasWash
     required property color washFirst
     required property color washSecond
@@ -34,9 +36,10 @@ Item {
     required property string shiftInitial
     required property string shiftMark
 
-    property real scale: 1
+    // The day-number size setting; it scales the number and the rota's letter.
+    property real numberScale: 1
     signal tapped(string dayKey)
-    signal longPressed(string dayKey, Item cell)
+    signal longPressed(string dayKey, Item cell, var events)
 
     objectName: blank ? "" : "day_" + dayKey
     readonly property bool rtl: LayoutMirroring.enabled
@@ -123,7 +126,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     font.family: Theme.fontFamily
-                    font.pixelSize: (numberRow.wide ? 11 : 10) * cell.scale
+                    font.pixelSize: (numberRow.wide ? 11 : 10) * cell.numberScale
                     font.weight: Font.Bold
                     fontSizeMode: Text.Fit
                     minimumPixelSize: 6
@@ -141,7 +144,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     font.family: Theme.fontFamily
-                    font.pixelSize: ((Theme.text.titleMedium.font.pixelSize > 0 ? Theme.text.titleMedium.font.pixelSize : 16) + 3) * cell.scale
+                    font.pixelSize: ((Theme.text.titleMedium.font.pixelSize > 0 ? Theme.text.titleMedium.font.pixelSize : 16) + 3) * cell.numberScale
                     font.weight: cell.bold ? Font.Bold : Font.Medium
                     fontSizeMode: Text.Fit
                     minimumPixelSize: 8
@@ -165,7 +168,7 @@ Item {
                     text: cell.otherDays.length > 0 ? cell.otherDays[0] : ""
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
-                    font.pixelSize: 10 * cell.scale
+                    font.pixelSize: 10
                     lineHeight: 1.1
                     color: cell.otherTextColor
                 }
@@ -178,7 +181,7 @@ Item {
                     text: cell.otherDays.length > 1 ? cell.otherDays[1] : cell.otherDays.length > 0 ? cell.otherDays[0] : ""
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
-                    font.pixelSize: 10 * cell.scale
+                    font.pixelSize: 10
                     lineHeight: 1.1
                     color: cell.otherTextColor
                 }
@@ -209,6 +212,6 @@ Item {
     TapHandler {
         enabled: !cell.blank
         onTapped: cell.tapped(cell.dayKey)
-        onLongPressed: cell.longPressed(cell.dayKey, cell)
+        onLongPressed: cell.longPressed(cell.dayKey, cell, cell.events)
     }
 }

@@ -12,8 +12,9 @@ Item {
 
     signal openRoute(string path, var extra)
     signal message(string text)
-    signal occasionsRequested()
     readonly property alias model: today
+    // The occasion details sheet, made the first time an occasion is tapped.
+    readonly property alias detailsSheet: details.item
     readonly property color ink: Theme.colors.onPrimaryContainer
     readonly property color holidayColor: Theme.dark ? "#FF8A80" : "#D32F2F"
 
@@ -292,18 +293,122 @@ Item {
                 }
                 TapHandler {
                     enabled: line.modelData.occasionId >= 0
-                    // Until the occasion details exist: the occasions dialog.
-                    onTapped: card.occasionsRequested()
+                    onTapped: card.openDetails(line.modelData.occasion, today.dayKey)
                 }
             }
         }
 
         Divider {}
+        Text {
+            objectName: "todayEventsHeading"
+            visible: today.events.length > 0
+            Layout.fillWidth: true
+            text: Localization.texts.text("dayPersonalEvents")
+            textFormat: Text.PlainText
+            font: Theme.text.titleSmall.font
+            color: card.ink
+            horizontalAlignment: Text.AlignLeft
+        }
+        Repeater {
+            model: today.events
+            delegate: Item {
+                id: eventRow
+                required property var modelData
+                required property int index
+                objectName: "todayEvent_" + index
+                Layout.fillWidth: true
+                implicitHeight: Math.max(40, eventLine.implicitHeight + 8)
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.title + "، " + modelData.time
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 14
+                    color: card.ink
+                    opacity: eventTap.pressed ? 0.12 : eventHover.hovered ? 0.06 : 0
+                }
+                RowLayout {
+                    id: eventLine
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    spacing: 12
+                    AppIcon {
+                        objectName: "todayEventIcon"
+                        name: "event"
+                        size: 20
+                        color: eventRow.modelData.color
+                        opacity: eventRow.modelData.opacity
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: eventRow.modelData.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font: Theme.text.bodyMedium.font
+                        color: card.ink
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    Text {
+                        objectName: "todayEventTime"
+                        text: eventRow.modelData.time
+                        textFormat: Text.PlainText
+                        font: Theme.text.bodySmall.font
+                        color: card.ink
+                    }
+                }
+                HoverHandler { id: eventHover }
+                TapHandler {
+                    id: eventTap
+                    onTapped: card.openRoute(today.eventRoute(eventRow.modelData.id), false)
+                }
+            }
+        }
         TextButton {
+            id: eventForDay
             objectName: "todayEventForDay"
             Layout.fillWidth: true
             text: Localization.texts.text("todayEventForDay")
-            onClicked: card.openRoute("/reminders/new?date=" + today.dayKey, false)
+            contentItem: Item {
+                implicitWidth: eventForDayRow.implicitWidth
+                implicitHeight: eventForDayRow.implicitHeight
+                Row {
+                    id: eventForDayRow
+                    anchors.centerIn: parent
+                    spacing: 8
+                    AppIcon {
+                        id: eventForDayIcon
+                        name: "event_available"
+                        size: 18
+                        color: Theme.colors.primary
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        width: Math.min(implicitWidth, eventForDay.availableWidth - eventForDayIcon.width - 8)
+                        text: eventForDay.text
+                        textFormat: Text.PlainText
+                        font: eventForDay.font
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 8
+                        maximumLineCount: 1
+                        color: Theme.colors.primary
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
+            onClicked: card.openRoute(today.newEventRoute(), false)
+        }
+    }
+
+    function openDetails(occasion, dayKey) {
+        details.active = true
+        details.item.openFor(occasion, dayKey)
+    }
+    Loader {
+        id: details
+        active: false
+        sourceComponent: OccasionDetailsSheet {
+            onMessage: (text) => card.message(text)
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QtCore/qdebug.h>
 
+#include "app/router/app_routes.h"
 #include "app/scope/app_scope.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/formatting/calendar_digits.h"
@@ -146,6 +147,14 @@ QString MonthCardModel::yearLabel(int year) const {
 void MonthCardModel::selectDay(const QString& dayKey) {
   if (!scope_) return;
   if (const auto day = IsoDates::tryParse(dayKey.toStdString())) scope_->read(selectedDateProvider.notifier()).select(*day);
+}
+
+QString MonthCardModel::dayMenuRoute(const QString& value, const QString& dayKey) const {
+  static const QString kEdit = QStringLiteral("edit:");
+  if (!IsoDates::tryParse(dayKey.toStdString())) return {};
+  if (value == QLatin1String("new")) return AppRoutes::reminderNew(dayKey);
+  if (value.startsWith(kEdit) && value.size() > kEdit.size()) return AppRoutes::reminderEdit(value.mid(kEdit.size()), dayKey);
+  return {};
 }
 
 }  // namespace orvanta

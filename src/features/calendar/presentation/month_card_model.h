@@ -92,6 +92,10 @@ class MonthCardModel : public QObject, public QQmlParserStatus {
   Q_INVOKABLE QString yearLabel(int year) const;
   // Selects a day (its day key "YYYY-MM-DD").
   Q_INVOKABLE void selectDay(const QString& dayKey);
+  // Where a choice of a day's menu leads: "new" to a new event on the day,
+  // "edit:<id>" to that event's editor for the day's occurrence; empty for
+  // anything else.
+  Q_INVOKABLE QString dayMenuRoute(const QString& value, const QString& dayKey) const;
 
  signals:
   void changed();

@@ -1,12 +1,15 @@
 #include "features/calendar/presentation/month_page_model.h"
 
 #include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QtCore/qdebug.h>
 
 #include "app/scope/app_scope.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/displayed_month_controller.h"
 #include "features/calendar/application/displayed_occasions_provider.h"
+#include "features/reminders/application/reminders_controller.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/work_shift/application/work_shift_controller.h"
 #include "features/work_shift/presentation/work_shift_display.h"
@@ -40,6 +43,7 @@ void MonthPageModel::bind(state::ProviderContainer& scope) {
     subscriptions_.push_back(scope.listen(displayedOccasionsProvider, again));
     subscriptions_.push_back(scope.listen(settingsControllerProvider, again));
     subscriptions_.push_back(scope.listen(workShiftControllerProvider, again));
+    subscriptions_.push_back(scope.listen(remindersControllerProvider, again));
     subscriptions_.push_back(scope.listen(displayedMonthProvider, [this](const auto* before, const auto& now) {
       // Only the calendar system matters to a page; the shown month does not.
       if (!before || before->system != now.system) rebuild();
@@ -94,7 +98,11 @@ void MonthPageModel::rebuild() {
       in.selected = scope.read(effectiveSelectedDateProvider);
       const MonthGrid grid = MonthGrid::build(converter, page.system, in.firstWeekday, page.month, page.year);
       const std::vector<MonthCell> days = grid.days();
-      if (!days.empty()) in.occasions = scope.read(displayedOccasionsProvider)(days.front().day, days.back().day);
+      const ReminderList events = scope.read(remindersControllerProvider);
+      if (!days.empty()) {
+        in.occasions = scope.read(displayedOccasionsProvider)(days.front().day, days.back().day);
+        in.events = &events.items();
+      }
       cells = MonthPage::build(in).cells;
       ++builds_;
     }
@@ -102,9 +110,17 @@ void MonthPageModel::rebuild() {
     qWarning().noquote() << "calendar.month_page_failed:" << e.what();
     cells.clear();
   }
-  beginResetModel();
-  page_ = std::move(cells);
-  endResetModel();
+  if (!cells.empty() && cells.size() == page_.size()) {
+    // The same days in new colours (a new selection, today, occasions):
+    // the cells stay, so their transitions run and nothing holding one of
+    // them (an open menu's anchor) loses it.
+    page_ = std::move(cells);
+    emit dataChanged(index(0), index(rowCount() - 1));
+  } else {
+    beginResetModel();
+    page_ = std::move(cells);
+    endResetModel();
+  }
   emit rebuilt();
 }
 
@@ -133,6 +149,14 @@ QVariant MonthPageModel::data(const QModelIndex& index, int role) const {
     case OccasionDotRole: return static_cast<int>(c.occasionDot);
     case OccasionDotColorRole: return argb(c.occasionDotArgb);
     case EventDotRole: return c.eventDot;
+    case EventsRole: {
+      QVariantList out;
+      for (const DayEvent& e : c.events) {
+        out.push_back(QVariantMap{{QStringLiteral("id"), QString::fromStdString(e.id)},
+                                  {QStringLiteral("title"), QString::fromStdString(e.title)}});
+      }
+      return out;
+    }
     case HasWashRole: return c.wash.has_value();
     case WashFirstRole: return c.wash ? argb(c.wash->stops.front().argb) : QColor(Qt::transparent);
     case WashSecondRole: return c.wash ? argb(c.wash->stops.back().argb) : QColor(Qt::transparent);
@@ -173,6 +197,7 @@ QHash<int, QByteArray> MonthPageModel::roleNames() const {
       {OccasionDotRole, "occasionDot"},
       {OccasionDotColorRole, "occasionDotColor"},
       {EventDotRole, "eventDot"},
+      {EventsRole, "events"},
       {HasWashRole, "hasWash"},
       {WashFirstRole, "washFirst"},
       {WashSecondRole, "washSecond"},

@@ -41,6 +41,7 @@ class MonthPageModel : public QAbstractListModel, public QQmlParserStatus {
     OccasionDotRole,  // OccasionDotColor as an int
     OccasionDotColorRole,
     EventDotRole,
+    EventsRole,  // the day's personal events: maps with id and title
     HasWashRole,
     WashFirstRole,
     WashSecondRole,

@@ -3,6 +3,7 @@
 #include <QVariantMap>
 #include <QtCore/qdebug.h>
 
+#include "app/router/app_routes.h"
 #include "app/scope/app_scope.h"
 #include "core/l10n/app_localizations.h"
 #include "core/share/share_service.h"
@@ -12,7 +13,9 @@
 #include "features/calendar/application/displayed_occasions_provider.h"
 #include "features/calendar/application/today_card_facts.h"
 #include "features/occasions/domain/occasion_title_style.h"
+#include "features/occasions/presentation/occasion_view_values.h"
 #include "features/prayer/application/prayer_providers.h"
+#include "features/reminders/application/reminders_controller.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/work_shift/application/work_shift_controller.h"
 #include "features/work_shift/presentation/work_shift_display.h"
@@ -45,6 +48,7 @@ void TodayCardModel::bind(state::ProviderContainer& scope) {
     subscriptions_.push_back(scope.listen(settingsControllerProvider, again));
     subscriptions_.push_back(scope.listen(displayedOccasionsProvider, again));
     subscriptions_.push_back(scope.listen(workShiftControllerProvider, again));
+    subscriptions_.push_back(scope.listen(remindersControllerProvider, again));
     scope_ = &scope;
     rebuild();
   } catch (const std::exception& e) {
@@ -81,6 +85,8 @@ void TodayCardModel::rebuild() {
   in.shown = scope.read(effectiveSelectedDateProvider);
   in.today = scope.read(todayProvider);
   in.occasions = scope.read(displayedOccasionsProvider)(in.shown, in.shown);
+  const ReminderList events = scope.read(remindersControllerProvider);
+  in.events = &events.items();
   const TodayCard card = TodayCard::build(in);
   const AppLocalizations texts(settings.language());
 
@@ -110,6 +116,7 @@ void TodayCardModel::rebuild() {
                     {"holidayTag", q(line.holidayTag)},
                     {"description", q(line.description)},
                     {"occasionId", line.occasion ? static_cast<double>(line.occasion->id) : -1.0},
+                    {"occasion", line.occasion ? occasionHandle(line.occasion) : QVariant()},
                     {"accessibleLabel", q(line.accessibleLabel)},
                     {"styled", false},
                     {"fill", QColor(Qt::transparent)},
@@ -136,6 +143,14 @@ void TodayCardModel::rebuild() {
     lines_.push_back(row);
   }
   noOccasions_ = card.noOccasions();
+  events_.clear();
+  for (const TodayEventRow& event : card.events) {
+    events_.push_back(QVariantMap{{"id", q(event.id)},
+                                  {"title", q(event.title)},
+                                  {"time", q(event.time)},
+                                  {"color", QColor::fromRgba(event.argb)},
+                                  {"opacity", event.opacity}});
+  }
   emit changed();
 }
 
@@ -157,5 +172,9 @@ bool TodayCardModel::share(qreal x, qreal y, qreal width, qreal height) {
   if (!shared) emit shareFailed();
   return shared;
 }
+
+QString TodayCardModel::eventRoute(const QString& id) const { return AppRoutes::reminderEdit(id, dayKey_); }
+
+QString TodayCardModel::newEventRoute() const { return AppRoutes::reminderNew(dayKey_); }
 
 }  // namespace orvanta

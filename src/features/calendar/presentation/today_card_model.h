@@ -10,7 +10,8 @@
 //   Repeater { model: today.lines; delegate: … modelData.title … }
 //
 // `lines` holds maps with: title, holiday, holidayTag, description,
-// occasionId (-1 for the Friday line and continuing holidays), styled (a
+// occasionId (-1 for the Friday line and continuing holidays), occasion (its
+// handle, for the details sheet), styled (a
 // title box or colour of its own), fill, textColor, bold, moodIcon (empty or
 // a Material icon name), moodTooltip, iconColor, accessibleLabel.
 #include <QColor>
@@ -45,6 +46,9 @@ class TodayCardModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariantList secondary READ secondary NOTIFY changed)
   Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)
   Q_PROPERTY(bool noOccasions READ noOccasions NOTIFY changed)
+  // The shown day's personal events: maps with id, title, time, color and
+  // opacity (0.4 for a disabled event).
+  Q_PROPERTY(QVariantList events READ events NOTIFY changed)
   // The rota's shift of the shown day (a WorkShiftKind), −1 for none, and
   // its label.
   Q_PROPERTY(int shiftKind READ shiftKind NOTIFY changed)
@@ -74,12 +78,17 @@ class TodayCardModel : public QObject, public QQmlParserStatus {
   QVariantList secondary() const { return secondary_; }
   QVariantList lines() const { return lines_; }
   bool noOccasions() const { return noOccasions_; }
+  QVariantList events() const { return events_; }
   int shiftKind() const { return shiftKind_; }
   QString shiftLabel() const { return shiftLabel_; }
 
   // Shares the shown day's text, anchored at the button's rectangle; false
   // (and shareFailed) when it could not be shared.
   Q_INVOKABLE bool share(qreal x, qreal y, qreal width, qreal height);
+  // The editor of an event for its occurrence on the shown day.
+  Q_INVOKABLE QString eventRoute(const QString& id) const;
+  // A new event on the shown day.
+  Q_INVOKABLE QString newEventRoute() const;
 
  signals:
   void changed();
@@ -105,6 +114,7 @@ class TodayCardModel : public QObject, public QQmlParserStatus {
   QVariantList secondary_;
   QVariantList lines_;
   bool noOccasions_ = true;
+  QVariantList events_;
   int shiftKind_ = -1;
   QString shiftLabel_;
 };

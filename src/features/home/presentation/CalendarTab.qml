@@ -101,7 +101,6 @@ Flickable {
                 Layout.alignment: Qt.AlignTop
                 onOpenRoute: (path, extra) => tab.openRoute(path, extra)
                 onMessage: (text) => tab.message(text)
-                onOccasionsRequested: tab.occasionsRequested()
             }
         }
         Item { implicitHeight: 12 }

@@ -125,10 +125,76 @@ Rectangle {
         }
     }
 
+    // While a playback check is not ready (never on this desktop build).
+    Item {
+        id: permissionsBanner
+        objectName: "homePermissionsBanner"
+        anchors.top: appBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        visible: home.missingPermissions > 0
+        height: visible ? permissionsPanel.height + 16 : 0
+
+        Rectangle {
+            id: permissionsPanel
+            width: Math.min(parent.width - 32, 840)
+            height: permissionsRow.implicitHeight + 24
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 8
+            radius: 14
+            color: Theme.colors.tertiaryContainer
+            Accessible.role: Accessible.Button
+            Accessible.name: Localization.texts.text("homePermissionsTitle") + "، " + home.permissionsLine
+            RowLayout {
+                id: permissionsRow
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                spacing: 12
+                Rectangle {
+                    implicitWidth: 36
+                    implicitHeight: 36
+                    radius: 18
+                    color: Qt.rgba(Theme.colors.onTertiaryContainer.r, Theme.colors.onTertiaryContainer.g, Theme.colors.onTertiaryContainer.b, 0.12)
+                    AppIcon { anchors.centerIn: parent; name: "notifications_active"; size: 20; color: Theme.colors.onTertiaryContainer }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Text {
+                        Layout.fillWidth: true
+                        text: Localization.texts.text("homePermissionsTitle")
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.text.labelLarge.font.pixelSize
+                        font.weight: Font.Bold
+                        color: Theme.colors.onTertiaryContainer
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                    Text {
+                        objectName: "homePermissionsLine"
+                        Layout.fillWidth: true
+                        text: home.permissionsLine
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: Theme.text.bodySmall.font
+                        color: Theme.colors.onTertiaryContainer
+                        horizontalAlignment: Text.AlignLeft
+                    }
+                }
+                AppIcon { name: "arrow_forward"; size: 20; mirrorInRightToLeft: true; color: Theme.colors.onTertiaryContainer }
+            }
+            TapHandler { onTapped: screen.openRoute("/prayer-settings/reliability", false) }
+        }
+    }
+
     // While a quiet mode with an end is in force.
     QuietModeBanner {
         id: quietBanner
-        anchors.top: appBar.bottom
+        anchors.top: permissionsBanner.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         visible: home.quietBanner

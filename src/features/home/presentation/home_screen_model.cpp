@@ -1,16 +1,21 @@
 #include "features/home/presentation/home_screen_model.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <qcoro/qcorofuture.h>
 #include <QtCore/qdebug.h>
 
 #include "app/binding/first_rendered_frame_provider.h"
 #include "app/scope/app_scope.h"
+#include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/text_template.h"
 #include "core/diagnostics/detached_task.h"
 #include "features/occasions/application/occasions_controller.h"
 #include "features/prayer/application/audio_mode_controller.h"
 #include "features/prayer/application/prayer_providers.h"
+#include "features/prayer/application/prayer_reliability.h"
+#include "features/prayer/platform/audio_policy_platform.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/weather/application/weather_controller.h"
 #include "features/weather/application/weather_location_controller.h"
@@ -22,6 +27,20 @@ namespace {
 QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 bool showCardOf(const PrayerSettings& settings) { return settings.showCard; }
+
+// The text key of a playback check's label ("reliabilityCheckBattery").
+std::string permissionLabelKey(PrayerPermission permission) {
+  std::string name(prayerPermissionName(permission));
+  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return "reliabilityCheck" + name;
+}
+
+// The end of a quiet mode as the wall clock shows it.
+std::string localTimeOf(Instant instant, const CalendarDateFormatter& formatter) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count();
+  const QTime time = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().time();
+  return formatter.time(time.hour(), time.minute());
+}
 
 }  // namespace
 
@@ -45,6 +64,8 @@ void HomeScreenModel::bind(state::ProviderContainer& scope) {
     subscriptions_.push_back(scope.listen(occasionsProvider, again));
     subscriptions_.push_back(scope.listen(settingsControllerProvider, again));
     subscriptions_.push_back(scope.listen(audioModeProvider, again));
+    subscriptions_.push_back(scope.listen(playbackStatusProvider, again));
+    subscriptions_.push_back(scope.listen(prayerManualReviewsProvider, again));
     scope_ = &scope;
     rebuild();
   } catch (const std::exception& e) {
@@ -57,7 +78,9 @@ void HomeScreenModel::bind(state::ProviderContainer& scope) {
 void HomeScreenModel::rebuild() {
   if (!scope_) return;
   state::ProviderContainer& scope = *scope_;
-  const AppLocalizations texts(scope.read(settingsControllerProvider).language());
+  const AppLanguage language = scope.read(settingsControllerProvider).language();
+  const AppLocalizations texts(language);
+  const CalendarDateFormatter formatter(language);
   placeName_ = QString::fromStdString(scope.read(weather::weatherLocationProvider).name);
   showPrayerCard_ = scope.read(prayerSettingsProvider).showCard;
 
@@ -80,7 +103,25 @@ void HomeScreenModel::rebuild() {
     case AudioMode::meeting: quietIcon_ = QStringLiteral("notifications_paused"); quietColorKind_ = 2; break;
   }
   quietBanner_ = quiet.until.has_value();
-  quietTooltip_ = q(texts.text("homeMuteTemporarily"));
+  quietTooltip_ = quiet.until ? q(fillTemplate(texts.text("homeMutedUntil"), {{"time", localTimeOf(*quiet.until, formatter)}}))
+                              : q(texts.text("homeMuteTemporarily"));
+
+  // A status map that has not arrived or failed to load has no checks.
+  const auto& status = scope.read(playbackStatusProvider);
+  std::vector<PrayerPermission> missing;
+  for (const PrayerPermissionCheck& check :
+       prayerPermissionChecks(status.hasValue() ? status.value() : QVariantMap(), scope.read(prayerManualReviewsProvider))) {
+    if (!check.ready) missing.push_back(check.permission);
+  }
+  missingPermissions_ = static_cast<int>(missing.size());
+  permissionsLine_.clear();
+  if (!missing.empty()) {
+    const std::string label(texts.text(permissionLabelKey(missing.front())));
+    permissionsLine_ = missing.size() == 1
+                           ? q(label)
+                           : q(fillTemplate(texts.text("homePermissionsMore"),
+                                            {{"label", label}, {"n", formatter.number(static_cast<int>(missing.size()) - 1)}}));
+  }
   emit changed();
 }
 

@@ -36,6 +36,11 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(int quietColorKind READ quietColorKind NOTIFY changed)
   Q_PROPERTY(QString quietTooltip READ quietTooltip NOTIFY changed)
   Q_PROPERTY(bool quietBanner READ quietBanner NOTIFY changed)
+  // The playback checks that are not ready: the banner shows while any is
+  // missing (never in this build, whose status map is empty).
+  Q_PROPERTY(int missingPermissions READ missingPermissions NOTIFY changed)
+  // The first missing check's label, and "and n more" for the others.
+  Q_PROPERTY(QString permissionsLine READ permissionsLine NOTIFY changed)
 
  public:
   explicit HomeScreenModel(QObject* parent = nullptr);
@@ -55,6 +60,8 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
   int quietColorKind() const { return quietColorKind_; }
   QString quietTooltip() const { return quietTooltip_; }
   bool quietBanner() const { return quietBanner_; }
+  int missingPermissions() const { return missingPermissions_; }
+  QString permissionsLine() const { return permissionsLine_; }
 
   // Once the first frame is on screen: an occasions refresh, then a weather
   // refresh, neither awaited. Runs once per model.
@@ -84,6 +91,8 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
   int quietColorKind_ = 0;
   QString quietTooltip_;
   bool quietBanner_ = false;
+  int missingPermissions_ = 0;
+  QString permissionsLine_;
 };
 
 }  // namespace orvanta

@@ -40,6 +40,28 @@ Item {
             homeDriver.answer(500)
             homeDriver.failSharing(false)
             homeDriver.seedRota("")
+            homeDriver.seedEvents("")
+            homeDriver.setPlaybackStatus({})
+            homeDriver.setMeetingUntil(0)
+        }
+
+        SignalSpy { id: routes; signalName: "openRoute" }
+
+        function event(id, title, frequency, day, extra) {
+            const e = { id: id, title: title,
+                        rule: { frequency: frequency, start: { calendar: "gregorian", year: 2025, month: 1, day: day } },
+                        createdAt: "2025-01-01T00:00:00.000Z", updatedAt: "2025-01-01T00:00:00.000Z" }
+            for (const key in extra || {}) e[key] = extra[key]
+            return e
+        }
+        // Tuesdays from the 7th at 18:30, a single event on the 14th, and
+        // one today (the 8th) for the whole day.
+        function seedThreeEvents() {
+            homeDriver.seedEvents(JSON.stringify([
+                event("gym", "Gym", "weekly", 7, { time: "18:30", colorIndex: 1 }),
+                event("dentist", "Dentist", "once", 14),
+                event("call", "Call", "once", 8, { colorIndex: 3 }),
+            ]))
         }
 
         function test_cardsStandSideBySideFrom1024_data() {
@@ -243,6 +265,114 @@ Item {
             const snack = named("snackBar")
             tryVerify(() => snack.visible)
             compare(snack.text, "Sharing failed. Please try again.")
+        }
+    
+        function test_aDayWithTwoEventsOffersThemInItsMenu() {
+            seedThreeEvents()
+            make(800)
+            routes.target = screen
+            routes.clear()
+            const day = named("day_2025-01-14")
+            tryCompare(day, "eventDot", true)
+            compare(day.events.length, 2)
+            verify(day.accessibleLabel.endsWith("Personal events"))
+            const dot = named("calendar_event_dot", day)
+            verify(dot.visible)
+            compare(dot.border.width, 1.2)
+            verify(Qt.colorEqual(dot.border.color, Theme.colors.tertiary))
+            // On today's cell the outline is on-primary; a day without events has none.
+            verify(Qt.colorEqual(named("calendar_event_dot", named("day_2025-01-08")).border.color, Theme.colors.onPrimary))
+            verify(!named("calendar_event_dot", named("day_2025-01-09")).visible)
+            verify(!named("day_2025-01-09").accessibleLabel.endsWith("Personal events"))
+
+            const card = named("homeMonthCard")
+            card.openDayMenu("2025-01-14", day, day.events)
+            const menu = named("monthDayMenu", card)
+            tryVerify(() => menu.opened)
+            compare(homeDriver.selectedDay(), "2025-01-14")
+            compare(menu.count, 3)
+            compare(menu.itemAt(0).text, "Add an event and reminders for this day")
+            compare(menu.itemAt(1).text, "Gym")
+            compare(menu.itemAt(2).text, "Dentist")
+            // Every item is 48 high, one under the other.
+            tryVerify(() => menu.itemAt(2).y === 96)
+            mouseClick(menu.itemAt(2))
+            tryVerify(() => !menu.visible)
+            compare(routes.count, 1)
+            compare(routes.signalArguments[0][0], "/reminders/dentist?occurrence=2025-01-14")
+
+            // A day with one event: two items; "new" opens a new event on it.
+            const single = named("day_2025-01-28")
+            card.openDayMenu("2025-01-28", single, single.events)
+            tryVerify(() => menu.opened)
+            compare(menu.count, 2)
+            tryVerify(() => menu.itemAt(1).y === 48)
+            mouseClick(menu.itemAt(0))
+            tryVerify(() => !menu.visible)
+            compare(routes.signalArguments[1][0], "/reminders/new?date=2025-01-28")
+        }
+
+        function test_theTodayCardListsTheShownDaysEvents() {
+            seedThreeEvents()
+            make(800)
+            routes.target = screen
+            routes.clear()
+            const card = named("homeTodayCard")
+            tryCompare(card.model.events, "length", 1)
+            verify(named("todayEventsHeading", card).visible)
+            const row = named("todayEvent_0", card)
+            compare(named("todayEventTime", row).text, "All day")
+            verify(Qt.colorEqual(named("todayEventIcon", row).color, "#E53935"))
+            mouseClick(row)
+            compare(routes.signalArguments[0][0], "/reminders/call?occurrence=2025-01-08")
+
+            mouseClick(named("day_2025-01-09"))
+            tryCompare(card.model.events, "length", 0)
+            verify(!named("todayEventsHeading", card).visible)
+            mouseClick(named("todayEventForDay", card))
+            compare(routes.signalArguments[1][0], "/reminders/new?date=2025-01-09")
+        }
+
+        function test_thePermissionsBannerShowsOnlyMissingChecks() {
+            make(800)
+            const banner = named("homePermissionsBanner")
+            verify(!banner.visible)
+            homeDriver.setPlaybackStatus({ notifications: false, exact: true, battery: false })
+            tryVerify(() => banner.visible)
+            compare(named("homePermissionsLine", banner).text, "Notification permission and 1 more")
+            homeDriver.setPlaybackStatus({ notifications: true, exact: true, battery: true })
+            tryVerify(() => !banner.visible)
+        }
+
+        function test_theQuietButtonNamesTheEndOfTheMeetingMode() {
+            make(800)
+            compare(screen.home.quietTooltip, "Mute temporarily")
+            // 14:30 in Tehran on the test's day.
+            homeDriver.setMeetingUntil(Date.UTC(2025, 0, 8, 11, 0))
+            tryCompare(screen.home, "quietTooltip", "Muted until 14:30")
+            compare(screen.home.quietIcon, "notifications_paused")
+            compare(screen.home.quietColorKind, 2)
+        }
+    
+        function test_tappingAnOccasionOpensItsDetails() {
+            make(800)
+            homeDriver.advance(60000)
+            tryVerify(() => homeDriver.status() !== "loading", 20000)
+            homeDriver.answer(200, '[{"id": 5, "calendar": "gregorian", "month": 1, "day": 8, "title": {"fa": "روز درخت", "en": "Tree day"}}]')
+            homeDriver.refresh(true)
+            tryVerify(() => homeDriver.status() === "updated", 20000)
+            const card = named("homeTodayCard")
+            tryCompare(card.model.lines, "length", 1)
+            mouseClick(named("todayLine_0", card))
+            tryVerify(() => card.detailsSheet !== null && card.detailsSheet.opened)
+            compare(card.detailsSheet.details.title, "Tree day")
+            compare(card.detailsSheet.details.dayKey, "2025-01-08")
+            card.detailsSheet.close()
+            tryVerify(() => !card.detailsSheet.visible)
+
+            homeDriver.answer(200, "[]")
+            homeDriver.refresh(true)
+            tryCompare(card.model.lines, "length", 0, 20000)
         }
     }
 }
