@@ -380,8 +380,14 @@ Item {
             tryVerify(() => homeDriver.status() === "updated", 20000)
             const card = named("homeTodayCard")
             tryCompare(card.model.lines, "length", 1)
-            mouseClick(named("todayLine_0", card))
-            tryVerify(() => card.detailsSheet !== null && card.detailsSheet.opened, 20000)
+            // The occasion's line is laid out (given its width) a frame
+            // after it is made; a tap before that finds nothing.
+            tryVerify(() => {
+                const line = findChild(card, "todayLine_0")
+                return line !== null && line.modelData.occasionId >= 0 && line.width > 0
+            })
+            mouseClick(findChild(card, "todayLine_0"))
+            tryVerify(() => card.detailsSheet !== null && card.detailsSheet.opened)
             compare(card.detailsSheet.details.title, "Tree day")
             compare(card.detailsSheet.details.dayKey, "2025-01-08")
             card.detailsSheet.close()
