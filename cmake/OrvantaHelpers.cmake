@@ -91,16 +91,55 @@ endfunction()
 
 # Test files spend most of their compile time in the same GoogleTest, Qt and
 # standard headers; compiled a few at a time in one unit, they parse those once
-# per batch. The batch stays small so that touching one test file rebuilds
-# little. A test file's own helpers live in an anonymous namespace, and two
+# per batch. Eight files per batch halve the parsing of four while a touched
+# test file still rebuilds only its own batch. A test file's own helpers live in an anonymous namespace, and two
 # files of one test target must not give theirs the same name.
 option(ORVANTA_UNITY_TESTS "Compile the files of a test target in small batches" ON)
-set(ORVANTA_UNITY_BATCH 4 CACHE STRING "Test files compiled together in one unit")
+set(ORVANTA_UNITY_BATCH 8 CACHE STRING "Test files compiled together in one unit")
 
 function(_orvanta_unity_test target)
   if(ORVANTA_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${ORVANTA_UNITY_BATCH})
+  endif()
+endfunction()
+
+# Tests are grouped by their folder under tests/ ("features/settings",
+# "core/calendar/formatting"). Every test of a folder carries the folder as a
+# label, and the target tests.<folder, dots for slashes> builds the test
+# programs of the folder and of those below it, so one area can be rebuilt and
+# re-run alone after an edit (scripts/test-area). A folder whose tests run a
+# program of their own (not a test program) names it with
+# orvanta_test_area_needs(<target>).
+function(_orvanta_test_area out)
+  file(RELATIVE_PATH area ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  set(${out} "${area}" PARENT_SCOPE)
+endfunction()
+
+function(_orvanta_label_folder_tests)
+  _orvanta_test_area(area)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    set_property(TEST ${test} APPEND PROPERTY LABELS "${area}")
+  endforeach()
+endfunction()
+
+function(orvanta_test_area_needs target)
+  _orvanta_test_area(area)
+  string(REPLACE "/" ";" parts "${area}")
+  set(path "tests")
+  foreach(part IN LISTS parts)
+    set(path "${path}.${part}")
+    if(NOT TARGET ${path})
+      add_custom_target(${path})
+    endif()
+    add_dependencies(${path} ${target})
+  endforeach()
+  # Plain add_test calls of the folder are labelled once it has been read.
+  get_property(scheduled DIRECTORY PROPERTY ORVANTA_AREA_LABELS_SCHEDULED)
+  if(NOT scheduled)
+    set_property(DIRECTORY PROPERTY ORVANTA_AREA_LABELS_SCHEDULED ON)
+    cmake_language(DEFER CALL _orvanta_label_folder_tests)
   endif()
 endfunction()
 
@@ -118,8 +157,12 @@ function(orvanta_gtest name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   _orvanta_warnings(${name})
   _orvanta_automoc_where_needed(${name})
+  orvanta_test_area_needs(${name})
+  _orvanta_test_area(area)
+  # Discovered tests exist only when ctest runs, so they get the folder's
+  # label here rather than from the folder's test list.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS};${area}")
 endfunction()
 
 # Oracle tests compare against npm reference implementations. They must not
@@ -177,6 +220,7 @@ function(orvanta_node_test name script)
     return()
   endif()
   set(oracles ${PROJECT_SOURCE_DIR}/tools/oracles)
+  orvanta_test_area_needs(orvanta-probe)
   add_test(NAME ${name}
     COMMAND ${NODE_PROGRAM} ${oracles}/${script} $<TARGET_FILE:orvanta-probe> ${ARG_UNPARSED_ARGUMENTS}
     WORKING_DIRECTORY ${oracles})
@@ -246,6 +290,7 @@ function(orvanta_quick_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   _orvanta_warnings(${name})
   _orvanta_automoc_where_needed(${name})
+  orvanta_test_area_needs(${name})
   add_test(NAME ${name} COMMAND ${name} -input ${ARG_QML_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS qml TIMEOUT 120)
 endfunction()

@@ -17,4 +17,10 @@ const Json& requireField(const Json& request, const char* name) {
   return *it;
 }
 
+std::string requireText(const Json& request, const char* name) {
+  const Json& value = requireField(request, name);
+  if (!value.is_string()) throw ProbeError(std::string("\"") + name + "\" must be a text");
+  return value.get<std::string>();
+}
+
 }  // namespace orvanta::probe

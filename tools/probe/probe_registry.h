@@ -29,5 +29,7 @@ struct ProbeRegistrar {
 
 // Field helpers that throw ProbeError with a clear message.
 const Json& requireField(const Json& request, const char* name);
+// The field's text; throws when it is absent or not a text.
+std::string requireText(const Json& request, const char* name);
 
 }  // namespace orvanta::probe

@@ -11,17 +11,11 @@ using orvanta::Instant;
 using orvanta::probe::Json;
 using orvanta::probe::ProbeError;
 using orvanta::probe::requireField;
-
-std::string textField(const Json& request, const char* name, bool required = true) {
-  if (!required && !request.contains(name)) return {};
-  const Json& value = requireField(request, name);
-  if (!value.is_string()) throw ProbeError(std::string(name) + " must be a text");
-  return value.get<std::string>();
-}
+using orvanta::probe::requireText;
 
 // An instant ("2025-03-21T05:00:00Z") or, for a day key, "YYYY-MM-DD".
 Instant instantField(const Json& request, const char* name) {
-  const std::string text = textField(request, name);
+  const std::string text = requireText(request, name);
   if (const auto instant = orvanta::parseInstant(text)) return *instant;
   if (const auto day = orvanta::IsoDates::tryParse(text); day && text.size() == 10) return Instant(*day);
   throw ProbeError(std::string(name) + " must be an ISO instant or YYYY-MM-DD");
@@ -30,8 +24,8 @@ Instant instantField(const Json& request, const char* name) {
 Json icsExport(const Json& request) {
   const Json& allDay = requireField(request, "allDay");
   if (!allDay.is_boolean()) throw ProbeError("allDay must be a bool");
-  const orvanta::CalendarExport event{textField(request, "uid"), textField(request, "title"),
-                                      textField(request, "description", false), instantField(request, "start"),
+  const orvanta::CalendarExport event{requireText(request, "uid"), requireText(request, "title"),
+                                      (request.contains("description") ? requireText(request, "description") : std::string()), instantField(request, "start"),
                                       allDay.get<bool>()};
   return Json{{"text", event.ics(instantField(request, "now"))}};
 }

@@ -7,21 +7,16 @@ namespace {
 using orvanta::probe::Json;
 using orvanta::probe::ProbeError;
 using orvanta::probe::requireField;
-
-QString textField(const Json& request, const char* name) {
-  const Json& value = requireField(request, name);
-  if (!value.is_string()) throw ProbeError(std::string(name) + " must be a text");
-  return QString::fromStdString(value.get<std::string>());
-}
+using orvanta::probe::requireText;
 
 Json normalizeMobile(const Json& request) {
-  return orvanta::ContactForm::normalizedMobile(textField(request, "text")).toStdString();
+  return orvanta::ContactForm::normalizedMobile(QString::fromStdString(requireText(request, "text"))).toStdString();
 }
 
 Json validate(const Json& request) {
-  return Json{{"mobile", orvanta::ContactForm::mobileValid(textField(request, "mobile"))},
-              {"subject", orvanta::ContactForm::subjectValid(textField(request, "subject"))},
-              {"message", orvanta::ContactForm::messageValid(textField(request, "message"))}};
+  return Json{{"mobile", orvanta::ContactForm::mobileValid(QString::fromStdString(requireText(request, "mobile")))},
+              {"subject", orvanta::ContactForm::subjectValid(QString::fromStdString(requireText(request, "subject")))},
+              {"message", orvanta::ContactForm::messageValid(QString::fromStdString(requireText(request, "message")))}};
 }
 
 const orvanta::probe::ProbeRegistrar normalizeOp("contact.normalizeMobile", &normalizeMobile);

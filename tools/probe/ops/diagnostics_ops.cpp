@@ -12,6 +12,6 @@ Json scrub(const Json& request) {
   return orvanta::DiagnosticsScrub::apply(text.get<std::string>());
 }
 
-const orvanta::probe::ProbeRegistrar reg("scrub", &scrub);
+const orvanta::probe::ProbeRegistrar scrubOp("scrub", &scrub);
 
 }  // namespace

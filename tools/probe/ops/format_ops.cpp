@@ -26,12 +26,7 @@ using orvanta::IsoDates;
 using orvanta::probe::Json;
 using orvanta::probe::ProbeError;
 using orvanta::probe::requireField;
-
-std::string textOf(const Json& request, const char* key) {
-  const Json& value = requireField(request, key);
-  if (!value.is_string()) throw ProbeError(std::string("\"") + key + "\" must be a text");
-  return value.get<std::string>();
-}
+using orvanta::probe::requireText;
 
 std::int64_t integerOf(const Json& request, const char* key) {
   const Json& value = requireField(request, key);
@@ -59,18 +54,18 @@ struct Day {
 
 Day dayOf(const Json& request, const char* key, CalendarSystem system) {
   static const orvanta::CalendarConverter converter;
-  const std::string text = textOf(request, key);
+  const std::string text = requireText(request, key);
   const auto iso = IsoDates::tryParse(text);
   if (!iso) throw ProbeError(std::string("\"") + key + "\" is not a day: " + text);
   return {converter.fromIsoDate(*iso, system).date, IsoDates::isoWeekday(*iso)};
 }
 
 Json formatDate(const Json& request) {
-  const std::string languageText = textOf(request, "language");
+  const std::string languageText = requireText(request, "language");
   const auto language = orvanta::tryParseAppLanguage(languageText);
   if (!language) throw ProbeError("unknown language: " + languageText);
   const CalendarDateFormatter formatter(*language);
-  const std::string pattern = textOf(request, "pattern");
+  const std::string pattern = requireText(request, "pattern");
 
   if (pattern == "number") return formatter.number(integerOf(request, "n"));
   if (pattern == "signed") return formatter.signedNumber(integerOf(request, "n"));
@@ -84,7 +79,7 @@ Json formatDate(const Json& request) {
                           flagOf(request, "padHour", true));
   }
 
-  const std::string systemText = textOf(request, "system");
+  const std::string systemText = requireText(request, "system");
   const auto system = orvanta::calendarSystemFromName(systemText);
   if (!system) throw ProbeError("unknown calendar: " + systemText);
   if (pattern == "calendarName") return formatter.calendarName(*system);
@@ -102,6 +97,6 @@ Json formatDate(const Json& request) {
   throw ProbeError("unknown pattern: " + pattern);
 }
 
-const orvanta::probe::ProbeRegistrar reg("format.date", &formatDate);
+const orvanta::probe::ProbeRegistrar formatDateOp("format.date", &formatDate);
 
 }  // namespace

@@ -19,20 +19,15 @@ using orvanta::ReminderPlanner;
 using orvanta::probe::Json;
 using orvanta::probe::ProbeError;
 using orvanta::probe::requireField;
+using orvanta::probe::requireText;
 
 const orvanta::CalendarConverter& converter() {
   static const orvanta::CalendarConverter instance;
   return instance;
 }
 
-std::string textOf(const Json& request, const char* key) {
-  const Json& value = requireField(request, key);
-  if (!value.is_string()) throw ProbeError(std::string("\"") + key + "\" must be a text");
-  return value.get<std::string>();
-}
-
 orvanta::IsoDay dayOf(const Json& request, const char* key) {
-  const auto day = IsoDates::tryParse(textOf(request, key));
+  const auto day = IsoDates::tryParse(requireText(request, key));
   if (!day) throw ProbeError(std::string("\"") + key + "\" is not a day");
   return *day;
 }
@@ -53,9 +48,9 @@ Json occurrenceJson(const orvanta::Occurrence& occurrence) {
 
 // {"events", "deviceZone", "now"} → [{"id", "event", "occurrence", "at"}]
 Json plan(const Json& request) {
-  const auto now = orvanta::parseReminderInstant(textOf(request, "now"));
+  const auto now = orvanta::parseReminderInstant(requireText(request, "now"));
   Json out = Json::array();
-  for (const auto& alert : ReminderPlanner::plan(converter(), textOf(request, "deviceZone"), now, eventsOf(request))) {
+  for (const auto& alert : ReminderPlanner::plan(converter(), requireText(request, "deviceZone"), now, eventsOf(request))) {
     out.push_back(Json{{"id", alert.id},
                        {"event", alert.reminder.id},
                        {"occurrence", IsoDates::format(alert.occurrence.isoDay)},
@@ -78,9 +73,9 @@ Json byDate(const Json& request) {
 
 // {"event", "deviceZone", "now"} → {"date", "iso", "estimated"} or null
 Json next(const Json& request) {
-  const auto now = orvanta::parseReminderInstant(textOf(request, "now"));
+  const auto now = orvanta::parseReminderInstant(requireText(request, "now"));
   const auto occurrence = ReminderPlanner::nextOccurrence(Reminder::fromJson(requireField(request, "event")),
-                                                          converter(), textOf(request, "deviceZone"), now);
+                                                          converter(), requireText(request, "deviceZone"), now);
   return occurrence ? occurrenceJson(*occurrence) : Json(nullptr);
 }
 

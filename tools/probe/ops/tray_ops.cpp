@@ -12,20 +12,15 @@ namespace {
 using orvanta::probe::Json;
 using orvanta::probe::ProbeError;
 using orvanta::probe::requireField;
-
-std::string textField(const Json& request, const char* name) {
-  const Json& value = requireField(request, name);
-  if (!value.is_string()) throw ProbeError(std::string(name) + " must be a text");
-  return value.get<std::string>();
-}
+using orvanta::probe::requireText;
 
 Json content(const Json& request) {
-  const std::string modeKey = textField(request, "mode");
+  const std::string modeKey = requireText(request, "mode");
   const orvanta::WindowsTrayMode mode = orvanta::windowsTrayModeFromKey(modeKey);
   if (orvanta::windowsTrayModeKey(mode) != modeKey) throw ProbeError("unknown mode: " + modeKey);
-  const auto language = orvanta::tryParseAppLanguage(textField(request, "language"));
+  const auto language = orvanta::tryParseAppLanguage(requireText(request, "language"));
   if (!language) throw ProbeError("language must be fa, ar or en");
-  const auto day = orvanta::IsoDates::tryParse(textField(request, "iso"));
+  const auto day = orvanta::IsoDates::tryParse(requireText(request, "iso"));
   if (!day) throw ProbeError("iso must be YYYY-MM-DD");
   const orvanta::CalendarConverter converter(orvanta::HijriMonthTable::iranOfficial());
   const auto result = orvanta::WindowsTrayContent::compute(mode, *language, *day, converter);

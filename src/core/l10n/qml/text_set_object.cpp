@@ -1,14 +1,9 @@
 #include "core/l10n/qml/text_set_object.h"
 
 #include "core/l10n/language_numbers.h"
+#include "core/l10n/qml/qt_text.h"
 
 namespace orvanta {
-
-namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 QString TextSetObject::localeName() const { return q(localizations_.localeName()); }
 

@@ -7,17 +7,12 @@
 #include "core/channels/host_messenger_provider.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/qml/qt_text.h"
 #include "features/calendar/application/device_calendar_providers.h"
 #include "features/calendar/data/device_calendar_platform.h"
 #include "features/settings/application/settings_controller.h"
 
 namespace orvanta {
-namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
-
 DeviceCalendarModel::DeviceCalendarModel(QObject* parent) : QObject(parent) {}
 
 void DeviceCalendarModel::setBusy(bool busy) {

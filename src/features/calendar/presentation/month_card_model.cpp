@@ -8,6 +8,7 @@
 #include "app/scope/app_scope.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/formatting/calendar_digits.h"
+#include "core/l10n/qml/qt_text.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/displayed_month_controller.h"
 #include "features/calendar/application/month_page_facts.h"
@@ -15,8 +16,6 @@
 
 namespace orvanta {
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int kYearWheelSpan = 200;
 

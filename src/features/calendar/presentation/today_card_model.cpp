@@ -6,6 +6,7 @@
 #include "app/router/app_routes.h"
 #include "app/scope/app_scope.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/share/share_service.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/day_share_text.h"
@@ -21,12 +22,6 @@
 #include "features/work_shift/presentation/work_shift_display.h"
 
 namespace orvanta {
-namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
-
 TodayCardModel::TodayCardModel(QObject* parent) : QObject(parent) {}
 TodayCardModel::~TodayCardModel() = default;
 

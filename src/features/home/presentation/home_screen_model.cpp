@@ -11,6 +11,7 @@
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/text_template.h"
 #include "core/diagnostics/detached_task.h"
+#include "core/l10n/qml/qt_text.h"
 #include "features/occasions/application/occasions_controller.h"
 #include "features/prayer/application/audio_mode_controller.h"
 #include "features/prayer/application/prayer_providers.h"
@@ -23,8 +24,6 @@
 
 namespace orvanta {
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 bool showCardOf(const PrayerSettings& settings) { return settings.showCard; }
 

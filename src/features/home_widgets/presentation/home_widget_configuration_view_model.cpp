@@ -8,6 +8,7 @@
 #include "app/scope/app_scope.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/state/state.h"
 #include "core/time/time_providers.h"
 #include "features/calendar/application/calendar_providers.h"
@@ -27,7 +28,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 std::string s(const QString& text) { return text.toStdString(); }
 
 // A QML value as JSON; anything else reads as null (and so as missing).

@@ -7,6 +7,7 @@
 #include "app/router/router_provider.h"
 #include "app/scope/app_scope.h"
 #include "core/diagnostics/detached_task.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/state/state.h"
 #include "core/time/time_providers.h"
 #include "features/calendar/application/calendar_providers.h"
@@ -21,8 +22,6 @@
 namespace orvanta {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 std::optional<WidgetAirCity> mapCityIn(state::ProviderContainer& scope) {
   const auto city = scope.read(weather::selectedAirMapCityProvider);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/calendar/formatting/calendar_date_formatter.h"
+#include "core/l10n/qml/qt_text.h"
 #include "features/home_widgets/l10n/widget_labels.h"
 #include "features/home_widgets/presentation/air_widget_preview.h"
 #include "features/home_widgets/presentation/widget_demo_data.h"
@@ -13,7 +14,6 @@ namespace orvanta {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
 QColor color(std::uint32_t argb) { return QColor::fromRgba(argb); }
 
 }  // namespace

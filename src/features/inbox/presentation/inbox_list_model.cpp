@@ -3,13 +3,13 @@
 #include <QDebug>
 
 #include "app/scope/app_scope.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/time/time_providers.h"
 #include "features/inbox/application/inbox_controller.h"
 
 namespace orvanta {
 
 namespace {
-QString q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 QVariantMap noticeToVariant(const InboxNotice& notice) {

@@ -8,6 +8,7 @@
 #include "app/scope/app_scope.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/diagnostics/detached_task.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/l10n/text_template.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/displayed_month_controller.h"
@@ -16,12 +17,6 @@
 #include "features/settings/application/settings_controller.h"
 
 namespace orvanta {
-namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
-
 MonthOccasionsScreenModel::MonthOccasionsScreenModel(QObject* parent) : QObject(parent) {}
 MonthOccasionsScreenModel::~MonthOccasionsScreenModel() = default;
 

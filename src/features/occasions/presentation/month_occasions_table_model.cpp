@@ -5,6 +5,7 @@
 
 #include "app/scope/app_scope.h"
 #include "core/design_system/app_theme.h"
+#include "core/l10n/qml/qt_text.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/displayed_month_controller.h"
 #include "features/calendar/application/displayed_occasions_provider.h"
@@ -15,8 +16,6 @@
 
 namespace orvanta {
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 QVariantList stopsOf(const std::optional<LinearGradient>& gradient) {
   QVariantList out;

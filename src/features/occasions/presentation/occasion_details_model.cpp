@@ -7,6 +7,7 @@
 #include "app/scope/app_scope.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/design_system/app_theme.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/l10n/text_template.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/displayed_month_controller.h"
@@ -18,8 +19,6 @@
 
 namespace orvanta {
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int kMaxDaysBefore = 30;
 

@@ -5,6 +5,7 @@
 #include "app/scope/app_scope.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/design_system/app_theme.h"
+#include "core/l10n/qml/qt_text.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/displayed_occasions_provider.h"
 #include "features/calendar/application/month_page_facts.h"
@@ -17,12 +18,6 @@
 #include "features/settings/application/settings_controller.h"
 
 namespace orvanta {
-namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
-
 OccasionSearchModel::OccasionSearchModel(QObject* parent) : QAbstractListModel(parent) {}
 OccasionSearchModel::~OccasionSearchModel() = default;
 

@@ -3,12 +3,11 @@
 #include <QColor>
 
 #include "app/router/app_routes.h"
+#include "core/l10n/qml/qt_text.h"
 #include "features/occasions/domain/occasion_title_style.h"
 
 namespace orvanta {
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 QString iconName(OccasionEntryIcon icon) {
   switch (icon) {

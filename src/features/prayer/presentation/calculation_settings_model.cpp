@@ -5,6 +5,7 @@
 
 #include "app/scope/app_scope.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/qml/qt_text.h"
 #include "features/calendar/application/calendar_base_providers.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "features/prayer/domain/prayer_settings_texts.h"
@@ -17,8 +18,6 @@
 
 namespace orvanta {
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 bool autoReceiveOf(const AppSettings& s) { return s.autoReceiveOfficialCalendar(); }
 

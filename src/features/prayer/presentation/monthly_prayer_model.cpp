@@ -9,6 +9,7 @@
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/iso_dates.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/l10n/text_template.h"
 #include "core/prayer/zoned_times.h"
 #include "core/share/share_service.h"
@@ -22,8 +23,6 @@
 
 namespace orvanta {
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 constexpr unsigned bitOf(PrayerTime time) { return 1u << static_cast<int>(time); }
 

@@ -1,4 +1,5 @@
 #include "features/prayer/presentation/muezzin_picker_model.h"
+#include "core/l10n/qml/qt_text.h"
 #include "features/prayer/presentation/muezzin_photo.h"
 
 #include <QCoroTask>
@@ -29,9 +30,7 @@
 namespace orvanta {
 namespace {
 
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-std::optional<PrayerTime> timeOf(const QString& name) { return prayerTimeFromName(name.toStdString()); }
+std::optional<PrayerTime> pickedTimeOf(const QString& name) { return prayerTimeFromName(name.toStdString()); }
 
 }  // namespace
 
@@ -79,7 +78,7 @@ QString MuezzinPickerModel::text(const char* key) const {
 }
 
 QString MuezzinPickerModel::timeName() const {
-  const auto time = timeOf(time_);
+  const auto time = pickedTimeOf(time_);
   if (!scope_ || !time) return {};
   return q(AppLocalizations(scope_->read(settingsControllerProvider).language()).prayerTimeName(prayerTimeName(*time)));
 }
@@ -92,7 +91,7 @@ QString MuezzinPickerModel::creditLine() const {
 
 void MuezzinPickerModel::rebuild() {
   if (!scope_ || subscriptions_.empty()) return;
-  const auto time = timeOf(time_);
+  const auto time = pickedTimeOf(time_);
   const AdhanCatalogState& catalog = scope_->read(adhanCatalogProvider);
   const AdhanDownloadsState& downloads = scope_->read(adhanDownloadsProvider);
   const std::string selectedId = time ? scope_->read(prayerSettingsProvider).alertOf(*time).muezzinId : std::string();
@@ -193,7 +192,7 @@ const Muezzin* MuezzinPickerModel::find(const QString& id) const {
 
 void MuezzinPickerModel::select(const QString& id) {
   const Muezzin* found = find(id);
-  const auto time = timeOf(time_);
+  const auto time = pickedTimeOf(time_);
   if (!scope_ || !found || !time) return;
   const Muezzin muezzin = *found;
   const bool onDevice = muezzin.embeddedOnAndroid || scope_->read(adhanDownloadsProvider).downloaded.contains(muezzin.id);
@@ -222,7 +221,7 @@ void MuezzinPickerModel::select(const QString& id) {
 
 void MuezzinPickerModel::togglePreview(const QString& id) {
   const Muezzin* found = find(id);
-  const auto time = timeOf(time_);
+  const auto time = pickedTimeOf(time_);
   if (!scope_ || !found || !time) return;
   const Muezzin muezzin = *found;
   if (lastPreviewed_ == muezzin.id && platform_->playing()) {

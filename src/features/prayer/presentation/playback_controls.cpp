@@ -9,13 +9,12 @@
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/time/time_providers.h"
 #include "features/settings/application/settings_controller.h"
 
 namespace orvanta {
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The one active preview button of the application.
 QPointer<AudioPreviewModel>& activePreview() {

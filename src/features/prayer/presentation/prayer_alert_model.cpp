@@ -6,6 +6,7 @@
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/prayer/zoned_times.h"
 #include "features/calendar/application/calendar_base_providers.h"
 #include "features/prayer/application/adhan_catalog_controller.h"
@@ -23,8 +24,6 @@
 
 namespace orvanta {
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 PrayerTime timeOf(const QString& name) { return prayerTimeFromName(name.toStdString()).value_or(PrayerTime::fajr); }
 

@@ -6,6 +6,7 @@
 #include "app/scope/app_scope.h"
 #include "core/l10n/app_localizations.h"
 #include "core/design_system/contrast_text_color.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/time/time_providers.h"
 #include "features/calendar/application/calendar_base_providers.h"
 #include "features/home_widgets/application/persistent_notification_controller.h"
@@ -14,12 +15,6 @@
 #include "features/settings/application/settings_controller.h"
 
 namespace orvanta {
-namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
-
 std::uint32_t adhanMarkerColor(AppPaletteId palette) {
   switch (palette) {
     case AppPaletteId::emerald: return 0xFF3DFFC4;

@@ -5,6 +5,7 @@
 
 #include "app/scope/app_scope.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/qml/qt_text.h"
 #include "features/prayer/application/adhan_catalog_controller.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "features/prayer/domain/prayer_settings_texts.h"
@@ -12,12 +13,6 @@
 #include "features/settings/application/settings_controller.h"
 
 namespace orvanta {
-namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-}  // namespace
-
 PrayerSettingsHubModel::PrayerSettingsHubModel(QObject* parent) : QObject(parent) {}
 PrayerSettingsHubModel::~PrayerSettingsHubModel() = default;
 

@@ -4,6 +4,7 @@
 
 #include "app/scope/app_scope.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/qml/qt_text.h"
 #include "features/calendar/application/calendar_base_providers.h"
 #include "features/prayer/application/prayer_providers.h"
 #include "features/prayer/presentation/prayer_settings_save.h"
@@ -11,8 +12,6 @@
 
 namespace orvanta {
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 Instant instantOf(double ms) { return Instant(std::chrono::milliseconds(static_cast<std::int64_t>(ms))); }
 

@@ -7,6 +7,7 @@
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/time/time_providers.h"
 #include "features/prayer/domain/voice_clips.h"
 #include "features/prayer/platform/audio_policy_platform.h"
@@ -14,8 +15,6 @@
 
 namespace orvanta {
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString nameOf(PrayerPermission permission) { return q(prayerPermissionName(permission)); }
 

@@ -5,6 +5,7 @@
 #include "app/scope/app_scope.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/prayer/zoned_times.h"
 #include "features/calendar/application/calendar_base_providers.h"
 #include "features/prayer/application/prayer_providers.h"
@@ -15,8 +16,6 @@
 
 namespace orvanta {
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QString rawClip(const std::string& name) { return q(std::string(sound_ref::kRaw) + name); }
 

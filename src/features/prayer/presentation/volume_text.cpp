@@ -9,7 +9,7 @@
 namespace orvanta {
 namespace {
 
-AppLanguage languageOf(const AppSettings& settings) { return settings.language(); }
+AppLanguage settingsLanguage(const AppSettings& settings) { return settings.language(); }
 
 }  // namespace
 
@@ -21,7 +21,7 @@ void VolumeText::componentComplete() {
   if (!scope) return;
   try {
     current_ = scope->read(settingsControllerProvider).language();
-    language_ = scope->listen(state::select(settingsControllerProvider, &languageOf),
+    language_ = scope->listen(state::select(settingsControllerProvider, &settingsLanguage),
                               [this](const AppLanguage*, const AppLanguage& next) {
                                 current_ = next;
                                 emit changed();

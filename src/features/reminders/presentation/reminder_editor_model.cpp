@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "core/diagnostics/detached_task.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/prayer/zoned_times.h"
 #include "core/time/time_providers.h"
 #include "features/calendar/application/calendar_providers.h"
@@ -20,9 +21,6 @@
 namespace orvanta {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QVariantList choicesOf(const std::vector<DateFieldChoice>& choices) {
   QVariantList out;

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "core/diagnostics/detached_task.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/time/time_providers.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/reminders/application/reminders_controller.h"
@@ -14,8 +15,6 @@
 namespace orvanta {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 // Awaits the write and reports a failure to the model while it exists.
 QCoro::Task<void> switchEvent(QCoro::Task<void> write, QPointer<ReminderListModel> model) {

@@ -45,4 +45,9 @@ class SettingsController : public state::Notifier<AppSettings> {
 // The current settings; built on first read and kept for the whole run.
 inline const state::NotifierProvider<SettingsController> settingsControllerProvider{"settingsControllerProvider"};
 
+// The interface language the settings hold now.
+inline AppLanguage currentLanguage(state::ProviderContainer& scope) {
+  return scope.read(settingsControllerProvider).language();
+}
+
 }  // namespace orvanta

@@ -5,17 +5,12 @@
 #include <cmath>
 
 #include "core/calendar/formatting/calendar_date_formatter.h"
+#include "core/l10n/qml/qt_text.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/settings_view_model.h"
 
 namespace orvanta {
-
-namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 HijriOffsetSectionModel::HijriOffsetSectionModel(QObject* parent) : QObject(parent) {}
 

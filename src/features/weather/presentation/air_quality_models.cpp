@@ -7,6 +7,7 @@
 #include <QtCore/qdebug.h>
 
 #include "app/scope/app_scope.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/l10n/text_template.h"
 #include "features/calendar/application/calendar_base_providers.h"
 #include "features/calendar/application/calendar_providers.h"
@@ -22,13 +23,11 @@ namespace orvanta::weather {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
 std::string s(const QString& text) { return text.toStdString(); }
 
-AppLanguage languageIn(state::ProviderContainer& scope) { return scope.read(settingsControllerProvider).language(); }
 
 AirQualityTexts textsIn(state::ProviderContainer& scope) {
-  return AirQualityTexts(languageIn(scope), scope.read(calendarConverterProvider));
+  return AirQualityTexts(currentLanguage(scope), scope.read(calendarConverterProvider));
 }
 
 QVariant orNull(const std::optional<std::int64_t>& v) { return v ? QVariant(qlonglong(*v)) : QVariant(); }
@@ -219,7 +218,7 @@ void AirStationsModel::attach() {
 void AirStationsModel::rebuild() {
   if (!scope_ || !controller_) return;
   const AirStationsView& view = controller_->view();
-  const AppLanguage language = languageIn(*scope_);
+  const AppLanguage language = currentLanguage(*scope_);
   const AirQualityTexts texts = textsIn(*scope_);
   hasCityButton_ = !view.recentCities.empty() || view.shown.has_value();
   cityButtonEnabled_ = !view.recentCities.empty();
@@ -265,7 +264,7 @@ void AirStationsModel::rebuild() {
 QVariantList AirStationsModel::pickerRows(const QString& query) const {
   QVariantList rows;
   if (!scope_ || !controller_) return rows;
-  const AppLanguage language = languageIn(*scope_);
+  const AppLanguage language = currentLanguage(*scope_);
   const AirQualityTexts texts = textsIn(*scope_);
   const std::string normalized = normalizeAirCity(s(query));
   for (const AirCityEntry& city : controller_->view().recentCities) {

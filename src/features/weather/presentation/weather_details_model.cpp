@@ -14,6 +14,7 @@
 #include "core/calendar/formatting/calendar_digits.h"
 #include "core/calendar/iso_dates.h"
 #include "core/diagnostics/detached_task.h"
+#include "core/l10n/qml/qt_text.h"
 #include "features/calendar/application/calendar_base_providers.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/settings/application/settings_controller.h"
@@ -21,20 +22,13 @@
 #include "features/weather/domain/forecast_chart_geometry.h"
 #include "features/weather/domain/forecast_colors.h"
 #include "features/weather/domain/weather_format.h"
+#include "features/weather/presentation/device_local_time.h"
 
 namespace orvanta::weather {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
 QVariant orNull(const std::optional<double>& value) { return value ? QVariant(*value) : QVariant(); }
-
-LocalClockTime deviceLocalTime(Instant instant) {
-  const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count();
-  const QTime time = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime().time();
-  return {time.hour(), time.minute()};
-}
 
 // The separator of the accessible labels, the same in every language.
 constexpr const char* kSep = "\u060C ";

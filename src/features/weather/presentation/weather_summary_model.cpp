@@ -6,27 +6,16 @@
 
 #include "app/scope/app_scope.h"
 #include "core/diagnostics/detached_task.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/time/time_providers.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/weather/application/weather_controller.h"
 #include "features/weather/application/weather_location_controller.h"
 #include "features/weather/application/weather_providers.h"
 #include "features/weather/domain/weather_format.h"
+#include "features/weather/presentation/device_local_time.h"
 
 namespace orvanta::weather {
-
-namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
-// The device's local time of day, for display.
-LocalClockTime deviceLocalTime(Instant instant) {
-  const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(instant.time_since_epoch()).count();
-  const QTime time = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime().time();
-  return {time.hour(), time.minute()};
-}
-
-}  // namespace
 
 WeatherSummaryModel::WeatherSummaryModel(QObject* parent) : QObject(parent) {}
 WeatherSummaryModel::~WeatherSummaryModel() = default;

@@ -8,6 +8,7 @@
 
 #include "app/scope/app_scope.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/share/share_service.h"
 #include "features/calendar/application/calendar_base_providers.h"
 #include "features/calendar/application/calendar_providers.h"
@@ -21,8 +22,6 @@
 namespace orvanta {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 int pageOf(const DisplayedMonth& month) { return WorkShiftSchedule::pageFor(month.year, month.month); }
 

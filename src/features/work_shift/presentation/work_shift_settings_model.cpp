@@ -8,6 +8,7 @@
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/formatting/calendar_digits.h"
 #include "core/diagnostics/app_diagnostics.h"
+#include "core/l10n/qml/qt_text.h"
 #include "core/prayer/zoned_times.h"
 #include "core/time/time_providers.h"
 #include "features/calendar/application/calendar_providers.h"
@@ -20,9 +21,6 @@
 namespace orvanta {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QVariantList runsOf(AppLanguage language, const WorkShiftPattern& pattern) {
   QVariantList runs;

@@ -98,6 +98,26 @@ Item {
             verify(findChild(day, "monthlyCell_fajr").Accessible.name.indexOf("Fajr، ") === 0)
         }
 
+        function test_anotherPrayerZoneChangesTheTimes() {
+            const fajr = () => {
+                const day = findChild(screen, "monthlyDay_2025-01-15")
+                const cell = day ? findChild(day, "monthlyCell_fajr") : null
+                return cell ? cell.Accessible.name : ""
+            }
+            tryVerify(() => fajr().length > 0)
+            const inTehran = fajr()
+            // Kathmandu is 2 h 15 min ahead of Tehran.
+            prayerProbe.setTimeZone("Asia/Kathmandu")
+            tryVerify(() => fajr() !== inTehran && fajr().length > 0)
+            const minutes = (text) => {
+                const clock = text.split("، ")[1].split(":")
+                return Number(clock[0]) * 60 + Number(clock[1])
+            }
+            compare(minutes(fajr()) - minutes(inTehran), 135)
+            // The month shown stays.
+            compare(screen.monthly.current, rajab1446)
+        }
+
         function test_noVisibleTimeShowsTheHintAndDisablesCopy() {
             for (const time of ["fajr", "sunrise", "dhuhr", "maghrib"]) mouseClick(named("monthlyChip_" + time))
             compare(screen.monthly.visibleTimes, [])

@@ -14,26 +14,12 @@
 #include <QImage>
 
 #include "rasterizer_test_support.h"
-#include "tilevane/mvt/mvt_decoder.h"
-#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "render_fixtures.h"
 
 using namespace tilevane;
 using namespace tilevane::testing;
 
 namespace {
-
-const std::string kDir = std::string(ORVANTA_FIXTURES_DIR) + "/render/";
-
-std::vector<std::uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-Json readJson(const std::string& path) {
-  const auto bytes = readFile(path);
-  return Json::parse(bytes.begin(), bytes.end());
-}
 
 QImage drawTile(const Theme& theme, const DisplayTileData& data, double zoom, double ratio) {
   std::vector<PicturePtr> slices;
@@ -65,7 +51,7 @@ double differingShare(const QImage& a, const QImage& b) {
 }
 
 void expectGolden(const QImage& image, const std::string& name) {
-  const QString path = QString::fromStdString(kDir + "goldens/" + name + ".png");
+  const QString path = QString::fromStdString(kRenderFixtures + "goldens/" + name + ".png");
   if (std::getenv("ORVANTA_UPDATE_GOLDENS")) {
     ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
     return;
@@ -76,16 +62,12 @@ void expectGolden(const QImage& image, const std::string& name) {
   EXPECT_LE(differingShare(image, expected), 0.005) << name;
 }
 
-PreparedTilePtr fixtureTile(const std::string& file, const TileKey& key) {
-  return standinPrepareTile(decodeMvt(readFile(kDir + file)), key);
-}
-
 }  // namespace
 
 TEST(RenderGoldens, EachPainterAtRatioOneAndTwo) {
-  const auto tile = fixtureTile("painters.mvt", TileKey(1, 0, 0));
+  const auto tile = renderFixtureTile("painters.mvt", TileKey(1, 0, 0));
   for (const char* style : {"area", "line", "circle"}) {
-    const auto theme = ThemeReader().read(readJson(kDir + "styles/" + style + ".json"));
+    const auto theme = ThemeReader().read(readRenderJson(kRenderFixtures + "styles/" + style + ".json"));
     for (double ratio : {1.0, 2.0}) {
       const QImage image = drawTile(*theme, dataOf(TileKey(1, 0, 0), tile), 0, ratio);
       expectGolden(image, std::string(style) + "@" + std::to_string(static_cast<int>(ratio)) + "x");
@@ -115,8 +97,8 @@ TEST(RenderGoldens, RasterTilesWithColourAdjustments) {
 TEST(RenderGoldens, RealStreetTileAsTheMapDrawsIt) {
   // San Francisco at z15 drawn as one of its four display tiles at z16,
   // with the style evaluated at z15.
-  const auto tile = fixtureTile("real/sanfrancisco-15-5238-12666.mvt", TileKey(15, 5238, 12666));
-  const auto theme = ThemeReader().read(readJson(kDir + "real/bright-v9.json"));
+  const auto tile = renderFixtureTile("real/sanfrancisco-15-5238-12666.mvt", TileKey(15, 5238, 12666));
+  const auto theme = ThemeReader().read(readRenderJson(kRenderFixtures + "real/bright-v9.json"));
   DisplayTileData data;
   data.key = TileKey(16, 10477, 25332);
   data.sources["mapbox"] = tile;

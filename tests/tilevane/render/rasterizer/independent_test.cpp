@@ -14,27 +14,12 @@
 #include <QImage>
 
 #include "rasterizer_test_support.h"
-#include "tilevane/mvt/mvt_decoder.h"
-#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "render_fixtures.h"
 
 using namespace tilevane;
 using namespace tilevane::testing;
 
 namespace {
-
-const std::string kDir = std::string(ORVANTA_FIXTURES_DIR) + "/render/";
-
-Json readJson(const std::string& path) {
-  std::ifstream in(path);
-  EXPECT_TRUE(in) << path;
-  return Json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-}
-
-PreparedTilePtr fixtureTile(const std::string& file, const TileKey& key) {
-  std::ifstream in(kDir + file, std::ios::binary);
-  const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-  return standinPrepareTile(decodeMvt(bytes), key);
-}
 
 Json comparable(Json style, const Json& departures) {
   const Json none = Json::object();
@@ -95,7 +80,7 @@ struct Case {
 }  // namespace
 
 TEST(RenderIndependentComparison, OurTilesLookLikeTheOtherRenderers) {
-  const Json departures = readJson(kDir + "independent/departures.json");
+  const Json departures = readRenderJson(kRenderFixtures + "independent/departures.json");
   const std::vector<Case> cases{
       {"area", "styles/area.json", "painters.mvt", "s", TileKey(1, 0, 0), TileKey(1, 0, 0), 0.02},
       {"line", "styles/line.json", "painters.mvt", "s", TileKey(1, 0, 0), TileKey(1, 0, 0), 0.02},
@@ -106,13 +91,13 @@ TEST(RenderIndependentComparison, OurTilesLookLikeTheOtherRenderers) {
   };
   for (const auto& c : cases) {
     const auto theme = ThemeReader().read(
-        comparable(readJson(kDir + c.style), departures.contains(c.name) ? departures[c.name] : Json::object()));
+        comparable(readRenderJson(kRenderFixtures + c.style), departures.contains(c.name) ? departures[c.name] : Json::object()));
     DisplayTileData data;
     data.key = c.display;
-    data.sources[c.source] = fixtureTile(c.tile, c.tileKey);
+    data.sources[c.source] = renderFixtureTile(c.tile, c.tileKey);
     for (int ratio : {1, 2}) {
       const QImage ours = draw(*theme, data, static_cast<double>(c.display.z() - 1), ratio);
-      const QImage theirs = QImage(QString::fromStdString(kDir + "independent/" + c.name + "@" +
+      const QImage theirs = QImage(QString::fromStdString(kRenderFixtures + "independent/" + c.name + "@" +
                                                           std::to_string(ratio) + "x.png"))
                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
       ASSERT_EQ(theirs.size(), ours.size()) << c.name;

@@ -1,0 +1,35 @@
+#pragma once
+// Files under tests/fixtures/render: style JSON and vector tiles prepared as
+// the stand-in tile preparation does.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tilevane/mvt/mvt_decoder.h"
+#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "tilevane/style/json_value.h"
+
+namespace tilevane::testing {
+
+inline const std::string kRenderFixtures = std::string(ORVANTA_FIXTURES_DIR) + "/render/";
+
+inline std::vector<std::uint8_t> readRenderFixture(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline Json readRenderJson(const std::string& path) {
+  const auto bytes = readRenderFixture(path);
+  return Json::parse(bytes.begin(), bytes.end());
+}
+
+// `file` is relative to the render fixtures.
+inline PreparedTilePtr renderFixtureTile(const std::string& file, const TileKey& key) {
+  return standinPrepareTile(decodeMvt(readRenderFixture(kRenderFixtures + file)), key);
+}
+
+}  // namespace tilevane::testing
