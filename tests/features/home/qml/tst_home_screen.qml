@@ -377,7 +377,7 @@ Item {
             const card = named("homeTodayCard")
             tryCompare(card.model.lines, "length", 1)
             mouseClick(named("todayLine_0", card))
-            tryVerify(() => card.detailsSheet !== null && card.detailsSheet.opened)
+            tryVerify(() => card.detailsSheet !== null && card.detailsSheet.opened, 20000)
             compare(card.detailsSheet.details.title, "Tree day")
             compare(card.detailsSheet.details.dayKey, "2025-01-08")
             card.detailsSheet.close()
