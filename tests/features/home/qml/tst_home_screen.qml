@@ -200,6 +200,19 @@ Item {
             screen.width = 700
             waitForRendering(screen)
             tryVerify(() => findChild(screen, "day_2025-01-15") !== null)
+            // The reading direction flips (as when the stored language is
+            // read at start-up): the view stays on the shown month.
+            const pager = named("monthPager")
+            const shown = named("homeMonthCard").model.currentIndex
+            for (const language of [data.language === "fa" ? "en" : "fa", data.language]) {
+                screen.width = 200
+                Localization.language = language
+                waitForRendering(screen)
+                screen.width = 700
+                waitForRendering(screen)
+                tryVerify(() => pager.indexAt(pager.contentX + pager.width / 2, 10) === shown)
+                compare(pager.currentIndex, shown)
+            }
             mouseClick(named("monthNext"))
             tryVerify(() => findChild(screen, "day_2025-02-15") !== null)
         }
