@@ -208,10 +208,15 @@ Item {
                 width: pager.width
                 height: pager.height
                 readonly property alias page: pageModel
+                // Only the shown page and its neighbours hold a month: the
+                // view also makes pages at its start before it is placed on
+                // the shown month, and those stay empty (and cheap).
+                readonly property bool nearShown: Math.abs(index - month.currentIndex) <= 1
+                                                  || Math.abs(index - pager.currentIndex) <= 1
 
                 MonthPageModel {
                     id: pageModel
-                    serial: month.firstSerial + pageItem.index
+                    serial: pageItem.nearShown ? month.firstSerial + pageItem.index : -1
                     dark: Theme.dark
                 }
                 Grid {
