@@ -9,6 +9,9 @@ ToolButton {
     property string iconName
     property string label
     property color iconColor: Theme.colors.onSurfaceVariant
+    // A directional icon (a chevron, an arrow) points the reading way in
+    // Persian and Arabic.
+    property bool mirrorIcon: false
 
     implicitWidth: 48
     implicitHeight: 48
@@ -22,6 +25,7 @@ ToolButton {
         name: button.iconName
         size: 24
         color: button.iconColor
+        mirrorInRightToLeft: button.mirrorIcon
     }
     background: Rectangle {
         radius: width / 2

@@ -45,6 +45,9 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: parent ? parent.width : 400
+    // Follows its content: the wheel is made only once the sheet opens, and
+    // an open popup does not grow to a new implicit height by itself.
+    height: implicitHeight
     x: 0
     y: parent ? parent.height - height : 0
     padding: 0

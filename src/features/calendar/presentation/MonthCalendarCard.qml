@@ -45,6 +45,14 @@ Item {
         }
     }
     Timer { id: syncDone; interval: 320; onTriggered: card.syncing = false }
+    function realign() {
+        if (pager.moving || pager.width <= 0 || card.syncing) return
+        const target = month.currentIndex
+        if (target < 0 || target >= month.pageCount) return
+        pager.highlightMoveDuration = 0
+        pager.currentIndex = target
+        pager.positionViewAtIndex(target, ListView.Beginning)
+    }
     Connections { target: month; function onChanged() { card.syncPage() } }
 
     Rectangle {
@@ -67,9 +75,10 @@ Item {
             spacing: 0
             IconButton {
                 objectName: "monthPrevious"
-                // Both chevrons point inward, toward the title; the icon
-                // button mirrors them right to left.
+                // Both chevrons point inward, toward the title, in either
+                // reading direction.
                 iconName: "chevron_right"
+                mirrorIcon: true
                 label: Localization.texts.text("monthPrevious")
                 enabled: month.canGoPrevious
                 opacity: enabled ? 1 : 0.38
@@ -88,6 +97,7 @@ Item {
             IconButton {
                 objectName: "monthNext"
                 iconName: "chevron_left"
+                mirrorIcon: true
                 label: Localization.texts.text("monthNext")
                 enabled: month.canGoNext
                 opacity: enabled ? 1 : 0.38
@@ -186,7 +196,10 @@ Item {
                 positionViewAtIndex(month.currentIndex, ListView.Beginning)
             }
             onMovementEnded: if (!card.syncing) month.settle(currentIndex)
-            onWidthChanged: if (!moving && width > 0) positionViewAtIndex(currentIndex, ListView.Beginning)
+            // A new width or reading direction lays the pages out anew and
+            // can leave the view on another page: back to the shown month.
+            onWidthChanged: card.realign()
+            onLayoutDirectionChanged: card.realign()
             PointHandler { id: pagerPoint; target: null }
 
             delegate: Item {
@@ -195,10 +208,15 @@ Item {
                 width: pager.width
                 height: pager.height
                 readonly property alias page: pageModel
+                // Only the shown page and its neighbours hold a month: the
+                // view also makes pages at its start before it is placed on
+                // the shown month, and those stay empty (and cheap).
+                readonly property bool nearShown: Math.abs(index - month.currentIndex) <= 1
+                                                  || Math.abs(index - pager.currentIndex) <= 1
 
                 MonthPageModel {
                     id: pageModel
-                    serial: month.firstSerial + pageItem.index
+                    serial: pageItem.nearShown ? month.firstSerial + pageItem.index : -1
                     dark: Theme.dark
                 }
                 Grid {
@@ -361,24 +379,50 @@ Item {
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        title: Localization.texts.text("monthChoose")
-        width: Math.min(parent ? parent.width - 32 : 392, 392)
+        width: Math.min(parent ? parent.width - 32 : 408, 408)
+        padding: 24
+        topPadding: 16
+        background: Rectangle { radius: 24; color: Theme.colors.surfaceContainerHigh }
+        header: Text {
+            objectName: "monthDialogTitle"
+            topPadding: 24
+            leftPadding: 24
+            rightPadding: 24
+            text: Localization.texts.text("monthChoose")
+            textFormat: Text.PlainText
+            font: Theme.text.headlineSmall.font
+            color: Theme.colors.onSurface
+            horizontalAlignment: Text.AlignLeft
+        }
         contentItem: Grid {
             columns: 3
             spacing: 8
             Repeater {
                 model: month.monthNames
                 delegate: Button {
+                    id: choice
                     required property string modelData
                     required property int index
                     objectName: "monthChoice_" + (index + 1)
                     width: (monthDialog.availableWidth - 16) / 3
                     height: width / 2.2
+                    readonly property bool shown: index + 1 === month.month
                     text: modelData
                     font: Theme.text.labelLarge.font
+                    contentItem: Text {
+                        text: choice.text
+                        textFormat: Text.PlainText
+                        font: choice.font
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        color: choice.shown ? Theme.colors.onSecondaryContainer : Theme.colors.onSurface
+                    }
                     background: Rectangle {
                         radius: 12
-                        color: index + 1 === month.month ? Theme.colors.secondaryContainer : Theme.colors.surfaceContainerHigh
+                        color: choice.shown ? Theme.colors.secondaryContainer : Theme.colors.surfaceContainerHighest
+                        border.width: choice.hovered && !choice.shown ? 1 : 0
+                        border.color: Theme.colors.outlineVariant
                     }
                     onClicked: {
                         month.showMonth(index + 1)

@@ -130,6 +130,8 @@ Item {
             model: air.preview ? air.preview.airGauges : []
             delegate: Item {
                 required property var modelData
+                required property int index
+                objectName: "airGauge" + index
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 Layout.fillHeight: true
@@ -169,7 +171,12 @@ Item {
         }
 
         ColumnLayout {
+            objectName: "airSummaryTools"
+            // Exactly 54: a child that fills the width would otherwise make
+            // the column share the free width with the gauges.
+            Layout.fillWidth: false
             Layout.preferredWidth: 54
+            Layout.maximumWidth: 54
             Layout.alignment: Qt.AlignVCenter
             spacing: 3
             ToolSquare { Layout.alignment: Qt.AlignHCenter; implicitWidth: 28; implicitHeight: 17; iconSize: 13; icon: "refresh" }

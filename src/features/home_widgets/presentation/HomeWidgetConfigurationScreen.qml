@@ -94,6 +94,14 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
+        // A picture of the page's end stays there while the page fills in.
+        property bool pinnedToEnd: false
+        function applyPin() {
+            if (pinnedToEnd) contentY = Math.max(0, contentHeight - height)
+        }
+        onContentHeightChanged: applyPin()
+        onHeightChanged: applyPin()
+
         ColumnLayout {
             id: content
             width: Math.min(620, scroller.width - 2 * screen.pagePadding)
@@ -381,6 +389,6 @@ Rectangle {
     // For pictures of the page: the end of the list.
     QtObject {
         objectName: "widgetConfigScrollEnd"
-        function open() { scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height) }
+        function open() { scroller.pinnedToEnd = true; scroller.applyPin() }
     }
 }

@@ -43,6 +43,17 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
+        // Where a picture of the page holds the list ("", "middle", "end"):
+        // kept while the previews grow with the loaded data.
+        property string pinned: ""
+        function applyPin() {
+            const end = Math.max(0, contentHeight - height)
+            if (pinned === "end") contentY = end
+            else if (pinned === "middle") contentY = end / 2
+        }
+        onContentHeightChanged: applyPin()
+        onHeightChanged: applyPin()
+
         ColumnLayout {
             id: content
             objectName: "galleryContent"
@@ -195,10 +206,10 @@ Rectangle {
     // For pictures of the page: the middle and the end of the list.
     QtObject {
         objectName: "galleryScrollMiddle"
-        function open() { scroller.contentY = Math.max(0, (scroller.contentHeight - scroller.height) / 2) }
+        function open() { scroller.pinned = "middle"; scroller.applyPin() }
     }
     QtObject {
         objectName: "galleryScrollEnd"
-        function open() { scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height) }
+        function open() { scroller.pinned = "end"; scroller.applyPin() }
     }
 }

@@ -56,12 +56,35 @@ Rectangle {
             y: screen.pagePadding
             spacing: 16
 
-            SectionCard {
-                Layout.fillWidth: true
-                tintedHeader: false
+            // A plain card (no header) around the one switch.
+            Item {
                 objectName: "persistentEnableCard"
+                Layout.fillWidth: true
+                implicitHeight: enableTile.implicitHeight + 16
+
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.topMargin: 1
+                    anchors.bottomMargin: -1
+                    radius: Theme.cardRadius
+                    color: Theme.cardShadowColor
+                    visible: Theme.cardElevation > 0
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: Theme.cardRadius
+                    color: Theme.cardColor
+                    border.width: 1
+                    border.color: Theme.cardBorderColor
+                }
                 SettingsSwitchTile {
+                    id: enableTile
                     objectName: "persistentEnable"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
+                    y: 8
                     title: screen.label("persistentEnable")
                     subtitle: screen.label("persistentIntro")
                     checked: screen.on

@@ -21,15 +21,24 @@ ColumnLayout {
 
     spacing: 2
 
-    WidgetForecastCanvas {
-        objectName: "widgetForecastCanvas"
+    Item {
         Layout.fillWidth: true
         Layout.preferredHeight: chart.chartHeight
-        preview: chart.preview
-        daily: chart.daily
-        color: chart.ink
-        textScale: chart.textScale
-        rightToLeft: chart.rightToLeft
+
+        // The labels of the highest temperatures stand above the drawing
+        // (up to 19 above its top edge), over the header's margin.
+        WidgetForecastCanvas {
+            objectName: "widgetForecastCanvas"
+            y: -topOverflow
+            width: parent.width
+            height: parent.height + topOverflow
+            topOverflow: 20
+            preview: chart.preview
+            daily: chart.daily
+            color: chart.ink
+            textScale: chart.textScale
+            rightToLeft: chart.rightToLeft
+        }
     }
 
     RowLayout {

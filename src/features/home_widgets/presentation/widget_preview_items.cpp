@@ -1,5 +1,7 @@
 #include "features/home_widgets/presentation/widget_preview_items.h"
 
+#include <algorithm>
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -17,7 +19,9 @@ void WidgetForecastCanvas::paint(QPainter* painter) {
   style.rightToLeft = rightToLeft_;
   style.color = color_;
   style.scale = textScale_;
-  paintWidgetForecast(*painter, size(), preview_->chart(), style);
+  const double overflow = std::clamp(topOverflow_, 0.0, height());
+  painter->translate(0, overflow);
+  paintWidgetForecast(*painter, QSizeF(width(), height() - overflow), preview_->chart(), style);
 }
 
 void WidgetForecastCanvas::repaint() {
@@ -49,6 +53,12 @@ void WidgetForecastCanvas::setColor(const QColor& color) {
 void WidgetForecastCanvas::setTextScale(double scale) {
   if (textScale_ == scale) return;
   textScale_ = scale;
+  repaint();
+}
+
+void WidgetForecastCanvas::setTopOverflow(double overflow) {
+  if (topOverflow_ == overflow) return;
+  topOverflow_ = overflow;
   repaint();
 }
 

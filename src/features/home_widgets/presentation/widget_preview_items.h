@@ -23,6 +23,9 @@ class WidgetForecastCanvas : public QQuickPaintedItem {
   Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
   Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY changed)
   Q_PROPERTY(bool rightToLeft READ rightToLeft WRITE setRightToLeft NOTIFY changed)
+  // The top part of the item above the drawing: the labels of the highest
+  // temperatures stand above the drawing's top edge and are painted there.
+  Q_PROPERTY(double topOverflow READ topOverflow WRITE setTopOverflow NOTIFY changed)
   Q_PROPERTY(int repaints READ repaints NOTIFY changed)
 
  public:
@@ -34,12 +37,14 @@ class WidgetForecastCanvas : public QQuickPaintedItem {
   QColor color() const { return color_; }
   double textScale() const { return textScale_; }
   bool rightToLeft() const { return rightToLeft_; }
+  double topOverflow() const { return topOverflow_; }
   int repaints() const { return repaints_; }
   void setPreview(HomeWidgetPreviewModel* preview);
   void setDaily(bool daily);
   void setColor(const QColor& color);
   void setTextScale(double scale);
   void setRightToLeft(bool rightToLeft);
+  void setTopOverflow(double overflow);
 
  signals:
   void changed();
@@ -53,6 +58,7 @@ class WidgetForecastCanvas : public QQuickPaintedItem {
   QColor color_ = Qt::white;
   double textScale_ = 1;
   bool rightToLeft_ = false;
+  double topOverflow_ = 0;
   int repaints_ = 0;
 };
 

@@ -31,7 +31,12 @@ Item {
             const picker = findChild(sheet.contentItem, "wheelSheetPicker")
             compare(picker.currentValue, 30)
             compare(picker.rowHeight, 52)
-            mouseClick(findChild(sheet.contentItem, "wheelSheetConfirm"))
+            // The sheet grows to the wheel made on opening and stands on the
+            // window's bottom edge with its button inside.
+            const confirm = findChild(sheet.contentItem, "wheelSheetConfirm")
+            tryVerify(() => sheet.height >= sheet.topPadding + confirm.y + confirm.height)
+            compare(sheet.y + sheet.height, window.height)
+            mouseClick(confirm)
             tryCompare(finished, "count", 1)
             compare(finished.signalArguments[0][0], 30)
         }

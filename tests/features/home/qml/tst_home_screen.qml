@@ -119,6 +119,23 @@ Item {
             }
         }
 
+        function test_monthChevronsPointInward_data() {
+            return [{ tag: "en", language: "en" }, { tag: "fa", language: "fa" }]
+        }
+        function test_monthChevronsPointInward(data) {
+            Localization.language = data.language
+            make(800)
+            // +1 when the drawn chevron points right, -1 when it points left.
+            const pointing = button => (button.contentItem.name === "chevron_right" ? 1 : -1)
+                                       * button.contentItem.transform[0].xScale
+            const previous = named("monthPrevious")
+            const next = named("monthNext")
+            const previousFirst = previous.mapToItem(screen, 0, 0).x < next.mapToItem(screen, 0, 0).x
+            compare(previousFirst, data.language === "en")
+            compare(pointing(previousFirst ? previous : next), 1)
+            compare(pointing(previousFirst ? next : previous), -1)
+        }
+
         function test_pullingDownForcesOneRefresh() {
             make(800)
             // A refresh an earlier test left waiting ends at its deadline;
@@ -183,6 +200,19 @@ Item {
             screen.width = 700
             waitForRendering(screen)
             tryVerify(() => findChild(screen, "day_2025-01-15") !== null)
+            // The reading direction flips (as when the stored language is
+            // read at start-up): the view stays on the shown month.
+            const pager = named("monthPager")
+            const shown = named("homeMonthCard").model.currentIndex
+            for (const language of [data.language === "fa" ? "en" : "fa", data.language]) {
+                screen.width = 200
+                Localization.language = language
+                waitForRendering(screen)
+                screen.width = 700
+                waitForRendering(screen)
+                tryVerify(() => pager.indexAt(pager.contentX + pager.width / 2, 10) === shown)
+                compare(pager.currentIndex, shown)
+            }
             mouseClick(named("monthNext"))
             tryVerify(() => findChild(screen, "day_2025-02-15") !== null)
         }
@@ -363,8 +393,14 @@ Item {
             tryVerify(() => homeDriver.status() === "updated", 20000)
             const card = named("homeTodayCard")
             tryCompare(card.model.lines, "length", 1)
-            mouseClick(named("todayLine_0", card))
-            tryVerify(() => card.detailsSheet !== null && card.detailsSheet.opened, 20000)
+            // The occasion's line is laid out (given its width) a frame
+            // after it is made; a tap before that finds nothing.
+            tryVerify(() => {
+                const line = findChild(card, "todayLine_0")
+                return line !== null && line.modelData.occasionId >= 0 && line.width > 0
+            })
+            mouseClick(findChild(card, "todayLine_0"))
+            tryVerify(() => card.detailsSheet !== null && card.detailsSheet.opened)
             compare(card.detailsSheet.details.title, "Tree day")
             compare(card.detailsSheet.details.dayKey, "2025-01-08")
             card.detailsSheet.close()

@@ -103,6 +103,15 @@ Item {
             compare(page.galleryModel.previews[11].airCity, "شیراز")
         }
 
+        function test_theAirSummaryGaugesShareTheRowBesideTheTools() {
+            const page = gallery(1024)
+            const entry = named(page, "galleryEntry_airSummary")
+            const row = named(entry, "airSummaryPreview")
+            compare(named(entry, "airSummaryTools").width, 54)
+            const gauges = [named(entry, "airGauge0"), named(entry, "airGauge1"), named(entry, "airGauge2")]
+            for (const gauge of gauges) fuzzyCompare(gauge.width, (row.width - 54 - 3 * row.spacing) / 3, 0.5)
+        }
+
         function test_configurationWithoutAQueryAddsAWeatherWidget() {
             const page = configuration({})
             tryCompare(page.configModel, "loading", false, 5000)
