@@ -91,11 +91,15 @@ TEST_F(AppDiagnosticsTest, TenFrameworkErrorsBeforeFirstFrame) {
   ASSERT_TRUE(processEventsUntil([&] { return started; }));
   const auto sent = events(8);
   ASSERT_EQ(sent.size(), 8u);
-  for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(sent[i]["exception"][0]["value"], QStringLiteral("e%1").arg(i).toStdString());
-    EXPECT_EQ(sent[i]["exception"][0]["stacktrace"], "Main.qml:1:1");
-    EXPECT_EQ(sent[i]["tags"]["distribution"], "windows");
+  // The first eight are kept and the last two dropped. They go out as
+  // separate requests, which may arrive in any order on a busy machine.
+  std::vector<std::string> values;
+  for (const auto& event : sent) {
+    values.push_back(event["exception"][0]["value"].get<std::string>());
+    EXPECT_EQ(event["exception"][0]["stacktrace"], "Main.qml:1:1");
+    EXPECT_EQ(event["tags"]["distribution"], "windows");
   }
+  EXPECT_THAT(values, ::testing::UnorderedElementsAre("e0", "e1", "e2", "e3", "e4", "e5", "e6", "e7"));
 }
 
 TEST_F(AppDiagnosticsTest, PlatformErrorWithoutEarlierHandlerIsUnhandledAndStillReported) {
