@@ -16,14 +16,17 @@
 # text instead: slower, never wrong.
 #
 # Only GCC builds can use them (clang refuses a precompiled header made with
-# other options, which the sanitizer builds have). They are off by default:
-# measured on ten sample files on this project's build machines, each use maps
-# a 100-220 MB header image, and the kernel time that costs (38 s against 13 s)
-# outweighs the parsing it saves (67 s of compiler time against 82 s), so a
-# whole build took about a tenth longer with them. -DORVANTA_PCH=ON turns them
-# on where mapping is cheaper.
-
-option(ORVANTA_PCH "Share precompiled headers across targets (GCC)" OFF)
+# other options, which the sanitizer builds have).
+#
+# Each use maps a 100-220 MB header image, which costs kernel time (1.5-2.5 s
+# a unit on this project's build machines). Since the libraries compile eight
+# files per unit, the parsing a library unit saves outweighs that: measured on
+# sample units side by side on one core, library units took about a fifth less
+# CPU time with them. Test units spend their time instantiating GoogleTest and
+# coroutine templates rather than parsing, and came out the same or slower, so
+# tests take no precompiled header unless ORVANTA_PCH_TESTS is on.
+option(ORVANTA_PCH "Share precompiled headers across targets (GCC)" ON)
+option(ORVANTA_PCH_TESTS "Test programs take the precompiled headers too" OFF)
 
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR ORVANTA_BUILD_FUZZ)
   set(ORVANTA_PCH OFF)
@@ -54,7 +57,7 @@ if(ORVANTA_PCH)
   _orvanta_pch_donor(orvanta_pch_std std.h INCLUDES_OF ${_std_libs})
   set(_qt_definitions $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
   _orvanta_pch_donor(orvanta_pch_qt qt.h INCLUDES_OF ${_qt_libs} DEFINITIONS ${_qt_definitions})
-  if(ORVANTA_BUILD_TESTS)
+  if(ORVANTA_BUILD_TESTS AND ORVANTA_PCH_TESTS)
     # GoogleTest's headers test the definitions its target gives its users;
     # Debian's package passes them as compile options (-DGTEST_HAS_PTHREAD=1).
     set(_gtest_definitions $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_DEFINITIONS>)
@@ -139,6 +142,11 @@ function(orvanta_apply_precompiled_headers)
     get_target_property(links ${target} LINK_LIBRARIES)
     if(links AND (links MATCHES "GTest::"))
       set(uses_gtest ON)
+    endif()
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    string(FIND "${source_dir}/" "${PROJECT_SOURCE_DIR}/tests/" in_tests)
+    if((uses_gtest OR in_tests EQUAL 0) AND NOT ORVANTA_PCH_TESTS)
+      continue()
     endif()
     if(uses_gtest AND uses_qt)
       set(donor orvanta_pch_test)
