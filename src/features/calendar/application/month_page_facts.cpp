@@ -87,10 +87,10 @@ MonthPage MonthPage::build(const MonthPageInputs& in) {
   // Only the page's own span is expanded: from its first day to its last.
   std::map<IsoDay, std::vector<Reminder>> eventsByDay;
   if (in.events && !in.events->empty()) {
-    const auto& slots = page.grid.cells();
-    const auto first = std::find_if(slots.begin(), slots.end(), [](const auto& s) { return s.has_value(); });
-    const auto last = std::find_if(slots.rbegin(), slots.rend(), [](const auto& s) { return s.has_value(); });
-    if (first != slots.end()) eventsByDay = ReminderPlanner::byDate(*in.events, converter, (*first)->day, (*last)->day);
+    const auto& gridCells = page.grid.cells();
+    const auto first = std::find_if(gridCells.begin(), gridCells.end(), [](const auto& s) { return s.has_value(); });
+    const auto last = std::find_if(gridCells.rbegin(), gridCells.rend(), [](const auto& s) { return s.has_value(); });
+    if (first != gridCells.end()) eventsByDay = ReminderPlanner::byDate(*in.events, converter, (*first)->day, (*last)->day);
   }
   for (const std::optional<MonthCell>& slot : page.grid.cells()) {
     DayCellFacts cell;

@@ -78,7 +78,7 @@ std::string foldLine(std::string_view line) {
   std::string out;
   out.reserve(line.size() + line.size() / 24);
   std::size_t used = 0;
-  const auto emit = [&](std::string_view codePoint) {
+  const auto append = [&](std::string_view codePoint) {
     if (used + codePoint.size() > kMaxLineOctets) {
       out += kCrLf;
       out += ' ';
@@ -90,10 +90,10 @@ std::string foldLine(std::string_view line) {
   for (std::size_t i = 0; i < line.size();) {
     const std::size_t length = sequenceLength(line, i);
     if (length == 0) {
-      emit(kReplacement);
+      append(kReplacement);
       ++i;
     } else {
-      emit(line.substr(i, length));
+      append(line.substr(i, length));
       i += length;
     }
   }
