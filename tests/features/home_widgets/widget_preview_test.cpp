@@ -449,8 +449,11 @@ TEST(HomeWidgetPageRules, ControlsOfEachKind) {
   EXPECT_TRUE(widgetOffersRefresh(HomeWidgetKind::band));
   EXPECT_FALSE(widgetOffersRefresh(HomeWidgetKind::calendar));
   EXPECT_FALSE(widgetOffersRefresh(HomeWidgetKind::qibla));
-  EXPECT_EQ(widgetPercent(0.85), "85%");
-  EXPECT_EQ(widgetPercent(0.6), "60%");
+  EXPECT_EQ(widgetPercent(0.85, AppLanguage::english), "85%");
+  EXPECT_EQ(widgetPercent(0.6, AppLanguage::english), "60%");
+  // The page's sliders write the language's digits; the percentages beside them too.
+  EXPECT_EQ(widgetPercent(1.05, AppLanguage::persian), "۱۰۵%");
+  EXPECT_EQ(widgetPercent(0.6, AppLanguage::arabic), "٦٠%");
 }
 
 }  // namespace
