@@ -56,7 +56,13 @@ QSGNode* WidgetImageItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
       painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
       paintImage(painter);
     }
+    // The node owns its texture, but not every scene graph deletes the one it
+    // replaces: hand it over without ownership and delete the old one here.
+    QSGTexture* previous = node->texture();
+    node->setOwnsTexture(false);
     node->setTexture(shown->createTextureFromImage(image, QQuickWindow::TextureHasAlphaChannel));
+    node->setOwnsTexture(true);
+    delete previous;
     stale_ = false;
   }
   node->setRect(QRectF(QPointF(0, 0), QSizeF(itemSize)));
