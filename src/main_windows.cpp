@@ -117,12 +117,11 @@ std::shared_ptr<SecretStore> openSecrets(const RunOptions& options) {
 }
 
 QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) {
-  // The store is read and parsed on a worker thread while the zones load
-  // here.
+  // The store is read and parsed on a worker thread (the zones are being
+  // read on another since prepareBeside).
   QCoro::Task<std::shared_ptr<KeyValueStore>> storeLoading =
       KeyValueStore::open(options.storePath.isEmpty() ? KeyValueStore::defaultPath() : options.storePath,
                           &reportStorageFailure);
-  TimeZones::load();
   std::shared_ptr<KeyValueStore> store = co_await std::move(storeLoading);
 
   run.playback = std::make_shared<WindowsPlaybackPlatform>(binding.messenger());
@@ -171,6 +170,9 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
         {{QStringLiteral("width"), options.windowSize->width()}, {QStringLiteral("height"), options.windowSize->height()}});
   }
   run.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/app/Main.qml")));
+  // The page made above has waited for the zones if it needed them before
+  // they were read; a start without them fails here.
+  TimeZones::load();
   QQuickWindow* window = nullptr;
   for (QObject* root : run.engine->rootObjects()) {
     if ((window = qobject_cast<QQuickWindow*>(root))) break;
