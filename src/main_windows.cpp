@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QUrl>
 #include <qcoro/qcorofuture.h>
 
@@ -40,6 +41,7 @@
 #include "features/map/application/map_preview.h"
 #include "features/map/application/map_providers.h"
 #include "features/map/application/map_token_keeper.h"
+#include "features/occasions/domain/moon_in_scorpio_occasions.h"
 #include "core/config/installation_settings.h"
 #include "features/prayer/platform/windows_playback_platform.h"
 
@@ -66,6 +68,36 @@ void registerFonts() {
   QGuiApplication::setFont(QFont(family));
 }
 
+// The first page's slowest inputs, worked out on the thread pool beside the
+// rest of the start-up: the time-zone database (read from disk) and the
+// moon-in-Scorpio dates of the solar years around today, which the month
+// card marks (an astronomical search). Each is computed once per process,
+// and a caller meanwhile waits for the computation in progress. A failure
+// here is left to the caller, who computes (and reports) it again.
+void prepareBeside(const RunOptions& options) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->start([] {
+    try {
+      TimeZones::load();
+    } catch (const std::exception&) {
+    }
+  });
+  const auto start = parseInstant(options.startAt.toStdString());
+  const Instant now = start && !options.startAt.isEmpty() ? *start : SystemClock().now();
+  const IsoDay today = std::chrono::floor<std::chrono::days>(now);
+  // The shown month's page reaches at most 45 days either side of today.
+  const auto years = MoonInScorpioOccasions::visibleYears(IsoDates::addDays(today, -45), IsoDates::addDays(today, 45));
+  if (!years) return;
+  for (int year = years->first; year <= years->second; ++year) {
+    pool->start([year] {
+      try {
+        (void)MoonInScorpioOccasions::forYear(year);
+      } catch (const std::exception&) {
+      }
+    });
+  }
+}
+
 // Reports of the store are handed to the UI thread, where diagnostics live,
 // whichever thread the store reports from.
 void reportStorageFailure(const std::string& event, const std::string& detail) {
@@ -85,12 +117,11 @@ std::shared_ptr<SecretStore> openSecrets(const RunOptions& options) {
 }
 
 QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) {
-  // The store is read and parsed on a worker thread while the zones load
-  // here.
+  // The store is read and parsed on a worker thread (the zones are being
+  // read on another since prepareBeside).
   QCoro::Task<std::shared_ptr<KeyValueStore>> storeLoading =
       KeyValueStore::open(options.storePath.isEmpty() ? KeyValueStore::defaultPath() : options.storePath,
                           &reportStorageFailure);
-  TimeZones::load();
   std::shared_ptr<KeyValueStore> store = co_await std::move(storeLoading);
 
   run.playback = std::make_shared<WindowsPlaybackPlatform>(binding.messenger());
@@ -139,6 +170,9 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
         {{QStringLiteral("width"), options.windowSize->width()}, {QStringLiteral("height"), options.windowSize->height()}});
   }
   run.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/app/Main.qml")));
+  // The page made above has waited for the zones if it needed them before
+  // they were read; a start without them fails here.
+  TimeZones::load();
   QQuickWindow* window = nullptr;
   for (QObject* root : run.engine->rootObjects()) {
     if ((window = qobject_cast<QQuickWindow*>(root))) break;
@@ -159,6 +193,7 @@ int runApplication(channels::BinaryMessenger& messenger, const RunOptions& optio
     return 1;
   }
   QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
+  prepareBeside(options);
   registerFonts();
   AppBinding binding(messenger);
   AppRun run;

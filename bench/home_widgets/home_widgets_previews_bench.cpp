@@ -1,11 +1,16 @@
 // The widget gallery's twelve previews: deriving every card's values from a
 // real snapshot (sample weather included), and drawing all twelve cards from
 // scratch to a rendered frame, offscreen. Aim: the twelve drawn under 100 ms.
+// The engine, the window and the compiled card type exist before the timing,
+// as in the app, which pays for them once. The counters split each frame:
+// making the cards (`create_ms`), their paint nodes and pictures
+// (`sync_ms`) and drawing the frame (`render_ms`).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -96,16 +101,43 @@ void BM_GalleryPreviewsToFrame(benchmark::State& state) {
     loop.exec();
   };
   frame();
+
+  QElapsedTimer clock;
+  bool timing = false;
+  qint64 mark = 0;
+  double createMs = 0;
+  double syncMs = 0;
+  double renderMs = 0;
+  const auto lap = [&](double& phase) {
+    if (!timing) return;
+    const qint64 now = clock.nsecsElapsed();
+    phase += (now - mark) / 1e6;
+    mark = now;
+  };
+  double ignored = 0;
+  QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [&] { lap(ignored); }, Qt::DirectConnection);
+  QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [&] { lap(syncMs); }, Qt::DirectConnection);
+  QObject::connect(window, &QQuickWindow::afterRendering, window, [&] { lap(renderMs); }, Qt::DirectConnection);
+
   for (auto _ : state) {
     state.PauseTiming();
     window->setProperty("models", QVariantList{});
     frame();
     state.ResumeTiming();
     // From the snapshot to the twelve cards on screen.
+    clock.start();
+    mark = 0;
+    timing = true;
     showAll(models, snapshot, converter);
     window->setProperty("models", list);
+    lap(createMs);
     frame();
+    timing = false;
   }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["create_ms"] = createMs / frames;
+  state.counters["sync_ms"] = syncMs / frames;
+  state.counters["render_ms"] = renderMs / frames;
 }
 BENCHMARK(BM_GalleryPreviewsToFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 

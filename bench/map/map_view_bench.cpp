@@ -1,6 +1,8 @@
 // UI-thread time of one map frame while panning over tiles that are all
 // loaded (what a drag or fling costs per frame once the tiles are cached),
 // at the two screen widths the app is checked at. The aim is under 4 ms.
+// The view paints into an image (its render target on every backend) while
+// the UI thread waits for the render thread.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -44,6 +46,9 @@ void BM_PanCachedTiles(benchmark::State& state) {
   double dx = 3;
   for (auto _ : state) {
     view.panBy(dx, 1);
+    // The scene graph still holds the last frame for its texture, so the
+    // item's image is copied before it is painted again: part of the cost.
+    const QImage shown = target;
     QPainter painter(&target);
     view.paint(&painter);
     painter.end();

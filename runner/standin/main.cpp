@@ -5,6 +5,8 @@
 // route or the drawer to open, a screenshot to save).
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -19,6 +21,7 @@
 #include "app/router/router.h"
 #include "app/shell/qml/app_shell_object.h"
 #include "core/channels/in_process_messenger.h"
+#include "features/map/presentation/map_view.h"
 #include "main_windows.h"
 #include "runner/standin/preview_options.h"
 #include "runner/standin/process_clock.h"
@@ -56,6 +59,109 @@ void saveWhenStill(QQuickWindow* window, const QString& path, const QImage& prev
     std::fprintf(saved ? stdout : stderr, saved ? "saved %s\n" : "could not save %s\n", qPrintable(path));
     QCoreApplication::exit(saved ? 0 : 1);
   });
+}
+
+// "memory: peak=… kB resident=… kB anonymous=… kB file=… kB" from the
+// kernel's account of this process.
+QString memoryLine() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return QStringLiteral("memory: unknown");
+  QMap<QByteArray, QByteArray> values;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    const int colon = line.indexOf(':');
+    if (colon > 0) values.insert(line.left(colon), line.mid(colon + 1).trimmed().split(' ').value(0));
+  }
+  return QStringLiteral("memory: peak=%1 kB resident=%2 kB anonymous=%3 kB file=%4 kB")
+      .arg(QString::fromLatin1(values.value("VmHWM")), QString::fromLatin1(values.value("VmRSS")),
+           QString::fromLatin1(values.value("RssAnon")), QString::fromLatin1(values.value("RssFile")));
+}
+
+// The pan of frame `frame` of a sweep over a 2400 by 1620 px area: rows of
+// 200 frames of 12 px, alternately to the right and to the left, 180 px
+// apart, down to the last row and back up.
+QPointF sweepStep(int frame) {
+  constexpr int kRowFrames = 200, kTurnFrames = 15, kRows = 10;
+  constexpr double kStep = 12;
+  const int leg = frame / (kRowFrames + kTurnFrames);
+  if (frame % (kRowFrames + kTurnFrames) < kRowFrames) return {leg % 2 == 0 ? kStep : -kStep, 0};
+  return {0, (leg / (kRows - 1)) % 2 == 0 ? kStep : -kStep};
+}
+
+// Benchmarks of memory: waits until the page's map has its tiles, zooms it in
+// three levels (to the streets' scale of the Iran map's tiles) and moves to
+// the corner of the sweep, pans it `frames` frames of 16 ms along
+// sweepStep(), waits for the last tiles, prints memoryLine() and quits. A
+// page without a map is only given time to settle.
+void panMapAndReportMemory(QQuickWindow* window, int frames) {
+  struct Run {
+    QQuickWindow* window;
+    int frames;
+    int done = 0;
+    QElapsedTimer clock;
+    QTimer timer;
+    enum class Phase { settling, placing, panning, finishing } phase = Phase::settling;
+    qint64 phaseStart = 0;
+    void enter(Phase next) {
+      phase = next;
+      phaseStart = clock.elapsed();
+    }
+  };
+  auto run = std::make_shared<Run>();
+  run->window = window;
+  run->frames = frames;
+  run->clock.start();
+  const auto view = [run]() -> orvanta::MapView* {
+    return qobject_cast<orvanta::MapView*>(findByName(run->window->contentItem(), QStringLiteral("mapView")));
+  };
+  // Settled: at least `least` ms in the phase and no tile on its way (or
+  // no map), or at most 20 s.
+  const auto settled = [run, view](qint64 least) {
+    const qint64 inPhase = run->clock.elapsed() - run->phaseStart;
+    if (inPhase < least) return false;
+    orvanta::MapView* map = view();
+    const bool waiting = map && map->isVisible() && (!map->tileLayer() || map->tileLayer()->pendingCount() > 0);
+    return !waiting || inPhase > 20000;
+  };
+  run->timer.setInterval(16);
+  QObject::connect(&run->timer, &QTimer::timeout, window, [run, view, settled] {
+    orvanta::MapView* map = view();
+    switch (run->phase) {
+      case Run::Phase::settling:
+        if (!settled(3000)) return;
+        if (map && run->frames > 0) {
+          map->zoomAbout(3, map->width() / 2, map->height() / 2);
+          map->panBy(-1200, -810);
+        }
+        run->enter(Run::Phase::placing);
+        return;
+      case Run::Phase::placing:
+        if (!settled(500)) return;
+        run->enter(Run::Phase::panning);
+        [[fallthrough]];
+      case Run::Phase::panning:
+        if (run->done < run->frames) {
+          const QPointF step = sweepStep(run->done++);
+          if (map) map->panBy(step.x(), step.y());
+          return;
+        }
+        run->enter(Run::Phase::finishing);
+        return;
+      case Run::Phase::finishing:
+        if (!settled(1000)) return;
+        run->timer.stop();
+        if (map && map->tileLayer()) {
+          std::printf("map: %zu tiles kept, %lld kB decoded\n", map->tileLayer()->keptCount(),
+                      static_cast<long long>(map->tileLayer()->keptBytes() / 1024));
+        }
+        std::printf("%s frames=%d after %.1f s\n", qPrintable(memoryLine()), run->done, run->clock.elapsed() / 1000.0);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+        return;
+    }
+  });
+  run->timer.start();
+  // The run lives as long as the window.
+  QObject::connect(window, &QObject::destroyed, [run] { run->timer.stop(); });
 }
 
 // Once the first frame is on screen: open what was asked for, then save the
@@ -106,6 +212,7 @@ void runPreview(const orvanta::runner::PreviewOptions& options, orvanta::runner:
       }
     });
   }
+  if (options.panMapFrames >= 0) return panMapAndReportMemory(window, options.panMapFrames);
   if (options.screenshotPath.isEmpty()) return;
   // A map page waits for its tiles as well. On a busy machine a page may still
   // be sliding in after that: the picture is taken once two frames a moment

@@ -72,6 +72,12 @@ PreviewOptions PreviewOptions::parse(const QStringList& arguments) {
       }
     } else if (argument == QLatin1String("--map-fixture")) {
       options.mapFixturePath = valueAfter(i);
+    } else if (argument == QLatin1String("--pan-map")) {
+      bool number = false;
+      options.panMapFrames = valueAfter(i).toInt(&number);
+      if (options.error.isEmpty() && (!number || options.panMapFrames < 0 || options.panMapFrames > 100000)) {
+        options.error = QStringLiteral("--pan-map takes a number of frames (0 to 100000)");
+      }
     }
   }
   return options;

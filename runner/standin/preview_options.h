@@ -16,6 +16,11 @@ namespace orvanta::runner {
 //   --open /settings        --open-drawer                 --screenshot out.png
 //   --backend http://127.0.0.1:8123   (a local fixture backend)
 //   --map-fixture fixture.json  (a local fixture map server, see map_preview.h)
+//   --pan-map 1800          (benchmarks: once the page's map has its tiles,
+//                            zooms in and pans it that many frames, waits for
+//                            the new tiles, prints the process's memory and
+//                            quits; 0 only waits and prints, also on a page
+//                            without a map)
 //   --show-contact          (opens the contact form over the home page)
 //   --inbox-sample new|seen (a few notices in the inbox; new ones open the
 //                            notice dialog over the page)
@@ -42,6 +47,8 @@ struct PreviewOptions {
   // A backend on this machine in place of the build's (empty: the build's).
   QString backend;
   QString mapFixturePath;
+  // Frames to pan the page's map before printing the memory; -1: none.
+  int panMapFrames = -1;
   // The instant the clock starts at; empty: the system clock.
   QString now;
   QString popup;

@@ -4,12 +4,16 @@
 // choose. `homeDriver` moves the time, sets settings, scripts the backend and
 // counts what reached the controllers.
 #include <QCoroTask>
+#include <QFuture>
+#include <QPromise>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 #include <memory>
+#include <optional>
 
+#include "app/binding/first_rendered_frame_provider.h"
 #include "app/scope/app_scope.h"
 #include "core/net/backend_address.h"
 #include "core/share/share_service.h"
@@ -63,6 +67,16 @@ class HomeDriver : public QObject {
   int answerStatus = 500;
   QByteArray feed;
   QVariantMap playbackStatus;
+  // The window's first frame: already shown, unless a test holds it back.
+  std::optional<QPromise<void>> heldFrame;
+  QFuture<void> firstFrame = shownFrame();
+
+  static QFuture<void> shownFrame() {
+    QPromise<void> done;
+    done.start();
+    done.finish();
+    return done.future();
+  }
 
   QByteArray respond(const HttpRequest& request) {
     if (!request.path.contains("occasions")) return "HTTP/1.1 404 X\r\nContent-Length: 0\r\n\r\n";
@@ -78,6 +92,18 @@ class HomeDriver : public QObject {
   }
 
   Q_INVOKABLE void advance(int ms) { time->advance(std::chrono::milliseconds(ms)); }
+  // Screens made from now on wait for their first frame until showFirstFrame().
+  Q_INVOKABLE void holdFirstFrame() {
+    heldFrame.emplace();
+    heldFrame->start();
+    firstFrame = heldFrame->future();
+    scope->invalidate(orvanta::firstRenderedFrameProvider);
+  }
+  Q_INVOKABLE void showFirstFrame() {
+    if (!heldFrame) return;
+    heldFrame->finish();
+    heldFrame.reset();
+  }
   Q_INVOKABLE int displayedMonthWrites() const { return monthWrites; }
   Q_INVOKABLE void resetCounts() {
     monthWrites = 0;
@@ -191,6 +217,7 @@ class Setup : public QObject {
         orvanta::shareServiceProvider.overrideWithValue(driver->share),
         orvanta::playbackStatusProvider.overrideWith(
             [driver](orvanta::state::Ref) -> QCoro::Task<QVariantMap> { co_return driver->playbackStatus; }),
+        orvanta::firstRenderedFrameProvider.overrideWith([driver](orvanta::state::Ref) { return driver->firstFrame; }),
     }));
     driver->scope = scopes_.back().get();
     driver->watch();

@@ -3,7 +3,9 @@
 // rules of the gallery and the configuration page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -315,11 +317,37 @@ TEST(HomeWidgetForecastChart, PositionsAndCaptionsFollowTheDirection) {
   EXPECT_DOUBLE_EQ(widgetHourlyCaptionLeft(0, 1, 300, false), 0);
   EXPECT_DOUBLE_EQ(widgetForecastX(0, 7, 700, true, true), 650);   // today at the right
   EXPECT_DOUBLE_EQ(widgetForecastX(0, 7, 700, true, false), 50);
-  EXPECT_DOUBLE_EQ(widgetForecastX(0, 12, 330, false, true), 330);
+  EXPECT_DOUBLE_EQ(widgetForecastX(0, 12, 600, false, true), 600);  // wide: the hours span the drawing
+  EXPECT_DOUBLE_EQ(widgetForecastX(11, 12, 600, false, true), 0);
   EXPECT_DOUBLE_EQ(widgetHourlyCaptionLeft(0, 12, 330, true), 294);
   EXPECT_DOUBLE_EQ(widgetHourlyCaptionLeft(11, 12, 330, true), 0);
-  EXPECT_DOUBLE_EQ(widgetHourlyCaptionLeft(1, 12, 330, false), 12);
+  EXPECT_DOUBLE_EQ(widgetHourlyCaptionLeft(1, 12, 600, false), 600.0 / 11 - 18);
   EXPECT_DOUBLE_EQ(widgetHourlyCaptionLeft(1, 3, 20, false), 0);  // narrower than a caption
+}
+
+// A card's hourly chart is 404 wide in a gallery of two columns and 531 in
+// one: the captions pinned to the ends used to cover their neighbours'.
+TEST(HomeWidgetForecastChart, HourlyCaptionsStandSideBySideOnNarrowCharts) {
+  for (const double width : {404.0, 531.0, 593.0}) {
+    SCOPED_TRACE(width);
+    for (const bool rightToLeft : {false, true}) {
+      std::vector<double> lefts;
+      for (int i = 0; i < 12; ++i) lefts.push_back(widgetHourlyCaptionLeft(i, 12, width, rightToLeft));
+      std::sort(lefts.begin(), lefts.end());
+      EXPECT_EQ(lefts.front(), 0);
+      EXPECT_DOUBLE_EQ(lefts.back(), width - 36);
+      // At most a sliver of the 36-wide boxes is shared; the hour texts are narrower.
+      for (std::size_t k = 1; k < lefts.size(); ++k) EXPECT_GE(lefts[k] - lefts[k - 1], 33) << k;
+      // The end points move in no more than half a caption, and stay centred on their captions.
+      const double first = widgetForecastX(rightToLeft ? 11 : 0, 12, width, false, rightToLeft);
+      EXPECT_LE(first, 18);
+      EXPECT_LE(std::abs(widgetHourlyCaptionLeft(rightToLeft ? 10 : 1, 12, width, rightToLeft) + 18 -
+                         widgetForecastX(rightToLeft ? 10 : 1, 12, width, false, rightToLeft)),
+                1e-9);
+    }
+  }
+  // From 594 on (54 per hour) the points keep the ends.
+  EXPECT_DOUBLE_EQ(widgetForecastX(0, 12, 594, false, false), 0);
 }
 
 TEST(HomeWidgetForecastChart, PointsReadNumbersOnlyAndShowMissingRainAsADash) {
@@ -449,8 +477,11 @@ TEST(HomeWidgetPageRules, ControlsOfEachKind) {
   EXPECT_TRUE(widgetOffersRefresh(HomeWidgetKind::band));
   EXPECT_FALSE(widgetOffersRefresh(HomeWidgetKind::calendar));
   EXPECT_FALSE(widgetOffersRefresh(HomeWidgetKind::qibla));
-  EXPECT_EQ(widgetPercent(0.85), "85%");
-  EXPECT_EQ(widgetPercent(0.6), "60%");
+  EXPECT_EQ(widgetPercent(0.85, AppLanguage::english), "85%");
+  EXPECT_EQ(widgetPercent(0.6, AppLanguage::english), "60%");
+  // The page's sliders write the language's digits; the percentages beside them too.
+  EXPECT_EQ(widgetPercent(1.05, AppLanguage::persian), "۱۰۵%");
+  EXPECT_EQ(widgetPercent(0.6, AppLanguage::arabic), "٦٠%");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/time/virtual_time.h"
 #include "features/map/application/map_providers.h"
 #include "features/map/presentation/standin_vector_layer.h"
+#include "map_test_support.h"
 #include "support/event_loop.h"
 #include "support/http/local_http_server.h"
 #include "support/http/local_https_server.h"
@@ -26,14 +27,6 @@ using testing::HttpRequest;
 using testing::httpResponse;
 
 const std::string kToken = "a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90";
-
-QGuiApplication& guiApp() {
-  static int argc = 1;
-  static char name[] = "feature_map_app_test";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication instance(argc, argv);
-  return instance;
-}
 
 std::uint32_t zigzag(std::int32_t n) { return (std::uint32_t(n) << 1) ^ std::uint32_t(n >> 31); }
 
@@ -86,7 +79,7 @@ QByteArray pngTile() {
 }
 
 struct ModelFixture {
-  QGuiApplication& application = guiApp();
+  QGuiApplication& application = map_testing::guiApp();
   bool mapServerUp = true;
   std::vector<QByteArray> mapPaths;
   testing::LocalHttpsServer mapServer{[this](const HttpRequest& r) {

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <qcoro/qcorotask.h>
 
 namespace orvanta::map_testing {
@@ -18,6 +19,15 @@ inline QCoreApplication& app() {
   static char name[] = "map_test";
   static char* argv[] = {name, nullptr};
   static QCoreApplication instance(argc, argv);
+  return instance;
+}
+
+// The GUI application object of the tests that draw tiles or build models.
+inline QGuiApplication& guiApp() {
+  static int argc = 1;
+  static char name[] = "map_gui_test";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication instance(argc, argv);
   return instance;
 }
 

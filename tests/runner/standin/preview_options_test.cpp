@@ -48,6 +48,14 @@ TEST(PreviewOptions, AnInboxSampleGoesIntoTheTemporaryStore) {
   EXPECT_EQ(store->getStringList("inbox.protected.localSeen"), (std::vector<std::string>{"preview-1", "preview-2"}));
 }
 
+TEST(PreviewOptions, PanningTheMapForAMemoryFigure) {
+  EXPECT_EQ(parse({}).panMapFrames, -1);
+  const auto options = parse({"--open", "/iran-map", "--pan-map", "600"});
+  EXPECT_TRUE(options.error.isEmpty()) << options.error.toStdString();
+  EXPECT_EQ(options.panMapFrames, 600);
+  EXPECT_EQ(parse({"--pan-map", "0"}).panMapFrames, 0);
+}
+
 TEST(PreviewOptions, ALocalBackendRunsOnATemporaryStore) {
   const auto options = parse({"--backend", "http://127.0.0.1:8123"});
   EXPECT_TRUE(options.error.isEmpty()) << options.error.toStdString();
@@ -73,7 +81,10 @@ TEST(PreviewOptions, RejectsBadValues) {
                              {"--backend", "http://10.0.0.1:80"},
                              {"--backend"},
                              {"--inbox-sample"},
-                             {"--inbox-sample", "all"}};
+                             {"--inbox-sample", "all"},
+                             {"--pan-map", "-3"},
+                             {"--pan-map", "many"},
+                             {"--pan-map"}};
   for (const QStringList& arguments : bad) {
     EXPECT_FALSE(parse(arguments).error.isEmpty()) << arguments.join(' ').toStdString();
   }

@@ -20,6 +20,13 @@ Item {
     readonly property alias pager: pager
     // Set while the card itself moves the pager to a month chosen elsewhere.
     property bool syncing: false
+    // Set once the pager stands on the shown month: until then its current
+    // index is still 0, and the pages around it are not worth building.
+    property bool placed: false
+    // Until set, only the shown page holds its days and the day menu, the
+    // month dialog and the year wheel are not made (the home screen sets it
+    // once its first frame is on screen); opening one of them sets it.
+    property bool extrasReady: true
     // A finger or the mouse is down on the month pages: the tabs around the
     // card must not take the horizontal drag.
     readonly property bool pagerHeld: pagerPoint.active
@@ -92,7 +99,7 @@ Item {
                 Accessible.name: month.titleAccessible
                 ToolTip.visible: hovered
                 ToolTip.text: Localization.texts.text("monthChoose")
-                onClicked: monthDialog.open()
+                onClicked: card.openMonthDialog()
             }
             IconButton {
                 objectName: "monthNext"
@@ -108,7 +115,7 @@ Item {
                 text: month.yearText
                 ToolTip.visible: hovered
                 ToolTip.text: Localization.texts.text("yearChoose")
-                onClicked: yearSheet.openWith(month.year)
+                onClicked: card.openYearWheel()
             }
         }
 
@@ -194,6 +201,7 @@ Item {
                 highlightMoveDuration = 0
                 currentIndex = month.currentIndex
                 positionViewAtIndex(month.currentIndex, ListView.Beginning)
+                card.placed = true
             }
             onMovementEnded: if (!card.syncing) month.settle(currentIndex)
             // A new width or reading direction lays the pages out anew and
@@ -208,11 +216,13 @@ Item {
                 width: pager.width
                 height: pager.height
                 readonly property alias page: pageModel
-                // Only the shown page and its neighbours hold a month: the
-                // view also makes pages at its start before it is placed on
-                // the shown month, and those stay empty (and cheap).
-                readonly property bool nearShown: Math.abs(index - month.currentIndex) <= 1
-                                                  || Math.abs(index - pager.currentIndex) <= 1
+                // Only the shown page and its neighbours hold a month (the
+                // neighbours once `extrasReady`): the view also makes pages
+                // at its start before it is placed on the shown month, and
+                // those stay empty (and cheap).
+                readonly property bool nearShown: index === month.currentIndex
+                                                  || (card.extrasReady && (Math.abs(index - month.currentIndex) <= 1
+                                                      || (card.placed && Math.abs(index - pager.currentIndex) <= 1)))
 
                 MonthPageModel {
                     id: pageModel
@@ -298,6 +308,8 @@ Item {
     // A long press on a day: select it and offer a new event on it, then
     // each of its personal events, whose editor opens on that occurrence.
     function openDayMenu(dayKey, item, events) {
+        card.extrasReady = true
+        const dayMenu = dayMenuLoader.item
         // Where the cell is, taken before the selection redraws the page.
         const overlay = T.Overlay.overlay
         const at = item.mapToItem(overlay, 0, item.height)
@@ -308,8 +320,16 @@ Item {
         dayMenu.popup(at.x, at.y)
     }
     function chooseFromDayMenu(value) {
-        const path = month.dayMenuRoute(value, dayMenu.dayKey)
+        const path = month.dayMenuRoute(value, dayMenuLoader.item.dayKey)
         if (path.length > 0) card.openRoute(path, false)
+    }
+    function openMonthDialog() {
+        card.extrasReady = true
+        monthDialogLoader.item.open()
+    }
+    function openYearWheel() {
+        card.extrasReady = true
+        yearWheelLoader.item.openWith(month.year)
     }
 
     component DayMenuItem: MenuItem {
@@ -341,108 +361,121 @@ Item {
         }
     }
 
-    Menu {
-        id: dayMenu
-        objectName: "monthDayMenu"
-        property string dayKey
-        property var events: []
-        width: Math.min(parent ? parent.width - 16 : 320, 320)
-        background: Rectangle {
-            implicitWidth: 200
-            radius: 4
-            color: Theme.colors.surfaceContainer
-        }
-        DayMenuItem {
-            objectName: "monthDayMenuNew"
-            iconName: "event_available"
-            text: Localization.texts.text("monthAddEvent")
-            onTriggered: card.chooseFromDayMenu("new")
-        }
-        Instantiator {
-            model: dayMenu.events
-            // One item per event of the day (index and modelData come from
-            // the instantiator's context).
-            delegate: DayMenuItem {
-                readonly property var event: modelData
-                objectName: "monthDayMenuEvent_" + index
-                text: event.title
-                onTriggered: card.chooseFromDayMenu("edit:" + event.id)
+    Loader {
+        id: dayMenuLoader
+        active: card.extrasReady
+        sourceComponent: Menu {
+            id: dayMenu
+            parent: card
+            objectName: "monthDayMenu"
+            property string dayKey
+            property var events: []
+            width: Math.min(parent ? parent.width - 16 : 320, 320)
+            background: Rectangle {
+                implicitWidth: 200
+                radius: 4
+                color: Theme.colors.surfaceContainer
             }
-            onObjectAdded: (index, object) => dayMenu.insertItem(index + 1, object)
-            onObjectRemoved: (index, object) => dayMenu.removeItem(object)
+            DayMenuItem {
+                objectName: "monthDayMenuNew"
+                iconName: "event_available"
+                text: Localization.texts.text("monthAddEvent")
+                onTriggered: card.chooseFromDayMenu("new")
+            }
+            Instantiator {
+                model: dayMenu.events
+                // One item per event of the day (index and modelData come from
+                // the instantiator's context).
+                delegate: DayMenuItem {
+                    readonly property var event: modelData
+                    objectName: "monthDayMenuEvent_" + index
+                    text: event.title
+                    onTriggered: card.chooseFromDayMenu("edit:" + event.id)
+                }
+                onObjectAdded: (index, object) => dayMenu.insertItem(index + 1, object)
+                onObjectRemoved: (index, object) => dayMenu.removeItem(object)
+            }
         }
     }
 
-    Dialog {
-        id: monthDialog
-        objectName: "monthDialog"
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        width: Math.min(parent ? parent.width - 32 : 408, 408)
-        padding: 24
-        topPadding: 16
-        background: Rectangle { radius: 24; color: Theme.colors.surfaceContainerHigh }
-        header: Text {
-            objectName: "monthDialogTitle"
-            topPadding: 24
-            leftPadding: 24
-            rightPadding: 24
-            text: Localization.texts.text("monthChoose")
-            textFormat: Text.PlainText
-            font: Theme.text.headlineSmall.font
-            color: Theme.colors.onSurface
-            horizontalAlignment: Text.AlignLeft
-        }
-        contentItem: Grid {
-            columns: 3
-            spacing: 8
-            Repeater {
-                model: month.monthNames
-                delegate: Button {
-                    id: choice
-                    required property string modelData
-                    required property int index
-                    objectName: "monthChoice_" + (index + 1)
-                    width: (monthDialog.availableWidth - 16) / 3
-                    height: width / 2.2
-                    readonly property bool shown: index + 1 === month.month
-                    text: modelData
-                    font: Theme.text.labelLarge.font
-                    contentItem: Text {
-                        text: choice.text
-                        textFormat: Text.PlainText
-                        font: choice.font
-                        elide: Text.ElideRight
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        color: choice.shown ? Theme.colors.onSecondaryContainer : Theme.colors.onSurface
-                    }
-                    background: Rectangle {
-                        radius: 12
-                        color: choice.shown ? Theme.colors.secondaryContainer : Theme.colors.surfaceContainerHighest
-                        border.width: choice.hovered && !choice.shown ? 1 : 0
-                        border.color: Theme.colors.outlineVariant
-                    }
-                    onClicked: {
-                        month.showMonth(index + 1)
-                        monthDialog.close()
+    Loader {
+        id: monthDialogLoader
+        active: card.extrasReady
+        sourceComponent: Dialog {
+            id: monthDialog
+            objectName: "monthDialog"
+            parent: T.Overlay.overlay
+            anchors.centerIn: parent
+            modal: true
+            width: Math.min(parent ? parent.width - 32 : 408, 408)
+            padding: 24
+            topPadding: 16
+            background: Rectangle { radius: 24; color: Theme.colors.surfaceContainerHigh }
+            header: Text {
+                objectName: "monthDialogTitle"
+                topPadding: 24
+                leftPadding: 24
+                rightPadding: 24
+                text: Localization.texts.text("monthChoose")
+                textFormat: Text.PlainText
+                font: Theme.text.headlineSmall.font
+                color: Theme.colors.onSurface
+                horizontalAlignment: Text.AlignLeft
+            }
+            contentItem: Grid {
+                columns: 3
+                spacing: 8
+                Repeater {
+                    model: month.monthNames
+                    delegate: Button {
+                        id: choice
+                        required property string modelData
+                        required property int index
+                        objectName: "monthChoice_" + (index + 1)
+                        width: (monthDialog.availableWidth - 16) / 3
+                        height: width / 2.2
+                        readonly property bool shown: index + 1 === month.month
+                        text: modelData
+                        font: Theme.text.labelLarge.font
+                        contentItem: Text {
+                            text: choice.text
+                            textFormat: Text.PlainText
+                            font: choice.font
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: choice.shown ? Theme.colors.onSecondaryContainer : Theme.colors.onSurface
+                        }
+                        background: Rectangle {
+                            radius: 12
+                            color: choice.shown ? Theme.colors.secondaryContainer : Theme.colors.surfaceContainerHighest
+                            border.width: choice.hovered && !choice.shown ? 1 : 0
+                            border.color: Theme.colors.outlineVariant
+                        }
+                        onClicked: {
+                            month.showMonth(index + 1)
+                            monthDialog.close()
+                        }
                     }
                 }
             }
         }
     }
 
-    WheelNumberPickerSheet {
-        id: yearSheet
-        objectName: "yearWheel"
-        parent: T.Overlay.overlay
-        title: Localization.texts.text("yearChoose")
-        confirmLabel: Localization.texts.text("yearConfirm")
-        initialValue: month.year
-        min: month.yearMin
-        max: month.yearMax
-        labelBuilder: function (n) { return month.yearLabel(n) }
-        onFinished: function (value) { if (value !== null) month.showYear(value) }
+    Loader {
+        id: yearWheelLoader
+        active: card.extrasReady
+        sourceComponent: WheelNumberPickerSheet {
+            id: yearSheet
+            objectName: "yearWheel"
+            parent: T.Overlay.overlay
+            title: Localization.texts.text("yearChoose")
+            confirmLabel: Localization.texts.text("yearConfirm")
+            initialValue: month.year
+            min: month.yearMin
+            max: month.yearMax
+            labelBuilder: function (n) { return month.yearLabel(n) }
+            onFinished: function (value) { if (value !== null) month.showYear(value) }
+        }
     }
 }

@@ -103,7 +103,12 @@ Item {
             readonly property real rowsHeight: height - 6 - anchors.topMargin
 
             // Letter, number and an empty slot, left to right in every
-            // language; the Persian night mark is wider.
+            // language; the Persian night mark is wider. The letter and the
+            // number shrink to fit their box only when they overflow it at
+            // full size (a fitting text keeps its size either way): fitting
+            // always searches through the sizes again on every change of the
+            // box, and the boxes of a new page change several times as it
+            // is laid out.
             Item {
                 id: numberRow
                 readonly property bool hasShift: cell.shiftInitial.length > 0
@@ -128,7 +133,7 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: (numberRow.wide ? 11 : 10) * cell.numberScale
                     font.weight: Font.Bold
-                    fontSizeMode: Text.Fit
+                    fontSizeMode: width > 0 && height > 0 && (implicitWidth > width || implicitHeight > height) ? Text.Fit : Text.FixedSize
                     minimumPixelSize: 6
                     lineHeight: 1.0
                     color: cell.isToday ? Theme.colors.onPrimary
@@ -146,7 +151,7 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: ((Theme.text.titleMedium.font.pixelSize > 0 ? Theme.text.titleMedium.font.pixelSize : 16) + 3) * cell.numberScale
                     font.weight: cell.bold ? Font.Bold : Font.Medium
-                    fontSizeMode: Text.Fit
+                    fontSizeMode: width > 0 && height > 0 && (implicitWidth > width || implicitHeight > height) ? Text.Fit : Text.FixedSize
                     minimumPixelSize: 8
                     lineHeight: 1.1
                     color: cell.numberTextColor

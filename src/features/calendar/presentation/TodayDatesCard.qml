@@ -407,8 +407,8 @@ Item {
     Loader {
         id: details
         active: false
-        sourceComponent: OccasionDetailsSheet {
-            onMessage: (text) => card.message(text)
-        }
+        // By address: the sheet's types are read when it is first opened.
+        source: "../../occasions/presentation/OccasionDetailsSheet.qml"
+        onLoaded: item.message.connect((text) => card.message(text))
     }
 }

@@ -93,6 +93,7 @@ Flickable {
                 objectName: "homeMonthCard"
                 Layout.preferredWidth: tab.wide ? (tab.contentW - 16) * 3 / 5 : tab.contentW
                 Layout.alignment: Qt.AlignTop
+                extrasReady: tab.home.firstFrameShown
                 onOpenRoute: (path, extra) => tab.openRoute(path, extra)
             }
             TodayDatesCard {

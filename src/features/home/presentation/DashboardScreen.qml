@@ -17,13 +17,30 @@ Rectangle {
 
     // "/?tab=weather" opens on the weather tab; anything else on the calendar.
     readonly property int initialTab: routeArguments.tab === "weather" ? 1 : 0
-    readonly property alias drawer: drawer
+    // The drawer once made (see `extrasWanted`), else null.
+    readonly property var drawer: drawerLoader.item
     readonly property alias home: home
     readonly property alias tabs: tabView
 
     color: Theme.scaffoldBackground
 
     HomeScreenModel { id: home }
+
+    // None of the drawer and the dialogs shows at start-up: they are made
+    // once the first frame is on screen, or when first asked for.
+    property bool extrasWanted: home.firstFrameShown
+    function openDrawer() {
+        screen.extrasWanted = true
+        drawerLoader.item.open()
+    }
+    function openContact() {
+        screen.extrasWanted = true
+        contactLoader.item.open()
+    }
+    function showQuietDialog() {
+        screen.extrasWanted = true
+        quietLoader.item.show()
+    }
 
     // The occasions screen, full screen over this page, on the month the
     // calendar shows.
@@ -54,7 +71,7 @@ Rectangle {
                 ToolTip.text: Localization.texts.text("menu")
                 contentItem: AppIcon { name: "menu"; color: Theme.appBarForeground }
                 background: Rectangle { radius: 24; color: Theme.appBarForeground; opacity: parent.down ? 0.12 : 0 }
-                onClicked: drawer.open()
+                onClicked: screen.openDrawer()
             }
             Text {
                 objectName: "homeTitle"
@@ -109,7 +126,7 @@ Rectangle {
                          : home.quietColorKind === 1 ? Theme.colors.secondary : Theme.appBarForeground
                 }
                 background: Rectangle { radius: 24; color: Theme.appBarForeground; opacity: parent.down ? 0.12 : 0 }
-                onClicked: quietDialog.show()
+                onClicked: screen.showQuietDialog()
             }
             ToolButton {
                 objectName: "homeSettingsButton"
@@ -283,7 +300,7 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
-                onOpenDrawer: drawer.open()
+                onOpenDrawer: screen.openDrawer()
             }
         }
         Item {
@@ -291,9 +308,11 @@ Rectangle {
             Loader {
                 anchors.fill: parent
                 active: tabView.currentIndex === 1 || item !== null
-                sourceComponent: WeatherDetailsView {
-                    onOpenRoute: (path, extra) => screen.openRoute(path, extra)
-                }
+                // By address, like the drawer and the dialogs below: the
+                // types of a screen part not made at start-up are read only
+                // when it is first made.
+                source: "../../weather/presentation/WeatherDetailsView.qml"
+                onLoaded: item.openRoute.connect((path, extra) => screen.openRoute(path, extra))
             }
         }
     }
@@ -308,20 +327,28 @@ Rectangle {
         value: Flickable.StopAtBounds
     }
 
-    HomeDrawer {
-        id: drawer
+    Loader {
+        id: drawerLoader
+        active: screen.extrasWanted
         // Only the menu button and the calendar tab's edge open it.
-        dragMargin: 0
-        onMessage: (text) => snack.show(text)
-        onOccasionsRequested: screen.openMonthOccasions()
-        onContactRequested: contact.open()
+        Component.onCompleted: setSource(Qt.resolvedUrl("../../navigation/presentation/HomeDrawer.qml"),
+                                         { parent: screen, dragMargin: 0 })
+        onLoaded: {
+            item.message.connect((text) => snack.show(text))
+            item.occasionsRequested.connect(() => screen.openMonthOccasions())
+            item.contactRequested.connect(() => screen.openContact())
+        }
     }
 
-    ContactDialog {
-        id: contact
+    Loader {
+        id: contactLoader
+        active: screen.extrasWanted
+        source: "../../contact/presentation/ContactDialog.qml"
     }
-    QuietDialog {
-        id: quietDialog
+    Loader {
+        id: quietLoader
+        active: screen.extrasWanted
+        Component.onCompleted: setSource(Qt.resolvedUrl("../../prayer/presentation/QuietDialog.qml"), { parent: screen })
     }
 
     ShellSnackBar { id: snack }

@@ -51,6 +51,7 @@ void HomeScreenModel::componentComplete() {
     bind(*scope);
   } else {
     qWarning("home.not_attached: the home screen has no provider scope");
+    showFirstFrame();
   }
 }
 
@@ -67,11 +68,32 @@ void HomeScreenModel::bind(state::ProviderContainer& scope) {
     subscriptions_.push_back(scope.listen(prayerManualReviewsProvider, again));
     scope_ = &scope;
     rebuild();
+    awaitFirstFrame();
   } catch (const std::exception& e) {
     subscriptions_.clear();
     scope_ = nullptr;
     qWarning().noquote() << "home.unavailable:" << e.what();
+    // Without its state the screen cannot learn of the first frame: what
+    // waits for it is made at once.
+    showFirstFrame();
   }
+}
+
+void HomeScreenModel::awaitFirstFrame() {
+  if (!scope_ || awaitingFirstFrame_) return;
+  awaitingFirstFrame_ = true;
+  auto run = [](HomeScreenModel* self, state::ProviderContainer* scope, state::AliveToken alive) -> QCoro::Task<void> {
+    QFuture<void> firstFrame = scope->read(firstRenderedFrameProvider);
+    co_await firstFrame;
+    if (alive) self->showFirstFrame();
+  };
+  runDetached(run(this, scope_, alive_.token()));
+}
+
+void HomeScreenModel::showFirstFrame() {
+  if (firstFrameShown_) return;
+  firstFrameShown_ = true;
+  emit firstFrameShownChanged();
 }
 
 void HomeScreenModel::rebuild() {

@@ -41,6 +41,11 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(int missingPermissions READ missingPermissions NOTIFY changed)
   // The first missing check's label, and "and n more" for the others.
   Q_PROPERTY(QString permissionsLine READ permissionsLine NOTIFY changed)
+  // Set once the window has shown its first frame (at once where the
+  // first frame is not waited for, or without the app's state): what the
+  // screen does not show at start-up (the drawer, the dialogs, the month
+  // pages beside the shown one) is made from then on.
+  Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
 
  public:
   explicit HomeScreenModel(QObject* parent = nullptr);
@@ -62,6 +67,7 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
   bool quietBanner() const { return quietBanner_; }
   int missingPermissions() const { return missingPermissions_; }
   QString permissionsLine() const { return permissionsLine_; }
+  bool firstFrameShown() const { return firstFrameShown_; }
 
   // Once the first frame is on screen: an occasions refresh, then a weather
   // refresh, neither awaited. Runs once per model.
@@ -73,14 +79,19 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
 
  signals:
   void changed();
+  void firstFrameShownChanged();
 
  private:
   void rebuild();
+  void awaitFirstFrame();
+  void showFirstFrame();
 
   state::ProviderContainer* scope_ = nullptr;
   std::vector<state::Subscription> subscriptions_;
   state::AliveFlag alive_;
   bool started_ = false;
+  bool awaitingFirstFrame_ = false;
+  bool firstFrameShown_ = false;
   QString placeName_;
   bool showPrayerCard_ = true;
   QString syncMessage_;

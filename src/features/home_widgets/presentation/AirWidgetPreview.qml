@@ -44,7 +44,8 @@ Item {
     WidgetCardBackground {
         anchors.fill: parent
         anchors.margins: -inset
-        inset: 24
+        // No shadow: room for the edge's smoothing only.
+        inset: 2
         diagonal: false
         // Left to right on the screen, whatever the language.
         start: air.preview ? air.preview.gradientStart : "transparent"
@@ -87,7 +88,7 @@ Item {
             Layout.fillWidth: true
             spacing: 4
             Repeater {
-                model: air.preview ? air.preview.airBars : []
+                model: air.preview && !air.summary ? air.preview.airBars : []
                 delegate: ColumnLayout {
                     required property var modelData
                     Layout.fillWidth: true
@@ -127,7 +128,7 @@ Item {
         spacing: 4
 
         Repeater {
-            model: air.preview ? air.preview.airGauges : []
+            model: air.summary ? air.preview.airGauges : []
             delegate: Item {
                 required property var modelData
                 required property int index

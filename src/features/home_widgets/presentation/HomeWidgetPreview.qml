@@ -28,7 +28,8 @@ Item {
     function label(key) { return labels[key] !== undefined ? labels[key] : key }
 
     implicitWidth: 320
-    implicitHeight: preview && preview.airQuality ? air.implicitHeight : column.implicitHeight + 2 * padding
+    implicitHeight: preview && preview.airQuality ? (air.item ? air.item.implicitHeight : 0)
+                                                  : column.implicitHeight + 2 * padding
 
     component CardText: Text {
         property real size: 13
@@ -85,7 +86,8 @@ Item {
         visible: card.preview !== null && !card.preview.airQuality
         anchors.fill: parent
         anchors.margins: -inset
-        inset: 24
+        // The shadow reaches 15 below the card (6 down, 9 of blur).
+        inset: 16
         diagonal: true
         start: card.preview ? card.preview.gradientStart : "transparent"
         middle: card.preview ? card.preview.gradientMiddle : "transparent"
@@ -119,11 +121,13 @@ Item {
             }
         }
 
+        // The lines below that a kind does not show keep an empty text:
+        // laying out hidden text would only slow the gallery down.
         CardText {
             objectName: "previewClockLine"
             Layout.fillWidth: true
             visible: (card.kind === "outlook" || card.kind === "calendar") && card.preview.showClock
-            text: card.preview ? card.preview.clock : ""
+            text: visible ? card.preview.clock : ""
             size: 36
             bold: true
             maximumLineCount: 1
@@ -134,7 +138,7 @@ Item {
             Layout.fillWidth: true
             visible: ["weather", "hourly", "outlook", "calendar"].indexOf(card.kind) >= 0
                      || (card.kind === "daily" && card.preview.headerDate)
-            text: card.preview ? card.preview.title : ""
+            text: visible ? card.preview.title : ""
             size: 12
         }
 
@@ -142,7 +146,7 @@ Item {
             objectName: "previewLocation"
             Layout.fillWidth: true
             visible: ["weather", "outlook", "calendar"].indexOf(card.kind) >= 0
-            text: card.preview ? card.preview.location : ""
+            text: visible ? card.preview.location : ""
             size: 11
             muted: true
         }
@@ -151,7 +155,7 @@ Item {
             objectName: "previewExampleNote"
             Layout.fillWidth: true
             visible: card.kind === "band"
-            text: card.label("example")
+            text: visible ? card.label("example") : ""
             size: 9
             muted: true
             maximumLineCount: 1
@@ -187,7 +191,7 @@ Item {
             Layout.topMargin: 4
             visible: card.kind !== "qibla" && card.kind !== "band" && !card.compact && card.preview !== null
                      && card.preview.showOccasions
-            text: card.preview ? card.preview.occasionText : ""
+            text: visible ? card.preview.occasionText : ""
             size: card.kind === "prayers" ? 10 : card.kind === "glance" ? 12 : 11
             maximumLineCount: card.kind === "prayers" ? 4 : card.kind === "glance" ? 3 : 2
         }
@@ -197,16 +201,21 @@ Item {
             Layout.fillWidth: true
             visible: card.kind !== "qibla" && card.kind !== "band" && !card.compact && card.preview !== null
                      && card.preview.showMoon
-            text: "☾ " + card.label("moon")
+            text: visible ? "☾ " + card.label("moon") : ""
             size: card.kind === "prayers" ? 10 : card.kind === "glance" ? 12 : 11
         }
     }
 
-    AirWidgetPreview {
+    // Made only for the two air-quality kinds: its dials and bars are painted
+    // even while hidden.
+    Loader {
         id: air
-        visible: card.preview !== null && card.preview.airQuality
+        active: card.preview !== null && card.preview.airQuality
         width: card.width
-        preview: card.preview
+        sourceComponent: AirWidgetPreview {
+            width: card.width
+            preview: card.preview
+        }
     }
 
     // Headers ------------------------------------------------------------

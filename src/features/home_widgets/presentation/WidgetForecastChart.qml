@@ -68,7 +68,7 @@ ColumnLayout {
                 Text {
                     Layout.fillWidth: true
                     visible: chart.dayNumbers
-                    text: modelData.dayNumber
+                    text: visible ? modelData.dayNumber : ""
                     textFormat: Text.PlainText
                     font.pixelSize: 11 * chart.textScale
                     color: Qt.rgba(chart.ink.r, chart.ink.g, chart.ink.b, 0.8)

@@ -232,8 +232,12 @@ int HomeWidgetConfigurationViewModel::refreshIndex() const {
   return -1;
 }
 
-QString HomeWidgetConfigurationViewModel::fontPercent() const { return q(widgetPercent(editedConfig().fontScale)); }
-QString HomeWidgetConfigurationViewModel::opacityPercent() const { return q(widgetPercent(editedConfig().opacity)); }
+QString HomeWidgetConfigurationViewModel::fontPercent() const {
+  return q(widgetPercent(editedConfig().fontScale, widgetPageLanguage(this, scope_)));
+}
+QString HomeWidgetConfigurationViewModel::opacityPercent() const {
+  return q(widgetPercent(editedConfig().opacity, widgetPageLanguage(this, scope_)));
+}
 
 QString HomeWidgetConfigurationViewModel::cityButtonText() const {
   const WidgetAirCity city = effectiveConfig().airCity;

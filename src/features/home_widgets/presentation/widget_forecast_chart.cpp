@@ -36,6 +36,17 @@ void drawLabel(QPainter& painter, const QString& text, double centreX, double to
                    shown);
 }
 
+// How far the hourly points keep from the drawing's ends. The end captions
+// are pinned inside the drawing; where the points stand closer than one and a
+// half captions, the pinned caption would cover its neighbour's, so the
+// points move in just enough (at most half a caption) for the captions to
+// stand side by side. Wide charts keep their points on the ends.
+double hourlyInset(int n, double width) {
+  if (n <= 3) return 0;
+  const double needed = (1.5 * kCaptionWidth - width / (n - 1)) / (1 - 2.0 / (n - 1));
+  return std::clamp(needed, 0.0, kCaptionWidth / 2);
+}
+
 }  // namespace
 
 double widgetRelativeLuminance(std::uint32_t argb) {
@@ -54,7 +65,9 @@ double widgetForecastHeight(bool daily) { return daily ? 112 : 148; }
 double widgetForecastX(int i, int n, double width, bool daily, bool rightToLeft) {
   const int j = rightToLeft ? n - 1 - i : i;
   if (daily) return width / std::max(n, 1) * (j + 0.5);
-  return n > 1 ? j * width / (n - 1) : width / 2;
+  if (n <= 1) return width / 2;
+  const double inset = hourlyInset(n, width);
+  return inset + j * (width - 2 * inset) / (n - 1);
 }
 
 double widgetHourlyCaptionLeft(int i, int n, double width, bool rightToLeft) {

@@ -40,7 +40,8 @@ WidgetForecastInks widgetForecastInks(std::uint32_t color, bool daily);
 // The drawing's default height.
 double widgetForecastHeight(bool daily);
 
-// The centre of point i of n across `width`, in drawing order.
+// The centre of point i of n across `width`, in drawing order. Hourly points
+// span the whole width unless their captions would cover each other there.
 double widgetForecastX(int i, int n, double width, bool daily, bool rightToLeft);
 // The left edge of the 36-wide caption of hourly point i.
 double widgetHourlyCaptionLeft(int i, int n, double width, bool rightToLeft);

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/l10n/language_numbers.h"
+
 namespace orvanta {
 
 namespace {
@@ -85,6 +87,8 @@ bool widgetOffersRefresh(HomeWidgetKind kind) {
   }
 }
 
-std::string widgetPercent(double value) { return std::to_string(std::lround(value * 100)) + "%"; }
+std::string widgetPercent(double value, AppLanguage language) {
+  return LanguageNumbers::integer(language, std::lround(value * 100)) + "%";
+}
 
 }  // namespace orvanta

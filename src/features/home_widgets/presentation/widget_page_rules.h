@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/l10n/app_language.h"
 #include "features/home_widgets/domain/home_widget_config.h"
 
 namespace orvanta {
@@ -37,7 +38,8 @@ struct WidgetContentSwitch {
 std::vector<WidgetContentSwitch> widgetContentSwitches(HomeWidgetKind kind);
 bool widgetOffersRefresh(HomeWidgetKind kind);
 
-// A scale or opacity as a whole percentage: "85%".
-std::string widgetPercent(double value);
+// A scale or opacity as a whole percentage in the language's digits, as the
+// app's other size sliders write it: "85%", "۸۵%".
+std::string widgetPercent(double value, AppLanguage language);
 
 }  // namespace orvanta

@@ -7,14 +7,40 @@
 //   AirWidgetBar { value: 121; width: 18; height: 30 }
 #include <QColor>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include "features/home_widgets/presentation/home_widget_preview_model.h"
 
+class QPainter;
+
 namespace orvanta {
 
-class WidgetForecastCanvas : public QQuickPaintedItem {
+// An item whose picture is painted once per change into an image that the
+// scene graph shows as a texture. A gallery makes a dozen cards at once:
+// a painted item would allocate, clear and copy a pixmap for each of them
+// before painting it, which costs more than the painting itself.
+class WidgetImageItem : public QQuickItem {
+  Q_OBJECT
+  QML_ANONYMOUS
+
+ public:
+  explicit WidgetImageItem(QQuickItem* parent = nullptr);
+
+ protected:
+  // Paints the picture in item coordinates on a cleared, antialiased painter.
+  virtual void paintImage(QPainter& painter);
+  // Asks for the picture to be painted again before the next frame.
+  void repaintImage();
+
+  QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+  void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+ private:
+  bool stale_ = true;
+};
+
+class WidgetForecastCanvas : public WidgetImageItem {
   Q_OBJECT
   QML_ELEMENT
   // The chart's points come from the preview; it repaints when it changes.
@@ -30,7 +56,6 @@ class WidgetForecastCanvas : public QQuickPaintedItem {
 
  public:
   explicit WidgetForecastCanvas(QQuickItem* parent = nullptr);
-  void paint(QPainter* painter) override;
 
   HomeWidgetPreviewModel* preview() const { return preview_; }
   bool daily() const { return daily_; }
@@ -49,6 +74,9 @@ class WidgetForecastCanvas : public QQuickPaintedItem {
  signals:
   void changed();
 
+ protected:
+  void paintImage(QPainter& painter) override;
+
  private:
   void repaint();
 
@@ -65,7 +93,7 @@ class WidgetForecastCanvas : public QQuickPaintedItem {
 // The card of a preview: a rounded gradient with a thin border over a soft
 // shadow. The item reaches `inset` beyond the card on every side, so the
 // shadow has room.
-class WidgetCardBackground : public QQuickPaintedItem {
+class WidgetCardBackground : public WidgetImageItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QColor start MEMBER start_ NOTIFY changed)
@@ -79,10 +107,12 @@ class WidgetCardBackground : public QQuickPaintedItem {
 
  public:
   explicit WidgetCardBackground(QQuickItem* parent = nullptr);
-  void paint(QPainter* painter) override;
 
  signals:
   void changed();
+
+ protected:
+  void paintImage(QPainter& painter) override;
 
  private:
   QColor start_;
@@ -94,19 +124,21 @@ class WidgetCardBackground : public QQuickPaintedItem {
   double inset_ = 0;
 };
 
-class AirWidgetBar : public QQuickPaintedItem {
+class AirWidgetBar : public WidgetImageItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(double value READ value WRITE setValue NOTIFY changed)
 
  public:
   explicit AirWidgetBar(QQuickItem* parent = nullptr);
-  void paint(QPainter* painter) override;
   double value() const { return value_; }
   void setValue(double value);
 
  signals:
   void changed();
+
+ protected:
+  void paintImage(QPainter& painter) override;
 
  private:
   double value_ = 0;

@@ -28,9 +28,9 @@ const QImage* MapTileLayer::image(const MapTileId& id) {
 }
 
 void MapTileLayer::want(const std::vector<MapTileId>& wanted) {
-  const std::set<MapTileId> set(wanted.begin(), wanted.end());
+  wanted_ = std::set<MapTileId>(wanted.begin(), wanted.end());
   for (auto it = pending_.begin(); it != pending_.end();) {
-    if (set.count(it->first)) {
+    if (wanted_.count(it->first)) {
       ++it;
     } else {
       auto cancel = it->second;
@@ -63,16 +63,35 @@ QCoro::Task<> MapTileLayer::fetch(MapTileId id, std::shared_ptr<MapCancel> cance
   emit tileReady();
 }
 
+void MapTileLayer::release() {
+  auto pending = std::move(pending_);
+  pending_.clear();
+  for (auto& [id, cancel] : pending) cancel->cancel();
+  images_.clear();
+  recency_.clear();
+  wanted_.clear();
+  bytes_ = 0;
+}
+
 void MapTileLayer::store(const MapTileId& id, QImage image) {
   if (auto found = images_.find(id); found != images_.end()) {
+    bytes_ -= found->second.first.sizeInBytes();
     recency_.erase(found->second.second);
     images_.erase(found);
   }
+  bytes_ += image.sizeInBytes();
   recency_.push_back(id);
   images_.emplace(id, std::make_pair(std::move(image), std::prev(recency_.end())));
-  while (images_.size() > kKeptTiles) {
-    images_.erase(recency_.front());
-    recency_.pop_front();
+  // Least recent first; the tiles the view wants now stay.
+  for (auto it = recency_.begin(); it != recency_.end() && (bytes_ > kKeptBytes || images_.size() > kKeptEntries);) {
+    if (wanted_.count(*it)) {
+      ++it;
+      continue;
+    }
+    const auto found = images_.find(*it);
+    bytes_ -= found->second.first.sizeInBytes();
+    images_.erase(found);
+    it = recency_.erase(it);
   }
 }
 

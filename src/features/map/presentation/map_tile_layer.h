@@ -4,6 +4,7 @@
 // own bounded store (never in the toolkit's image cache), and says when one
 // arrives. A tile that cannot be had is remembered as empty and drawn as
 // nothing; the source's health, not the tile, tells the user.
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -23,8 +24,13 @@ class MapTileLayer : public QObject {
   Q_OBJECT
 
  public:
-  // Decoded images kept per layer: enough for two screens of 1024 px tiles.
-  static constexpr std::size_t kKeptTiles = 160;
+  // Decoded images kept per layer beyond the wanted ones, least recently
+  // drawn dropped first: 16 MiB is 64 tiles of 256 px, about two and a half
+  // screens of 1024 by 760. The wanted tiles are always kept, whatever the
+  // window's size.
+  static constexpr std::int64_t kKeptBytes = 16 << 20;
+  // Tiles remembered (empty ones cost no pixels but an entry).
+  static constexpr std::size_t kKeptEntries = 512;
   // Raster tiles larger than this are not decoded (outside bytes).
   static constexpr int kMaxTilePixels = 1024;
 
@@ -45,6 +51,11 @@ class MapTileLayer : public QObject {
   // way, and cancels loads no longer wanted.
   void want(const std::vector<MapTileId>& wanted);
   std::size_t pendingCount() const { return pending_.size(); }
+  // Drops every image and cancels every load (a map that is not shown);
+  // the next want() loads again (from the disk cache).
+  void release();
+  std::int64_t keptBytes() const { return bytes_; }
+  std::size_t keptCount() const { return images_.size(); }
 
  signals:
   void tileReady();
@@ -61,6 +72,8 @@ class MapTileLayer : public QObject {
   std::map<MapTileId, std::pair<QImage, std::list<MapTileId>::iterator>> images_;
   std::list<MapTileId> recency_;  // least recent first
   std::map<MapTileId, std::shared_ptr<MapCancel>> pending_;
+  std::set<MapTileId> wanted_;
+  std::int64_t bytes_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -24,7 +24,11 @@ MapView::MapView(QQuickItem* parent) : QQuickPaintedItem(parent) {
   setFlag(ItemIsFocusScope, false);
   setActiveFocusOnTab(true);
   setAntialiasing(false);
-  setRenderTarget(QQuickPaintedItem::FramebufferObject);
+  // Painted into an image with the raster engine on every graphics backend
+  // (a framebuffer target exists only on OpenGL): the same drawing and cost
+  // everywhere, and no second copy of each tile as a texture of the GL paint
+  // engine's own cache.
+  setRenderTarget(QQuickPaintedItem::Image);
   flingTimer_.setInterval(kFlingFrameMs);
   connect(&flingTimer_, &QTimer::timeout, this, &MapView::flingStep);
 }
@@ -124,7 +128,7 @@ std::vector<MapTileId> MapView::visibleTileIds() const {
 }
 
 void MapView::requestTiles() {
-  if (!layer_ || width() <= 0 || height() <= 0) return;
+  if (!layer_ || !isVisible() || width() <= 0 || height() <= 0) return;
   layer_->want(visibleTileIds());
 }
 
@@ -133,6 +137,19 @@ void MapView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometr
   if (newGeometry.size() != oldGeometry.size()) {
     requestTiles();
     update();
+  }
+}
+
+void MapView::itemChange(ItemChange change, const ItemChangeData& value) {
+  QQuickPaintedItem::itemChange(change, value);
+  if (change != ItemVisibleHasChanged || !layer_) return;
+  // A map that is not shown (its page covered, its panel closed) holds no
+  // decoded tiles; shown again, it loads them from the disk cache.
+  if (value.boolValue) {
+    requestTiles();
+    update();
+  } else {
+    layer_->release();
   }
 }
 

@@ -90,6 +90,7 @@ class MapView : public QQuickPaintedItem {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
 
  private:
   void setCamera(const MapCameraState& camera);

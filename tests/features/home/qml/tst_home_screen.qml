@@ -43,6 +43,7 @@ Item {
             homeDriver.seedEvents("")
             homeDriver.setPlaybackStatus({})
             homeDriver.setMeetingUntil(0)
+            homeDriver.showFirstFrame()
         }
 
         SignalSpy { id: routes; signalName: "openRoute" }
@@ -188,6 +189,58 @@ Item {
             verify(findChild(screen, "day_2030-03-15"))
             wait(100)
             compare(homeDriver.displayedMonthWrites(), 1)
+        }
+
+        function test_theMonthDialogAndTheYearWheelOpenOnTheShownMonth() {
+            make(800)
+            const card = named("homeMonthCard")
+            mouseClick(named("month-January"))
+            const dialog = named("monthDialog", card)
+            tryVerify(() => dialog.opened)
+            verify(named("monthChoice_1", dialog.contentItem).shown)
+            verify(!named("monthChoice_3", dialog.contentItem).shown)
+            compare(named("monthChoice_12", dialog.contentItem).text, "December")
+            mouseClick(named("monthChoice_3", dialog.contentItem))
+            tryVerify(() => !dialog.visible)
+            compare(homeDriver.displayedMonth(), "2025-3")
+
+            mouseClick(named("monthYear"))
+            const wheel = named("yearWheel", card)
+            tryVerify(() => wheel.opened)
+            compare(named("wheelSheetPicker", wheel.contentItem).currentValue, 2025)
+            wheel.close()
+            tryVerify(() => !wheel.visible)
+        }
+
+        // Until the first frame is on screen only the shown page holds its
+        // days, and the drawer and the dialogs are not made; asked for, a
+        // dialog is made at once and opens on the shown month.
+        function test_whatStartUpDoesNotShowIsMadeAfterTheFirstFrameOrWhenAskedFor() {
+            homeDriver.holdFirstFrame()
+            make(800)
+            const card = named("homeMonthCard")
+            verify(!screen.home.firstFrameShown)
+            compare(screen.drawer, null)
+            verify(!findChild(card, "monthDialog"))
+            verify(!findChild(card, "monthDayMenu"))
+            verify(findChild(screen, "day_2025-01-15"))
+            verify(!findChild(screen, "day_2025-02-15"))
+
+            mouseClick(named("month-January"))
+            const dialog = named("monthDialog", card)
+            tryVerify(() => dialog.opened)
+            verify(named("monthChoice_1", dialog.contentItem).shown)
+            dialog.close()
+            tryVerify(() => !dialog.visible)
+
+            homeDriver.showFirstFrame()
+            tryVerify(() => screen.home.firstFrameShown)
+            tryVerify(() => findChild(screen, "day_2025-02-15") !== null)
+            verify(screen.drawer !== null)
+            mouseClick(named("menuButton"))
+            tryVerify(() => screen.drawer.opened)
+            screen.drawer.close()
+            tryVerify(() => !screen.drawer.visible)
         }
 
         function test_thePagerShowsTheDisplayedMonthInEveryDirectionAndWidth_data() {

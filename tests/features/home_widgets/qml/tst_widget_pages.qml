@@ -181,6 +181,53 @@ Item {
             compare(named(host.card, "glanceBottomRow").visible, !data.compact)
         }
 
+        // The colour of the window at a point of an item (grabImage of an item
+        // inside the pages does not start at the item).
+        function pixelOf(item, x, y) {
+            const at = item.mapToItem(root, x, y)
+            return grabImage(root).pixel(Math.round(at.x), Math.round(at.y))
+        }
+
+        // The card pictures are painted once per change: a new palette or a
+        // new width must paint them again.
+        function test_aCardPictureFollowsThePalette() {
+            const page = configuration({ kind: "daily", id: 0 })
+            tryCompare(page.configModel, "loading", false, 5000)
+            const card = named(page, "widgetConfigPreview")
+            waitForRendering(card)
+            // Inside the card's padding, beside the chart: only the card's own colour.
+            const before = pixelOf(card, 6, card.height / 2)
+            verify(!Qt.colorEqual(before, pixelOf(page, 4, page.height - 4)), "no card drawn")
+            mouseClick(named(page, "paletteChip_sand"))
+            waitForRendering(card)
+            verify(!Qt.colorEqual(before, pixelOf(card, 6, card.height / 2)), before + " stayed")
+        }
+
+        function test_aWidenedCardLooksLikeOneMadeThatWide() {
+            widgetProbe.reset()
+            const widened = createTemporaryObject(previewComponent, root)
+            waitForRendering(widened)
+            widened.width = 400
+            const made = createTemporaryObject(previewComponent, root, { width: 400, y: 500 })
+            waitForRendering(made)
+            compare(widened.card.height, made.card.height)
+            const image = grabImage(root)
+            for (let y = 0; y < made.card.height; y += 3) {
+                for (let x = 0; x < 400; x += 3) {
+                    if (!Qt.colorEqual(image.pixel(x, y), image.pixel(x, y + 500))) {
+                        fail("(" + x + ", " + y + "): " + image.pixel(x, y) + " against " + image.pixel(x, y + 500))
+                    }
+                }
+            }
+        }
+
+        function test_onlyTheAirKindsMakeAnAirPreview() {
+            const page = gallery(1024)
+            verify(findChild(named(page, "galleryEntry_airDaily"), "airDailyPreview").visible)
+            verify(findChild(named(page, "galleryEntry_airSummary"), "airSummaryPreview").visible)
+            compare(findChild(named(page, "galleryEntry_prayers"), "airWidgetPreview"), null)
+        }
+
         function test_narrowGlanceHasTheSmallClockBox() {
             widgetProbe.reset()
             const host = createTemporaryObject(previewComponent, root)
