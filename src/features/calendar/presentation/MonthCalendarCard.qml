@@ -287,7 +287,8 @@ Item {
                             text: Localization.texts.text(action.modelData.label)
                             textFormat: Text.PlainText
                             font: Theme.text.labelLarge.font
-                            fontSizeMode: Text.HorizontalFit
+                            // Shrunk only when it overflows at full size (see MonthDayCell).
+                            fontSizeMode: width > 0 && implicitWidth > width ? Text.HorizontalFit : Text.FixedSize
                             minimumPixelSize: 8
                             elide: Text.ElideRight
                             color: action.modelData.emphasised ? Theme.colors.onSecondaryContainer : Theme.colors.primary

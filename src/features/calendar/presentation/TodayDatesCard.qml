@@ -166,7 +166,8 @@ Item {
                     text: modelData.date
                     textFormat: Text.PlainText
                     wrapMode: modelData.hijri ? Text.NoWrap : Text.Wrap
-                    fontSizeMode: modelData.hijri ? Text.HorizontalFit : Text.FixedSize
+                    // Shrunk only when it overflows at full size (see MonthDayCell).
+                    fontSizeMode: modelData.hijri && width > 0 && implicitWidth > width ? Text.HorizontalFit : Text.FixedSize
                     minimumPixelSize: 9
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.text.bodyLarge.font.pixelSize
@@ -388,7 +389,8 @@ Item {
                         text: eventForDay.text
                         textFormat: Text.PlainText
                         font: eventForDay.font
-                        fontSizeMode: Text.HorizontalFit
+                        // Shrunk only when it overflows at full size (see MonthDayCell).
+                        fontSizeMode: width > 0 && implicitWidth > width ? Text.HorizontalFit : Text.FixedSize
                         minimumPixelSize: 8
                         maximumLineCount: 1
                         color: Theme.colors.primary

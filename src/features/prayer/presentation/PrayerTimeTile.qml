@@ -93,7 +93,8 @@ Rectangle {
             width: Math.min(implicitWidth, tile.width - 24)
             text: tile.time + (tile.adjusted ? "*" : "")
             textFormat: Text.PlainText
-            fontSizeMode: Text.HorizontalFit
+            // Shrunk only when it overflows at full size (see MonthDayCell).
+            fontSizeMode: width > 0 && implicitWidth > width ? Text.HorizontalFit : Text.FixedSize
             minimumPixelSize: 8
             font.family: Theme.fontFamily
             font.pixelSize: (Theme.text.titleSmall.font.pixelSize > 0 ? Theme.text.titleSmall.font.pixelSize : 14) * tile.timeScale
