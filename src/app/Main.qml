@@ -28,22 +28,58 @@ ApplicationWindow {
         }
     }
 
+    // The adhan screen, the notice dialog and the save dialog are made when
+    // first needed, then kept: none shows at start-up, and their types (the
+    // file dialog's module among them) are read only then. They are loaded by
+    // address for that reason.
+
     // While the Windows player sounds an adhan: the adhan screen over everything.
-    AdhanLayer {}
+    readonly property bool adhanActive: AdhanPlaybackHost !== null && AdhanPlaybackHost.active
+    onAdhanActiveChanged: if (adhanActive) adhanLoader.active = true
+    Loader {
+        id: adhanLoader
+        active: false
+        source: "../features/prayer/presentation/AdhanLayer.qml"
+    }
 
     // The notices the root's services ask to show over whatever is on screen.
-    NoticeDialog {
-        id: inboxPrompt
-        onClosed: if (InboxPrompt) InboxPrompt.finished()
-        Component.onCompleted: InboxPrompt.windowListening = true
-        // At the end of the run the scope (and its prompt) may already be gone.
-        Component.onDestruction: if (InboxPrompt) InboxPrompt.windowListening = false
+    Loader {
+        id: noticeLoader
+        active: false
+        source: "../features/inbox/presentation/NoticeDialog.qml"
+        onLoaded: item.closed.connect(() => { if (InboxPrompt) InboxPrompt.finished() })
     }
-    // Where a shared file is saved.
-    ShareSaveDialog {}
-
     Connections {
         target: InboxPrompt
-        function onShowRequested(notices) { inboxPrompt.openWith(notices) }
+        function onShowRequested(notices) {
+            noticeLoader.active = true
+            noticeLoader.item.openWith(notices)
+        }
+    }
+
+    // Where a shared file is saved.
+    Loader {
+        id: saveLoader
+        active: false
+        source: "shell/ShareSaveDialog.qml"
+    }
+    Connections {
+        target: SaveFilePrompt
+        function onSaveRequested(file, nameFilter) {
+            saveLoader.active = true
+            saveLoader.item.openFor(file, nameFilter)
+        }
+    }
+
+    Component.onCompleted: {
+        // An adhan already sounding when the window is made.
+        if (adhanActive) adhanLoader.active = true
+        InboxPrompt.windowListening = true
+        SaveFilePrompt.windowListening = true
+    }
+    // At the end of the run the scope (and its prompts) may already be gone.
+    Component.onDestruction: {
+        if (InboxPrompt) InboxPrompt.windowListening = false
+        if (SaveFilePrompt) SaveFilePrompt.windowListening = false
     }
 }

@@ -4,7 +4,10 @@ import Orvanta
 
 // Where a shared file goes on the desktop: the save dialog the share service
 // asks for through SaveFilePrompt, answered with the chosen file (or
-// cancelled). It opens in the documents folder with the suggested name.
+// cancelled). It opens in the documents folder with the suggested name. The
+// window listens for the requests and makes this dialog on the first one.
+//
+//   dialog.openFor(file, nameFilter)
 FileDialog {
     id: dialog
     objectName: "shareSaveDialog"
@@ -20,13 +23,4 @@ FileDialog {
     fileMode: FileDialog.SaveFile
     onAccepted: SaveFilePrompt.choose(selectedFile)
     onRejected: SaveFilePrompt.cancel()
-
-    Component.onCompleted: SaveFilePrompt.windowListening = true
-    // At the end of the run the scope (and its prompt) may already be gone.
-    Component.onDestruction: if (SaveFilePrompt) SaveFilePrompt.windowListening = false
-
-    property Connections requests: Connections {
-        target: SaveFilePrompt
-        function onSaveRequested(file, nameFilter) { dialog.openFor(file, nameFilter) }
-    }
 }

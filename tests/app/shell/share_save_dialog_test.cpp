@@ -34,8 +34,9 @@ class ShareSaveDialog : public ShellFixture {
 
 TEST_F(ShareSaveDialog, AFileShareOpensTheSaveDialogAndWritesTheChosenFile) {
   start();
+  // The window takes the requests from the start; the dialog itself is made
+  // by the first one.
   ASSERT_TRUE(scope->read(saveFileRequestsProvider)->hasWindow());
-  ASSERT_NE(dialog(), nullptr);
   EXPECT_FALSE(dialogOpen());
 
   std::vector<ShareOutcome> outcomes;

@@ -15,14 +15,6 @@ class ShellDrawer : public ShellFixture {
  protected:
   QObject* drawer() { return findObject(QStringLiteral("homeDrawer")); }
 
-  // A non-visual object (a popup) declared anywhere in the window.
-  QObject* findObject(const QString& name) {
-    if (auto* found = window->findChild<QObject*>(name)) return found;
-    for (QQuickItem* item : visibleItems(window->contentItem())) {
-      if (auto* found = item->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return found;
-    }
-    return nullptr;
-  }
   bool drawerOpen() { return drawer() && drawer()->property("position").toReal() == 1.0; }
   bool drawerClosed() { return drawer() && drawer()->property("position").toReal() == 0.0; }
 

@@ -34,11 +34,14 @@ class ShellFixture : public ::testing::Test {
     if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
   }
 
+  // The version the shell shows unless a test overrides the providers itself.
+  static state::Override testAppVersion() {
+    return appVersionProvider.overrideWith(
+        [](state::Ref) -> QCoro::Task<AppVersion> { co_return AppVersion{93, QStringLiteral("1.4.0")}; });
+  }
+
   void start(AppLanguage language = AppLanguage::english, std::vector<state::Override> overrides = {}) {
-    if (overrides.empty()) {
-      overrides.push_back(appVersionProvider.overrideWith(
-          [](state::Ref) -> QCoro::Task<AppVersion> { co_return AppVersion{93, QStringLiteral("1.4.0")}; }));
-    }
+    if (overrides.empty()) overrides.push_back(testAppVersion());
     scope = std::make_unique<state::ProviderContainer>(std::move(overrides));
     engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -117,6 +120,15 @@ class ShellFixture : public ::testing::Test {
       items.append(visibleItems(item));
     }
     return items;
+  }
+
+  // A non-visual object (a popup) declared or loaded anywhere in the window.
+  QObject* findObject(const QString& name) {
+    if (auto* found = window->findChild<QObject*>(name)) return found;
+    for (QQuickItem* item : visibleItems(window->contentItem())) {
+      if (auto* found = item->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return found;
+    }
+    return nullptr;
   }
 
   // Items in Popups (the drawer) live under the window's overlay.
