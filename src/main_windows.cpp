@@ -1,5 +1,6 @@
 #include "main_windows.h"
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -51,6 +52,7 @@ namespace {
 
 // What start-up creates and the whole run keeps.
 struct AppRun {
+  std::future<void> fonts;  // the bundled fonts registered (see registerFonts)
   std::shared_ptr<WindowsPlaybackPlatform> playback;
   std::unique_ptr<state::ProviderContainer> scope;
   std::unique_ptr<QQmlApplicationEngine> engine;
@@ -58,14 +60,21 @@ struct AppRun {
 };
 
 // The theme asks for "IRANSansX"; the bundled Vazirmatn stands in for it.
-void registerFonts() {
-  const QDir dir(QStringLiteral(ORVANTA_FONT_DIR));
-  for (const QString& file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
-    QFontDatabase::addApplicationFont(dir.filePath(file));
-  }
+// The font files are registered on a thread of their own, beside the rest of
+// the start-up: the first registration also reads the system's whole font
+// configuration, and the font list is filled right after it. Nothing lays
+// out text until the window's QML is loaded, which waits for them first.
+std::future<void> registerFonts() {
   const QString family = QString::fromUtf8(kThemeFontFamily.data(), qsizetype(kThemeFontFamily.size()));
   QFont::insertSubstitution(family, QStringLiteral("Vazirmatn"));
   QGuiApplication::setFont(QFont(family));
+  return std::async(std::launch::async, [] {
+    const QDir dir(QStringLiteral(ORVANTA_FONT_DIR));
+    for (const QString& file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+      QFontDatabase::addApplicationFont(dir.filePath(file));
+    }
+    (void)QFontDatabase::families();
+  });
 }
 
 // The first page's slowest inputs, worked out on the thread pool beside the
@@ -169,6 +178,7 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
     run.engine->setInitialProperties(
         {{QStringLiteral("width"), options.windowSize->width()}, {QStringLiteral("height"), options.windowSize->height()}});
   }
+  run.fonts.wait();
   run.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/app/Main.qml")));
   // The page made above has waited for the zones if it needed them before
   // they were read; a start without them fails here.
@@ -194,9 +204,10 @@ int runApplication(channels::BinaryMessenger& messenger, const RunOptions& optio
   }
   QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
   prepareBeside(options);
-  registerFonts();
+  std::future<void> fonts = registerFonts();
   AppBinding binding(messenger);
   AppRun run;
+  run.fonts = std::move(fonts);
 
   int exitCode = 0;
   auto main = [&]() -> QCoro::Task<void> {
