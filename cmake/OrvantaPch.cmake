@@ -19,13 +19,14 @@
 # other options, which the sanitizer builds have).
 #
 # Each use maps a 100-220 MB header image, which costs kernel time (1.5-2.5 s
-# a unit on this project's build machines). Since the libraries compile eight
-# files per unit, the parsing a library unit saves outweighs that: measured on
-# sample units side by side on one core, library units took about a fifth less
-# CPU time with them. Test units spend their time instantiating GoogleTest and
-# coroutine templates rather than parsing, and came out the same or slower, so
-# tests take no precompiled header unless ORVANTA_PCH_TESTS is on.
-option(ORVANTA_PCH "Share precompiled headers across targets (GCC)" ON)
+# a unit on this project's build machines). With eight files per unit, large
+# library units came out a tenth to a quarter faster with them, but small ones
+# slower, and test units (which spend their time instantiating GoogleTest and
+# coroutine templates rather than parsing) the same or slower. A whole
+# two-core build gained about 2 %, within the noise of the machine, so they
+# are off by default: -DORVANTA_PCH=ON gives them to libraries and programs,
+# and -DORVANTA_PCH_TESTS=ON to the test programs as well.
+option(ORVANTA_PCH "Share precompiled headers across targets (GCC)" OFF)
 option(ORVANTA_PCH_TESTS "Test programs take the precompiled headers too" OFF)
 
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR ORVANTA_BUILD_FUZZ)
