@@ -26,6 +26,7 @@
 #include "runner/standin/preview_options.h"
 #include "runner/standin/process_clock.h"
 #include "runner/standin/standin_host.h"
+#include "runner/standin/startup_heap.h"
 
 namespace {
 
@@ -226,6 +227,7 @@ void runPreview(const orvanta::runner::PreviewOptions& options, orvanta::runner:
 }  // namespace
 
 int main(int argc, char** argv) {
+  orvanta::runner::reserveStartupHeap();
   orvanta::EngineApplication application(argc, argv);
   const auto preview = orvanta::runner::PreviewOptions::parse(QCoreApplication::arguments());
   if (!preview.error.isEmpty()) {
@@ -254,6 +256,7 @@ int main(int argc, char** argv) {
   QTimer::singleShot(0, [quitAfterFirstFrame, preview, &host] {
     auto& frame = orvanta::AppBinding::instance().firstFrame();
     auto onFirstFrame = [quitAfterFirstFrame, preview, &host] {
+      orvanta::runner::endStartupHeap();
       if (quitAfterFirstFrame) {
         std::printf("first frame after %.1f ms\n", orvanta::runner::millisecondsSinceProcessStart());
         std::fflush(stdout);
