@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QThreadPool>
 #include <QUrl>
@@ -56,8 +57,27 @@ struct AppRun {
   std::shared_ptr<WindowsPlaybackPlatform> playback;
   std::unique_ptr<state::ProviderContainer> scope;
   std::unique_ptr<QQmlApplicationEngine> engine;
+  std::unique_ptr<QQmlComponent> window;  // the window's QML, while it is read ahead
   std::unique_ptr<RootApplication> root;
 };
+
+const QUrl& mainQml() {
+  static const QUrl url(QStringLiteral("qrc:/qt/qml/Orvanta/app/Main.qml"));
+  return url;
+}
+
+// The engine reads and compiles the window's QML types (and the modules
+// they import) on its loader thread. Nothing in that needs the scope or the
+// fonts, so it starts first and runs while the store is opened and the scope
+// is made; loading the window later finds the types done, or waits for the
+// rest.
+void startReadingWindow(AppRun& run) {
+  run.engine = std::make_unique<QQmlApplicationEngine>();
+  routeEngineErrors(*run.engine);
+  // Qt 6.4 does not look for modules in the resource root by itself.
+  run.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  run.window = std::make_unique<QQmlComponent>(run.engine.get(), mainQml(), QQmlComponent::Asynchronous);
+}
 
 // The theme asks for "IRANSansX"; the bundled Vazirmatn stands in for it.
 // The font files are registered on a thread of their own, beside the rest of
@@ -166,10 +186,6 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
   }
   run.scope = std::make_unique<state::ProviderContainer>(std::move(overrides));
 
-  run.engine = std::make_unique<QQmlApplicationEngine>();
-  routeEngineErrors(*run.engine);
-  // Qt 6.4 does not look for modules in the resource root by itself.
-  run.engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
   AppScope::attach(*run.engine, *run.scope);
   ShellServices services = standinShellServices(*run.scope);
   services.showInboxPrompt = [scope = run.scope.get()] { return showInboxPrompt(*scope); };
@@ -179,7 +195,8 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
         {{QStringLiteral("width"), options.windowSize->width()}, {QStringLiteral("height"), options.windowSize->height()}});
   }
   run.fonts.wait();
-  run.engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/app/Main.qml")));
+  run.engine->load(mainQml());
+  run.window.reset();
   // The page made above has waited for the zones if it needed them before
   // they were read; a start without them fails here.
   TimeZones::load();
@@ -208,6 +225,7 @@ int runApplication(channels::BinaryMessenger& messenger, const RunOptions& optio
   AppBinding binding(messenger);
   AppRun run;
   run.fonts = std::move(fonts);
+  startReadingWindow(run);
 
   int exitCode = 0;
   auto main = [&]() -> QCoro::Task<void> {
@@ -229,6 +247,7 @@ int runApplication(channels::BinaryMessenger& messenger, const RunOptions& optio
   run.root.reset();
   if (run.engine) AppScope::detach(*run.engine);
   run.scope.reset();
+  run.window.reset();
   run.engine.reset();
   return exitCode != 0 ? exitCode : loopCode;
 }
