@@ -17,17 +17,17 @@
 #include <QUrl>
 #include <qcoro/qcorofuture.h>
 
-#include "app/binding/app_binding.h"
-#include "app/binding/engine_error_routing.h"
-#include "app/binding/first_rendered_frame_provider.h"
+#include "core/app/binding/app_binding.h"
+#include "core/app/binding/engine_error_routing.h"
+#include "core/app/binding/first_rendered_frame_provider.h"
 #include "app/root/root_application.h"
 #include "app/root/shell_services.h"
-#include "app/router/router_provider.h"
-#include "app/scope/app_scope.h"
+#include "core/app/router/router_provider.h"
+#include "core/app/scope/app_scope.h"
 #include "core/net/backend_address.h"
 #include "core/prayer/instant.h"
 #include "app/shell/qml/app_shell_object.h"
-#include "app/version/app_version.h"
+#include "core/app/version/app_version.h"
 #include "core/design_system/app_theme.h"
 #include "core/diagnostics/app_diagnostics.h"
 #include "core/diagnostics/diagnostics_scrub.h"

@@ -19,7 +19,7 @@
 
 #include "app/root/root_application.h"
 #include "app/root/shell_services.h"
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/state/state.h"
 #include "core/storage/shared_preferences_provider.h"
 

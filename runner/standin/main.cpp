@@ -16,9 +16,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/binding/app_binding.h"
-#include "app/binding/engine_application.h"
-#include "app/router/router.h"
+#include "core/app/binding/app_binding.h"
+#include "core/app/binding/engine_application.h"
+#include "core/app/router/router.h"
 #include "app/shell/qml/app_shell_object.h"
 #include "core/channels/in_process_messenger.h"
 #include "features/map/presentation/map_view.h"

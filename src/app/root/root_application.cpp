@@ -7,10 +7,10 @@
 #include <QWindow>
 #include <qcoro/qcorofuture.h>
 
-#include "app/binding/first_rendered_frame_provider.h"
-#include "app/router/app_routes.h"
-#include "app/router/route_table.h"
-#include "app/router/router_provider.h"
+#include "core/app/binding/first_rendered_frame_provider.h"
+#include "core/app/router/app_routes.h"
+#include "core/app/router/route_table.h"
+#include "core/app/router/router_provider.h"
 #include "app/shell/qml/app_shell_object.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/settings_view_model.h"

@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/binding/first_rendered_frame_provider.h"
+#include "core/app/binding/first_rendered_frame_provider.h"
 #include "app/root/root_application.h"
-#include "app/router/router_provider.h"
-#include "app/scope/app_scope.h"
+#include "core/app/router/router_provider.h"
+#include "core/app/scope/app_scope.h"
 #include "core/design_system/qml/theme_object.h"
 #include "core/l10n/qml/localization_object.h"
 #include "core/state/state.h"

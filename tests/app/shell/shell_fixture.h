@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/router/router.h"
-#include "app/scope/app_scope.h"
+#include "core/app/router/router.h"
+#include "core/app/scope/app_scope.h"
 #include "app/shell/qml/app_shell_object.h"
-#include "app/version/app_version.h"
+#include "core/app/version/app_version.h"
 #include "core/design_system/qml/theme_object.h"
 #include "core/l10n/qml/localization_object.h"
 #include "core/state/state.h"

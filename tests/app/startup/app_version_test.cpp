@@ -1,4 +1,4 @@
-#include "app/version/app_version.h"
+#include "core/app/version/app_version.h"
 
 #include <gtest/gtest.h>
 

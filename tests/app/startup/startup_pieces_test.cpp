@@ -5,7 +5,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
-#include "app/binding/first_frame_signal.h"
+#include "core/app/binding/first_frame_signal.h"
 #include "core/channels/codec/recording_messenger.h"
 #include "core/config/distribution_channel.h"
 #include "core/config/installation_settings.h"

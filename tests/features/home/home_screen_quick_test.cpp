@@ -13,8 +13,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/binding/first_rendered_frame_provider.h"
-#include "app/scope/app_scope.h"
+#include "core/app/binding/first_rendered_frame_provider.h"
+#include "core/app/scope/app_scope.h"
 #include "core/net/backend_address.h"
 #include "core/share/share_service.h"
 #include "core/state/state.h"

@@ -9,8 +9,8 @@
 #include <QtQuickTest>
 #include <memory>
 
-#include "app/router/router_provider.h"
-#include "app/scope/app_scope.h"
+#include "core/app/router/router_provider.h"
+#include "core/app/scope/app_scope.h"
 #include "core/calendar/iso_dates.h"
 #include "core/net/backend_address.h"
 #include "core/state/state.h"

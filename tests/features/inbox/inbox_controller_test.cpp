@@ -2,7 +2,7 @@
 
 #include <QTemporaryDir>
 
-#include "app/version/app_version.h"
+#include "core/app/version/app_version.h"
 #include "core/net/backend_address.h"
 #include "core/net/http_client_provider.h"
 #include "core/qt_app.h"

@@ -8,7 +8,7 @@
 #include <QtQuickTest>
 #include <memory>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/state/state.h"
 #include "core/storage/key_value_store.h"
 #include "core/storage/shared_preferences_provider.h"

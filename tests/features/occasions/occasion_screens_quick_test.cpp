@@ -14,7 +14,7 @@
 #include <QtQuickTest>
 #include <memory>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/channels/host_messenger_provider.h"
 #include "core/channels/in_process_messenger.h"
 #include "core/channels/method_channel.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <set>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/calendar/iso_dates.h"
 #include "core/channels/in_process_messenger.h"
 #include "core/channels/method_channel.h"

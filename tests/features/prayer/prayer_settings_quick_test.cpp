@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/calendar/iso_dates.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/net/backend_address.h"

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/net/backend_address.h"
 #include "core/net/http_client_provider.h"
 #include "core/state/state.h"

@@ -13,7 +13,7 @@
 #include <chrono>
 #include <memory>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/share/share_service.h"
 #include "core/state/state.h"
 #include "core/storage/key_value_store.h"

@@ -2,8 +2,8 @@
 
 #include <QQmlEngine>
 
-#include "app/router/router_provider.h"
-#include "app/scope/app_scope.h"
+#include "core/app/router/router_provider.h"
+#include "core/app/scope/app_scope.h"
 #include "app/shell/page_registry.h"
 #include "app/shell/shell_texts.h"
 #include "core/config/store_update_channel_provider.h"

@@ -10,7 +10,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include "app/version/app_version.h"
+#include "core/app/version/app_version.h"
 #include "core/calendar/calendar_system.h"
 #include "core/state/provider_container.h"
 #include "features/settings/domain/theme_preference.h"

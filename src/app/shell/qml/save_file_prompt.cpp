@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <QtCore/qdebug.h>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/share/save_file_requests.h"
 
 namespace orvanta {

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/diagnostics/app_diagnostics.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/l10n/app_localizations.h"

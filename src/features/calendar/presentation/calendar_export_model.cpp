@@ -4,7 +4,7 @@
 #include <QRectF>
 #include <QtCore/qdebug.h>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/share/share_service.h"
 #include "core/time/time_providers.h"
 

@@ -3,7 +3,7 @@
 #include <QCoroTask>
 #include <QtCore/qdebug.h>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/channels/host_messenger_provider.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/l10n/app_localizations.h"

@@ -4,8 +4,8 @@
 
 #include <QtCore/qdebug.h>
 
-#include "app/router/app_routes.h"
-#include "app/scope/app_scope.h"
+#include "core/app/router/app_routes.h"
+#include "core/app/scope/app_scope.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/formatting/calendar_digits.h"
 #include "core/l10n/qml/qt_text.h"

@@ -5,7 +5,7 @@
 #include <QVariantMap>
 #include <QtCore/qdebug.h>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/displayed_month_controller.h"
 #include "features/calendar/application/displayed_occasions_provider.h"

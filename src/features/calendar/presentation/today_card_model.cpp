@@ -3,8 +3,8 @@
 #include <QVariantMap>
 #include <QtCore/qdebug.h>
 
-#include "app/router/app_routes.h"
-#include "app/scope/app_scope.h"
+#include "core/app/router/app_routes.h"
+#include "core/app/scope/app_scope.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/qml/qt_text.h"
 #include "core/share/share_service.h"

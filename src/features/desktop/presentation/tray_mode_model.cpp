@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QQmlEngine>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/diagnostics/detached_task.h"
 #include "features/desktop/application/windows_tray_mode_controller.h"
 

@@ -1,6 +1,6 @@
 #include "features/desktop/presentation/windows_startup_tile_model.h"
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/channels/host_messenger_provider.h"
 #include "core/diagnostics/detached_task.h"
 #include "features/desktop/application/windows_startup.h"

@@ -5,8 +5,8 @@
 #include <qcoro/qcorofuture.h>
 #include <QtCore/qdebug.h>
 
-#include "app/binding/first_rendered_frame_provider.h"
-#include "app/scope/app_scope.h"
+#include "core/app/binding/first_rendered_frame_provider.h"
+#include "core/app/scope/app_scope.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/text_template.h"

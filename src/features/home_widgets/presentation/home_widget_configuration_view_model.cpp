@@ -4,8 +4,8 @@
 #include <QtCore/qdebug.h>
 #include <nlohmann/json.hpp>
 
-#include "app/router/router_provider.h"
-#include "app/scope/app_scope.h"
+#include "core/app/router/router_provider.h"
+#include "core/app/scope/app_scope.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/qml/qt_text.h"

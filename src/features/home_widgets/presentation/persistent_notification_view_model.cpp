@@ -3,7 +3,7 @@
 #include <QtCore/qdebug.h>
 #include <nlohmann/json.hpp>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/state/state.h"
 #include "features/home_widgets/application/persistent_notification_controller.h"
 #include "features/home_widgets/l10n/widget_labels.h"

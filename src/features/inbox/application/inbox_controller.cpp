@@ -2,7 +2,7 @@
 
 #include <QCoroSignal>
 
-#include "app/version/app_version.h"
+#include "core/app/version/app_version.h"
 #include "core/channels/host_messenger_provider.h"
 #include "core/net/backend_address.h"
 #include "core/net/http_client_provider.h"

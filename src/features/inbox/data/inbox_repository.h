@@ -25,7 +25,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 
-#include "app/version/app_version.h"
+#include "core/app/version/app_version.h"
 #include "core/net/backend_address.h"
 #include "core/net/http_client.h"
 #include "core/storage/key_value_store.h"

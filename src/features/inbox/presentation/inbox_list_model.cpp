@@ -2,7 +2,7 @@
 
 #include <QDebug>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/l10n/qml/qt_text.h"
 #include "core/time/time_providers.h"
 #include "features/inbox/application/inbox_controller.h"

@@ -3,7 +3,7 @@
 #include <QCoroSignal>
 #include <QQmlEngine>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/time/time_providers.h"
 #include "features/inbox/application/inbox_controller.h"
 #include "features/inbox/presentation/inbox_list_model.h"

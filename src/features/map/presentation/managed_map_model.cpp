@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QDesktopServices>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/state/state.h"
 #include "core/time/time_providers.h"
 #include "features/map/application/map_providers.h"

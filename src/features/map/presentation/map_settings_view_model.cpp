@@ -5,7 +5,7 @@
 
 #include <QQmlEngine>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/qml/localization_object.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "app/version/app_version.h"
+#include "core/app/version/app_version.h"
 #include "core/config/distribution_channel.h"
 #include "features/backup/domain/stored_value.h"
 

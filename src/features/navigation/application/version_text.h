@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/version/app_version.h"
+#include "core/app/version/app_version.h"
 #include "core/calendar/calendar_system.h"
 
 namespace orvanta {

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QtCore/qdebug.h>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/design_system/app_theme.h"
 #include "core/l10n/qml/qt_text.h"
 #include "features/calendar/application/calendar_providers.h"

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "app/router/app_routes.h"
+#include "core/app/router/app_routes.h"
 #include "core/l10n/qml/qt_text.h"
 #include "features/occasions/domain/occasion_title_style.h"
 

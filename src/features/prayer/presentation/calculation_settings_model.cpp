@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QtCore/qdebug.h>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/qml/qt_text.h"
 #include "features/calendar/application/calendar_base_providers.h"

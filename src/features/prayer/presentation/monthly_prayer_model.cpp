@@ -5,7 +5,7 @@
 #include <QRectF>
 #include <QtCore/qdebug.h>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/iso_dates.h"
 #include "core/l10n/app_localizations.h"

@@ -5,7 +5,7 @@
 #include <QtCore/qdebug.h>
 #include <cmath>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/l10n/app_localizations.h"

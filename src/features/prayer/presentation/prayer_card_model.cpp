@@ -3,7 +3,7 @@
 #include <QVariantMap>
 #include <QtCore/qdebug.h>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/l10n/app_localizations.h"
 #include "core/design_system/contrast_text_color.h"
 #include "core/l10n/qml/qt_text.h"

@@ -4,7 +4,7 @@
 #include <QCoroTask>
 #include <QtCore/qdebug.h>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/time/time_providers.h"
 #include "features/prayer/application/audio_mode_controller.h"

@@ -2,7 +2,7 @@
 
 #include <QtCore/qdebug.h>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "features/prayer/domain/prayer_settings_texts.h"
 #include "features/settings/application/settings_controller.h"
 

@@ -6,8 +6,8 @@
 #include <QRandomGenerator>
 #include <qcoro/qcorofuture.h>
 
-#include "app/binding/first_rendered_frame_provider.h"
-#include "app/scope/app_scope.h"
+#include "core/app/binding/first_rendered_frame_provider.h"
+#include "core/app/scope/app_scope.h"
 #include "core/diagnostics/app_diagnostics.h"
 #include "core/diagnostics/detached_task.h"
 #include "features/prayer/data/windows_adhan_art_loader.h"

@@ -2,7 +2,7 @@
 
 #include <QDebug>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "features/weather/application/weather_location_controller.h"
 
 namespace orvanta {

@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <QtCore/qdebug.h>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/l10n/qml/qt_text.h"
 #include "core/l10n/text_template.h"
 #include "features/calendar/application/calendar_base_providers.h"

@@ -4,7 +4,7 @@
 #include <QQmlEngine>
 #include <QtCore/qdebug.h>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/l10n/qml/qt_text.h"
 #include "core/time/time_providers.h"

@@ -6,7 +6,7 @@
 #include <QRectF>
 #include <QVariantMap>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/l10n/qml/qt_text.h"
 #include "core/share/share_service.h"

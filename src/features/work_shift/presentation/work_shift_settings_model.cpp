@@ -4,7 +4,7 @@
 
 #include <QDebug>
 
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/formatting/calendar_digits.h"
 #include "core/diagnostics/app_diagnostics.h"

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "app/router/initial_location.h"
-#include "app/router/router.h"
+#include "core/app/router/initial_location.h"
+#include "core/app/router/router.h"
 #include "core/state/providers.h"
 
 namespace orvanta {

@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include "app/router/route_location.h"
+#include "core/app/router/route_location.h"
 
 namespace orvanta {
 

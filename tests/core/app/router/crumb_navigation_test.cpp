@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/router/route_matcher.h"
-#include "app/router/router.h"
+#include "core/app/router/route_matcher.h"
+#include "core/app/router/router.h"
 
 using namespace orvanta;
 

@@ -1,8 +1,8 @@
-#include "app/version/app_version.h"
+#include "core/app/version/app_version.h"
 
 #include <limits>
 
-#include "app/binding/app_binding.h"
+#include "core/app/binding/app_binding.h"
 #include "core/channels/method_channel.h"
 
 namespace orvanta {

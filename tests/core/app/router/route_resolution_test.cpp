@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/router/app_routes.h"
-#include "app/router/initial_location.h"
-#include "app/router/route_matcher.h"
-#include "app/router/router.h"
+#include "core/app/router/app_routes.h"
+#include "core/app/router/initial_location.h"
+#include "core/app/router/route_matcher.h"
+#include "core/app/router/router.h"
 
 using namespace orvanta;
 

@@ -10,8 +10,8 @@
 
 #include <QCoroTimer>
 
-#include "app/binding/engine_application.h"
-#include "app/binding/engine_error_routing.h"
+#include "core/app/binding/engine_application.h"
+#include "core/app/binding/engine_error_routing.h"
 #include "core/diagnostics/detached_task.h"
 #include "core/diagnostics/error_hooks.h"
 #include "support/event_loop.h"

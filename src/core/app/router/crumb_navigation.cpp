@@ -1,6 +1,6 @@
-#include "app/router/crumb_navigation.h"
+#include "core/app/router/crumb_navigation.h"
 
-#include "app/router/route_matcher.h"
+#include "core/app/router/route_matcher.h"
 
 namespace orvanta {
 

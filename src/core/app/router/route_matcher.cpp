@@ -1,4 +1,4 @@
-#include "app/router/route_matcher.h"
+#include "core/app/router/route_matcher.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/binding/first_frame_signal.h"
+#include "core/app/binding/first_frame_signal.h"
 #include "core/channels/codec/binary_messenger.h"
 
 namespace orvanta {

@@ -1,4 +1,4 @@
-#include "app/binding/engine_application.h"
+#include "core/app/binding/engine_application.h"
 
 #include <exception>
 

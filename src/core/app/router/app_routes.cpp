@@ -1,4 +1,4 @@
-#include "app/router/app_routes.h"
+#include "core/app/router/app_routes.h"
 
 #include <QUrl>
 

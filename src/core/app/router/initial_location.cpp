@@ -1,4 +1,4 @@
-#include "app/router/initial_location.h"
+#include "core/app/router/initial_location.h"
 
 #include <QUrl>
 

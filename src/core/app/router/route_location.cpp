@@ -1,4 +1,4 @@
-#include "app/router/route_location.h"
+#include "core/app/router/route_location.h"
 
 #include <QUrl>
 #include <QUrlQuery>

@@ -1,4 +1,4 @@
-#include "app/router/route_table.h"
+#include "core/app/router/route_table.h"
 
 #include "core/calendar/iso_dates.h"
 

@@ -1,4 +1,4 @@
-#include "app/router/router.h"
+#include "core/app/router/router.h"
 
 namespace orvanta {
 

@@ -1,4 +1,4 @@
-#include "app/binding/app_binding.h"
+#include "core/app/binding/app_binding.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "app/binding/engine_error_routing.h"
+#include "core/app/binding/engine_error_routing.h"
 
 #include <QList>
 #include <QQmlEngine>

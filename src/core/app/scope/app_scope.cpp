@@ -1,4 +1,4 @@
-#include "app/scope/app_scope.h"
+#include "core/app/scope/app_scope.h"
 
 #include <QPointer>
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "app/binding/first_frame_signal.h"
+#include "core/app/binding/first_frame_signal.h"
 
 #include <QQuickWindow>
 
