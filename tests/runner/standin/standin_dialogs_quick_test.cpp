@@ -19,6 +19,7 @@
 #include "features/backup/platform/backup_files.h"
 #include "features/settings/presentation/settings_view_model.h"
 #include "runner/standin/standin_host.h"
+#include "support/qt_message_faults.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ class Setup : public QObject {
 int main(int argc, char** argv) {
   QTEST_SET_MAIN_SOURCE_PATH
   Setup setup;
-  return quick_test_main_with_setup(argc, argv, "standin_dialogs_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
+  return orvanta::testing::quickTestMain(argc, argv, "standin_dialogs_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "standin_dialogs_quick_test.moc"
