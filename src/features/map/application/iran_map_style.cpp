@@ -39,15 +39,15 @@ std::optional<tilevane::Style> rebuildIranStyle(tilevane::Style read, std::share
     providers.emplace_back(id, std::make_shared<IranTileProvider>(network->urlTemplate(), network->maxzoom(),
                                                                    network->minzoom(), tileClient, prefix, timers));
   }
+  if (providers.empty()) {
+    read.dispose();
+    return std::nullopt;
+  }
   // The sources as read and every raster source go: the map draws no raster
   // or hillshade layer of the style.
   read.providers.dispose();
   for (auto& [id, source] : read.rasterSources) {
     if (source.provider) source.provider->dispose();
-  }
-  if (providers.empty()) {
-    read.dispose();
-    return std::nullopt;
   }
   tilevane::Style rebuilt;
   rebuilt.theme = read.theme;
