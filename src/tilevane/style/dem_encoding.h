@@ -1,5 +1,7 @@
 #pragma once
-// How an elevation (raster-dem) source encodes heights in its pixels.
+// How an elevation source encodes heights in its pixels' channels. Apart
+// from the other source types so that drawing code can name it without the
+// tile providers.
 #include <cstddef>
 #include <functional>
 #include <string>

@@ -24,7 +24,7 @@ inline const LabelIdsPtr& emptyLabelIds() {
   return empty;
 }
 
-struct HeatmapPoints;
+class HeatmapPoints;
 struct ExtrusionLayout;
 using HeatmapList = std::vector<std::shared_ptr<const HeatmapPoints>>;
 using ExtrusionList = std::vector<std::shared_ptr<const ExtrusionLayout>>;
