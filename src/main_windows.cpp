@@ -39,7 +39,6 @@
 #include "core/time/time_providers.h"
 #include "core/time/time_zones.h"
 #include "features/backup/platform/backup_files.h"
-#include "features/inbox/presentation/inbox_prompt.h"
 #include "features/map/application/map_preview.h"
 #include "features/map/application/map_providers.h"
 #include "features/map/application/map_token_keeper.h"
@@ -187,9 +186,7 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
   run.scope = std::make_unique<state::ProviderContainer>(std::move(overrides));
 
   AppScope::attach(*run.engine, *run.scope);
-  ShellServices services = standinShellServices(*run.scope);
-  services.showInboxPrompt = [scope = run.scope.get()] { return showInboxPrompt(*scope); };
-  run.root = std::make_unique<RootApplication>(*run.scope, *run.engine, std::move(services));
+  run.root = std::make_unique<RootApplication>(*run.scope, *run.engine, shellServices(*run.scope));
   if (options.windowSize) {
     run.engine->setInitialProperties(
         {{QStringLiteral("width"), options.windowSize->width()}, {QStringLiteral("height"), options.windowSize->height()}});
