@@ -141,7 +141,7 @@ void reportStorageFailure(const std::string& event, const std::string& detail) {
 // Preview runs use a temporary store: their secrets stay in memory too.
 std::shared_ptr<SecretStore> openSecrets(const RunOptions& options) {
   if (!options.storePath.isEmpty()) return std::make_shared<MemorySecretStore>();
-  return FileSecretStore::open(FileSecretStore::defaultPath(), &reportStorageFailure);
+  return FileSecretStore::open(FileSecretStore::defaultPath(), &reportStorageFailure, platformSecretSealing());
 }
 
 QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) {
