@@ -69,16 +69,7 @@ const orvanta::probe::ProbeRegistrar kClipRing("clip.ring", &clipRingOp);
 
 namespace {
 
-// A probe request names its own files; a tile larger than this is refused.
-constexpr std::size_t kMaxProbeFileBytes = 64u << 20;
-
-std::vector<std::uint8_t> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ProbeError("cannot open " + path);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (bytes.size() > kMaxProbeFileBytes) throw ProbeError("file too large: " + path);
-  return bytes;
-}
+std::vector<std::uint8_t> readBytes(const std::string& path) { return orvanta::probe::readProbeFile(path); }
 
 tilevane::TileKey keyOf(const Json& tile) {
   return tilevane::TileKey(requireField(tile, "z").get<std::int64_t>(), requireField(tile, "x").get<std::int64_t>(),
