@@ -107,6 +107,7 @@ Rectangle {
     // The recent places above the tabs, under the title and crumbs.
     Item {
         id: header
+        visible: !screen.mapOnly
         implicitHeight: recentBar.implicitHeight + tabs.implicitHeight
         CityRecentBar {
             id: recentBar
@@ -177,36 +178,35 @@ Rectangle {
         }
     }
 
-    // Preview hooks (opened by name, like popups): a tab with three recent
-    // places, and on the Iran map page a picked point.
-    Repeater {
-        model: ["pickerPreviewRegion", "pickerPreviewMap", "pickerPreviewSearch"]
-        delegate: Item {
-            required property string modelData
-            required property int index
-            objectName: modelData
-            function open() {
-                picker.addPreviewRecent()
-                screen.currentTab = index
-                if (index === 2 && screen.searchTab) {
-                    const field = findField(screen.searchTab)
-                    if (field) field.text = Localization.rightToLeft ? "شیر" : "shi"
-                }
-            }
-            function findField(item) {
-                if (item.objectName === "citySearchField") return item
-                for (let i = 0; i < item.children.length; ++i) {
-                    const found = findField(item.children[i])
-                    if (found) return found
-                }
-                return null
-            }
-        }
+    // Preview hooks (opened by name, like popups): a tab with recent places,
+    // and on the Iran map page a point picked at the map's centre.
+    function preview(tab) {
+        picker.addPreviewRecent()
+        screen.currentTab = tab
+        if (tab === 2) Qt.callLater(() => {
+            if (!screen.searchTab) return
+            const query = Localization.rightToLeft ? "شیر" : "shi"
+            screen.searchTab.field.text = query
+            screen.searchTab.search.submit(query)
+        })
+    }
+    QtObject {
+        objectName: "pickerPreviewRegion"
+        function open() { screen.preview(0) }
+    }
+    QtObject {
+        objectName: "pickerPreviewMap"
+        function open() { screen.preview(1) }
+    }
+    QtObject {
+        objectName: "pickerPreviewSearch"
+        function open() { screen.preview(2) }
     }
     QtObject {
         objectName: "pickerPreviewPick"
         function open() {
-            if (screen.mapTab) screen.mapTab.model.pick(32.6539, 51.666, false)
+            const tab = screen.mapTab
+            if (tab) tab.model.pick(tab.map.mapView.latitude + 0.02, tab.map.mapView.longitude + 0.03, false)
         }
     }
 

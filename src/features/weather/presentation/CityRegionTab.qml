@@ -77,7 +77,10 @@ Item {
             Layout.topMargin: 8
             Layout.bottomMargin: 8
             placeholderText: Localization.texts.text(regions.regionOpen ? "pickerFindCity" : "pickerFindRegion")
-            leftPadding: 44
+            // Text fields do not mirror their paddings: the icon's side is
+            // chosen here.
+            leftPadding: Localization.rightToLeft ? 12 : 44
+            rightPadding: Localization.rightToLeft ? 44 : 12
             background: Rectangle {
                 implicitHeight: 44
                 radius: 14
@@ -164,25 +167,30 @@ Item {
                                 font.pixelSize: 24
                                 horizontalAlignment: Text.AlignHCenter
                             }
-                            Text {
-                                Layout.maximumWidth: implicitWidth
+                            Row {
+                                id: nameRow
                                 Layout.fillWidth: true
-                                text: regionRow.name
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                horizontalAlignment: Text.AlignLeft
-                                font: Theme.text.bodyLarge.font
-                                color: Theme.colors.onSurface
+                                spacing: 8
+                                Text {
+                                    width: Math.min(implicitWidth, nameRow.width - (code.visible ? code.width + nameRow.spacing : 0))
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: regionRow.name
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    horizontalAlignment: Text.AlignLeft
+                                    font: Theme.text.bodyLarge.font
+                                    color: Theme.colors.onSurface
+                                }
+                                Text {
+                                    id: code
+                                    visible: !regionRow.isProvince
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: regionRow.countryCode
+                                    textFormat: Text.PlainText
+                                    font: Theme.text.bodySmall.font
+                                    color: Theme.colors.onSurfaceVariant
+                                }
                             }
-                            Text {
-                                visible: !regionRow.isProvince
-                                Layout.leftMargin: -8
-                                text: regionRow.countryCode
-                                textFormat: Text.PlainText
-                                font: Theme.text.bodySmall.font
-                                color: Theme.colors.onSurfaceVariant
-                            }
-                            Item { Layout.fillWidth: true }
                             AppIcon { name: "chevron_right"; mirrorInRightToLeft: true; color: Theme.colors.onSurfaceVariant }
                         }
                     }

@@ -30,8 +30,10 @@ Item {
             Layout.margins: 16
             placeholderText: Localization.texts.text("pickerSearchHint")
             inputMethodHints: Qt.ImhNoPredictiveText
-            leftPadding: 48
-            rightPadding: 44
+            // Text fields do not mirror their paddings: the icon's side is
+            // chosen here.
+            leftPadding: Localization.rightToLeft ? 44 : 48
+            rightPadding: Localization.rightToLeft ? 48 : 44
             background: Rectangle {
                 implicitHeight: 52
                 radius: 14

@@ -30,13 +30,17 @@ Item {
             minZoom: 4
             maxZoom: 18
             backgroundColor: "#E0E0E0"
-            // The first camera once the map has its size.
-            property bool placed: false
+            // The camera fitted to the stations for the map's size, again
+            // whenever the size settles anew, until the user moves the map.
+            property bool moved: false
             function place() {
-                if (placed || width <= 0 || height <= 0) return
-                placed = true
+                if (moved || width <= 0 || height <= 0) return
                 const camera = panel.airStations.mapCamera(width, height)
                 mapView.move(camera.latitude, camera.longitude, camera.zoom)
+            }
+            Connections {
+                target: map.mapView
+                function onMapEvent(kind) { if (kind !== "move") map.moved = true }
             }
             onWidthChanged: place()
             onHeightChanged: place()

@@ -138,6 +138,15 @@ Item {
             fuzzyCompare(kaaba.y + 21, box.height / 2 + 164 * Math.sin(a), 0.01)
         }
 
+        function test_theDialsDiameterFollowsTheWidth_data() {
+            return [{ tag: "narrow", width: 50, dial: 0 }, { tag: "300", width: 300, dial: 228 },
+                    { tag: "392", width: 392, dial: 320 }, { tag: "wide", width: 1200, dial: 320 }]
+        }
+        function test_theDialsDiameterFollowsTheWidth(data) {
+            const compass = createTemporaryObject(compassComponent, root)
+            compare(compass.model.dialDiameter(data.width), data.dial)
+        }
+
         function test_theCompassTurnsWithTheHeading() {
             pickerDriver.sensorsPresent(true)
             const screen = open()
