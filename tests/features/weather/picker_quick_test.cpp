@@ -29,6 +29,7 @@
 #include "features/weather/domain/iso_timestamp.h"
 #include "features/weather/picker_test_support.h"
 #include "support/http/local_http_server.h"
+#include "support/qt_message_faults.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ class Setup : public QObject {
 int main(int argc, char** argv) {
   QTEST_SET_MAIN_SOURCE_PATH
   Setup setup;
-  return quick_test_main_with_setup(argc, argv, ORVANTA_QUICK_TEST_NAME, QUICK_TEST_SOURCE_DIR, &setup);
+  return orvanta::testing::quickTestMain(argc, argv, ORVANTA_QUICK_TEST_NAME, QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "picker_quick_test.moc"
