@@ -6,7 +6,11 @@
 // land and borders with orvanta-probe's render.tile (given with --probe; without
 // it the street server answers 404 and the street map shows as unavailable).
 //
-//   node map_fixture_server.mjs --out /tmp/map-fixture.json [--seconds 600] [--probe build/bin/orvanta-probe]
+// The style draws the sea as its background, the land as a fill and the
+// borders between countries as a line; --land-fill sets the land's colour.
+//
+//   node map_fixture_server.mjs --out /tmp/map-fixture.json [--seconds 600] [--land-fill '#f2efe9']
+//                               [--probe build/bin/orvanta-probe]
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { createServer as createHttps } from 'node:https';
@@ -31,6 +35,7 @@ const option = (name, fallback) => {
 };
 const out = option('--out', '/tmp/orvanta-map-fixture.json');
 const seconds = Number(option('--seconds', '900'));
+const landFill = option('--land-fill', '#f2efe9');
 const probePath = option('--probe', '');
 
 const land = require('world-atlas/land-50m.json');
@@ -50,7 +55,13 @@ const style = () => JSON.stringify({
   name: 'fixture',
   sources: { iran: { type: 'vector', tiles: [`${base}/tiles/{z}/{x}/{y}.pbf`], minzoom: 0, maxzoom: 8,
     attribution: 'Natural Earth' } },
-  layers: [{ id: 'background', type: 'background', paint: { 'background-color': '#aad3df' } }],
+  layers: [
+    { id: 'background', type: 'background', paint: { 'background-color': '#aad3df' } },
+    { id: 'land', type: 'fill', source: 'iran', 'source-layer': 'land', paint: { 'fill-color': landFill } },
+    { id: 'boundary', type: 'line', source: 'iran', 'source-layer': 'boundary',
+      paint: { 'line-color': '#9e9cab', 'line-width': ['interpolate', ['linear'], ['zoom'], 2, 0.6, 8, 1.6],
+        'line-dasharray': [3, 2] } },
+  ],
 });
 
 const server = createHttps({
@@ -86,7 +97,7 @@ const streetStyle = {
   sources: { world: { type: 'vector' } },
   layers: [
     { id: 'water', type: 'background', paint: { 'background-color': '#aad3df' } },
-    { id: 'land', type: 'fill', source: 'world', 'source-layer': 'land', paint: { 'fill-color': '#f2efe9' } },
+    { id: 'land', type: 'fill', source: 'world', 'source-layer': 'land', paint: { 'fill-color': landFill } },
     { id: 'borders', type: 'line', source: 'world', 'source-layer': 'boundary',
       paint: { 'line-color': '#9e9cab', 'line-width': 1 } },
   ],
