@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "tilevane/render/tile/matched_features.h"
 #include "tilevane/style/label_case.h"
@@ -16,6 +18,9 @@ constexpr double kWindowMax = 256.5;
 constexpr double kMinLineLength = 1;
 // A spacing below one pixel would put millions of anchors on a long line.
 constexpr double kMinSpacing = 1;
+// Anchors are kept by the candidate step; the stretch walked is widened a
+// little so that rounding never loses one on the window's edge.
+constexpr double kWindowSlack = 1;
 
 struct SourceTransform {
   double scale, tx, ty;
@@ -91,6 +96,29 @@ QPointF centroid(std::span<const float> ring) {
   return {ring[0], ring[1]};
 }
 
+// The parameters [t0, t1] of the segment's stretch inside the window (with
+// its edges), or none when it misses the window.
+std::optional<std::pair<double, double>> windowStretch(double x0, double y0, double x1, double y1) {
+  double t0 = 0, t1 = 1;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {x0 - kWindowMin, kWindowMax - x0, y0 - kWindowMin, kWindowMax - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return std::nullopt;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, r);
+    } else {
+      t1 = std::min(t1, r);
+    }
+  }
+  if (!(t0 <= t1)) return std::nullopt;
+  return std::pair{t0, t1};
+}
+
 // Anchors along one line part at half + k × spacing; a single anchor at half
 // when `spacing` is infinite, not a number, not positive or longer than the
 // part.
@@ -137,11 +165,18 @@ void placeAlongLine(std::span<const float> part, const SourceTransform& transfor
         (y0 < kWindowMin && y1 < kWindowMin) || (y0 >= kWindowMax && y1 >= kWindowMax)) {
       continue;
     }
-    double k = std::ceil((d0 - half) / spacing);
+    // Only the stretch of the segment inside the window can hold anchors the
+    // candidate step keeps; walking the rest of a long segment would try an
+    // anchor every `spacing` pixels along it.
+    const auto inside = windowStretch(x0, y0, x1, y1);
+    if (!inside) continue;
+    const double from = std::max(d0, d0 + inside->first * (d1 - d0) - kWindowSlack);
+    const double to = std::min(d1, d0 + inside->second * (d1 - d0) + kWindowSlack);
+    double k = std::ceil((from - half) / spacing);
     double d = half + k * spacing;
-    if (d >= d1) continue;
+    if (d >= to) continue;
     const double angle = std::atan2(y1 - y0, x1 - x0);
-    while (d < d1) {
+    while (d < to) {
       const double t = std::clamp((d - d0) / (d1 - d0), 0.0, 1.0);
       candidate.add({x0 + t * (x1 - x0), y0 + t * (y1 - y0)}, angle, true, path, d, anchorIndex);
       k += 1;
