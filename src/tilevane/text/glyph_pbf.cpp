@@ -1,5 +1,6 @@
 #include "tilevane/text/glyph_pbf.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -130,11 +131,44 @@ bool plausible(const RawGlyph& g) {
          g.top <= kMaxBearing;
 }
 
+// Code points already decoded: a bit set for the 256 code points of the
+// first glyph's range (where a body's glyphs normally lie), a hash set for
+// the rest.
+class SeenCodePoints {
+ public:
+  bool insert(std::uint32_t id) {
+    if (!hasBase_) {
+      base_ = id & ~std::uint32_t{0xFF};
+      hasBase_ = true;
+    }
+    const std::uint32_t offset = id - base_;
+    if (offset < 256) {
+      std::uint64_t& word = bits_[offset >> 6];
+      const std::uint64_t bit = std::uint64_t{1} << (offset & 63);
+      if (word & bit) return false;
+      word |= bit;
+      return true;
+    }
+    return others_.insert(id).second;
+  }
+
+ private:
+  bool hasBase_ = false;
+  std::uint32_t base_ = 0;
+  std::uint64_t bits_[4] = {0, 0, 0, 0};
+  std::unordered_set<std::uint32_t> others_;
+};
+
+// A glyph message with its bitmap takes at least this many bytes; sizing the
+// list from it avoids regrowing it while decoding.
+constexpr std::size_t kTypicalGlyphBytes = 256;
+
 }  // namespace
 
 std::vector<SdfGlyph> decodeGlyphPbf(std::span<const std::uint8_t> body) {
   std::vector<SdfGlyph> glyphs;
-  std::unordered_set<std::uint32_t> seen;
+  glyphs.reserve(std::min<std::size_t>(body.size() / kTypicalGlyphBytes + 8, 1024));
+  SeenCodePoints seen;
   PbfCursor cursor(body.data(), body.data() + body.size());
   while (!cursor.atEnd()) {
     const std::uint64_t key = cursor.varint();
@@ -152,7 +186,7 @@ std::vector<SdfGlyph> decodeGlyphPbf(std::span<const std::uint8_t> body) {
       const RawGlyph raw = readGlyph(stack.payload("truncated message"));
       if (!plausible(raw)) continue;
       const auto id = static_cast<std::uint32_t>(raw.id);
-      if (!seen.insert(id).second) continue;
+      if (!seen.insert(id)) continue;
       SdfGlyph glyph;
       glyph.id = id;
       glyph.width = static_cast<int>(raw.width);
