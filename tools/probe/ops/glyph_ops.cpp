@@ -31,6 +31,15 @@ std::shared_ptr<const tilevane::GlyphRange::Bytes> base64Body(const Json& reques
   return std::make_shared<const tilevane::GlyphRange::Bytes>(bytes.begin(), bytes.end());
 }
 
+// The decoder's error text is the probe's error.
+std::vector<tilevane::SdfGlyph> decodedGlyphs(const tilevane::GlyphRange::Bytes& body) {
+  try {
+    return tilevane::decodeGlyphPbf(body);
+  } catch (const tilevane::GlyphPbfError& e) {
+    throw ProbeError(e.what());
+  }
+}
+
 Json glyphJson(const tilevane::SdfGlyph& g) {
   Json bitmap = nullptr;
   if (g.bitmap.data()) {
@@ -45,12 +54,7 @@ Json glyphJson(const tilevane::SdfGlyph& g) {
 // {"base64"} → {"glyphs": [...]} in the order read, or the decoder's error.
 Json glyphDecodeOp(const Json& request) {
   const auto body = base64Body(request);
-  std::vector<tilevane::SdfGlyph> glyphs;
-  try {
-    glyphs = tilevane::decodeGlyphPbf(*body);
-  } catch (const tilevane::GlyphPbfError& e) {
-    throw ProbeError(e.what());
-  }
+  std::vector<tilevane::SdfGlyph> glyphs = decodedGlyphs(*body);
   Json list = Json::array();
   for (const auto& g : glyphs) list.push_back(glyphJson(g));
   return Json{{"glyphs", std::move(list)}};
@@ -64,12 +68,7 @@ Json glyphPackOp(const Json& request) {
   if (!start.is_number_integer() || start.get<std::int64_t>() < 0 || start.get<std::int64_t>() > 0x10FFFF) {
     throw ProbeError("\"start\" must be a code point");
   }
-  std::vector<tilevane::SdfGlyph> glyphs;
-  try {
-    glyphs = tilevane::decodeGlyphPbf(*body);
-  } catch (const tilevane::GlyphPbfError& e) {
-    throw ProbeError(e.what());
-  }
+  std::vector<tilevane::SdfGlyph> glyphs = decodedGlyphs(*body);
   const auto range = tilevane::GlyphRange::build(body, std::move(glyphs), start.get<std::uint32_t>());
   const QImage& image = range->image();
   QByteArray alpha;
@@ -137,12 +136,7 @@ double numberField(const Json& request, const char* name, double fallback) {
 // "lineHeight"} → the shaped lines, or null when a glyph is missing.
 Json glyphShapeOp(const Json& request) {
   const auto body = base64Body(request);
-  std::vector<tilevane::SdfGlyph> glyphs;
-  try {
-    glyphs = tilevane::decodeGlyphPbf(*body);
-  } catch (const tilevane::GlyphPbfError& e) {
-    throw ProbeError(e.what());
-  }
+  std::vector<tilevane::SdfGlyph> glyphs = decodedGlyphs(*body);
   BodyGlyphs lookup(glyphs);
   std::optional<double> maxWidth;
   if (request.contains("maxWidth") && !request["maxWidth"].is_null()) maxWidth = numberField(request, "maxWidth", 0);

@@ -1,11 +1,10 @@
 // Probe op of symbol layout: the label candidates of one display tile.
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "probe_files.h"
 #include "probe_registry.h"
 #include "tilevane/core/gunzip.h"
 #include "tilevane/label/symbol_layouter.h"
@@ -21,16 +20,6 @@ using orvanta::probe::Json;
 using orvanta::probe::ProbeError;
 using orvanta::probe::requireField;
 
-// A probe request names its own files; larger ones are refused.
-constexpr std::size_t kMaxLabelProbeBytes = 64u << 20;
-
-std::vector<std::uint8_t> labelProbeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ProbeError("cannot open " + path);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (bytes.size() > kMaxLabelProbeBytes) throw ProbeError("file too large: " + path);
-  return bytes;
-}
 
 tilevane::TileKey labelTileKey(const Json& tile) {
   return tilevane::TileKey(requireField(tile, "z").get<std::int64_t>(), requireField(tile, "x").get<std::int64_t>(),
@@ -63,7 +52,7 @@ Json labelLayoutOp(const Json& request) {
   if (display.size() != 3 || display[0] < 0 || display[0] > 30) throw ProbeError("display must be [z, x, y], z 0..30");
   Json style = requireField(request, "style");
   if (style.is_string()) {
-    const auto bytes = labelProbeFile(style.get<std::string>());
+    const auto bytes = orvanta::probe::readProbeFile(style.get<std::string>());
     style = Json::parse(bytes.begin(), bytes.end());
   }
   const auto theme = tilevane::ThemeReader().read(style);
@@ -73,7 +62,7 @@ Json labelLayoutOp(const Json& request) {
   data.key = tilevane::TileKey(display[0], display[1], display[2]);
   const Json sources = request.value("sources", Json::object());
   for (const auto& [id, tile] : sources.items()) {
-    auto bytes = labelProbeFile(requireField(tile, "path").get<std::string>());
+    auto bytes = orvanta::probe::readProbeFile(requireField(tile, "path").get<std::string>());
     if (bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b) bytes = tilevane::gunzip(bytes);
     data.sources[id] = tilevane::standinPrepareTile(tilevane::decodeMvt(bytes), labelTileKey(tile));
   }
