@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "probe_files.h"
 #include "probe_registry.h"
 #include "tilevane/core/gunzip.h"
 #include "tilevane/label/symbol_layouter.h"

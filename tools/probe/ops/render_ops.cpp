@@ -59,7 +59,6 @@ const orvanta::probe::ProbeRegistrar kClipRing("clip.ring", &clipRingOp);
 #include <QByteArray>
 #include <QFile>
 
-#include "probe_files.h"
 #include "tilevane/core/gunzip.h"
 #include "tilevane/mvt/mvt_decoder.h"
 #include "tilevane/render/rasterizer/pattern_resolver.h"
@@ -70,6 +69,7 @@ const orvanta::probe::ProbeRegistrar kClipRing("clip.ring", &clipRingOp);
 
 namespace {
 
+std::vector<std::uint8_t> readBytes(const std::string& path) { return orvanta::probe::readProbeFile(path); }
 
 tilevane::TileKey keyOf(const Json& tile) {
   return tilevane::TileKey(requireField(tile, "z").get<std::int64_t>(), requireField(tile, "x").get<std::int64_t>(),
@@ -77,14 +77,14 @@ tilevane::TileKey keyOf(const Json& tile) {
 }
 
 tilevane::PreparedTilePtr preparedTile(const Json& tile) {
-  auto bytes = orvanta::probe::readProbeFile(requireField(tile, "path").get<std::string>());
+  auto bytes = readBytes(requireField(tile, "path").get<std::string>());
   if (bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b) bytes = tilevane::gunzip(bytes);
   return tilevane::standinPrepareTile(tilevane::decodeMvt(bytes), keyOf(tile));
 }
 
 Json styleDocument(const Json& style) {
   if (!style.is_string()) return style;
-  const auto bytes = orvanta::probe::readProbeFile(style.get<std::string>());
+  const auto bytes = readBytes(style.get<std::string>());
   return Json::parse(bytes.begin(), bytes.end());
 }
 
@@ -107,7 +107,7 @@ Json renderTile(const Json& request) {
     for (const auto& tile : tiles) data.descendantSources[id].push_back(preparedTile(tile));
   }
   for (const auto& [id, tile] : rasters.items()) {
-    const auto bytes = orvanta::probe::readProbeFile(requireField(tile, "path").get<std::string>());
+    const auto bytes = readBytes(requireField(tile, "path").get<std::string>());
     auto raster = std::make_shared<tilevane::RasterTile>();
     raster->key = keyOf(tile);
     raster->image = QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()),
@@ -118,8 +118,8 @@ Json renderTile(const Json& request) {
   std::optional<tilevane::PatternResolver> resolver;
   if (request.contains("sprite")) {
     const auto& sprite = request["sprite"];
-    const auto index = orvanta::probe::readProbeFile(requireField(sprite, "json").get<std::string>());
-    const auto png = orvanta::probe::readProbeFile(requireField(sprite, "png").get<std::string>());
+    const auto index = readBytes(requireField(sprite, "json").get<std::string>());
+    const auto png = readBytes(requireField(sprite, "png").get<std::string>());
     auto atlas = std::make_shared<tilevane::SpriteAtlas>(
         tilevane::decodeSpriteSheet(
             QByteArray(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size()))),
