@@ -17,7 +17,7 @@
 #include "tilevane/label/label_identity_index.h"
 #include "tilevane/label/symbol_layouter.h"
 #include "tilevane/mvt/mvt_decoder.h"
-#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "tilevane/pipeline/tile_preparation.h"
 #include "tilevane/style/theme_reader.h"
 #include "tilevane/text/glyph_pbf.h"
 #include "tilevane/text/glyph_range.h"
@@ -47,7 +47,7 @@ struct RealTile {
     if (style.empty() || tile.empty()) return;
     theme = ThemeReader().read(nlohmann::ordered_json::parse(style.begin(), style.end()));
     data.key = TileKey(15, 5238, 12666);
-    data.sources["mapbox"] = standinPrepareTile(decodeMvt(tile), data.key);
+    data.sources["mapbox"] = prepareEveryLayer(decodeMvt(tile), data.key);
     ok = true;
   }
 };

@@ -10,7 +10,7 @@
 #include "tilevane/label/label_identity_index.h"
 #include "tilevane/label/symbol_layouter.h"
 #include "tilevane/mvt/mvt_decoder.h"
-#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "tilevane/pipeline/tile_preparation.h"
 #include "tilevane/style/theme_reader.h"
 
 using namespace tilevane;
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MvtTile tile = decodeMvt({data, size});
     DisplayTileData display;
     display.key = TileKey(4, 3, 5);
-    display.sources["s"] = standinPrepareTile(tile, size > 0 && data[0] % 2 ? TileKey(3, 1, 2) : display.key);
+    display.sources["s"] = prepareEveryLayer(tile, size > 0 && data[0] % 2 ? TileKey(3, 1, 2) : display.key);
     const auto symbols = labels::SymbolLayouter::layout(display, false, fuzzTheme(), 4);
     for (const auto& s : symbols) {
       if (!(s.anchor.x() >= -0.5 && s.anchor.x() < 256.5 && s.anchor.y() >= -0.5 && s.anchor.y() < 256.5)) std::abort();

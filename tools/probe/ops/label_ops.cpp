@@ -8,7 +8,7 @@
 #include "tilevane/core/gunzip.h"
 #include "tilevane/label/symbol_layouter.h"
 #include "tilevane/mvt/mvt_decoder.h"
-#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "tilevane/pipeline/tile_preparation.h"
 #include "tilevane/style/json_value.h"
 #include "tilevane/style/theme_reader.h"
 #include "tilevane/style/utf16.h"
@@ -63,7 +63,7 @@ Json labelLayoutOp(const Json& request) {
   for (const auto& [id, tile] : sources.items()) {
     auto bytes = orvanta::probe::readProbeFile(requireField(tile, "path").get<std::string>());
     if (bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b) bytes = tilevane::gunzip(bytes);
-    data.sources[id] = tilevane::standinPrepareTile(tilevane::decodeMvt(bytes), labelTileKey(tile));
+    data.sources[id] = tilevane::prepareEveryLayer(tilevane::decodeMvt(bytes), labelTileKey(tile));
   }
   const auto symbols = tilevane::labels::SymbolLayouter::layout(data, request.value("tileLabels", false), *theme, zoom);
   Json list = Json::array();
