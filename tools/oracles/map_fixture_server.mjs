@@ -1,5 +1,7 @@
 // A local map server for looking at the map screens: serves the Iran style,
-// vector tiles made from Natural Earth (public domain, npm world-atlas) and
+// vector tiles made from Natural Earth (public domain, npm world-atlas) with
+// the place catalogue's cities as labelled points, Open Sans glyph ranges
+// 0-255 and 256-511 (made by tiny-sdf, see label_glyph_ranges.mjs) and
 // /health over HTTPS on 127.0.0.1 with the test certificate, and accepts only
 // the random token it writes into the fixture file for the program's
 // --map-fixture option. Its street server draws raster tiles from the same
@@ -25,6 +27,7 @@ import geojsonvt from 'geojson-vt';
 const vtpbf = require('vt-pbf');
 const { ProbeSession } = require('./probe_process.js');
 const topojson = require('topojson-client');
+import { openSansRange } from './label_glyph_ranges.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const fixtures = path.join(here, '..', '..', 'tests', 'fixtures', 'map');
@@ -47,6 +50,19 @@ const borders = { type: 'FeatureCollection', features: [
 const landIndex = new geojsonvt(landFeatures, { maxZoom: 8, indexMaxZoom: 4 });
 const borderIndex = new geojsonvt(borders, { maxZoom: 8, indexMaxZoom: 4 });
 const empty = { features: [] };
+// The catalogue's cities: the local name (Persian inside Iran, English
+// elsewhere) and the name in each interface language, so that label-language
+// rewriting picks the interface's.
+const catalogue = JSON.parse(readFileSync(path.join(here, '..', '..', 'assets', 'data', 'locations.json'), 'utf8'));
+const cities = { type: 'FeatureCollection', features: catalogue.cities.map((c, rank) => ({
+  type: 'Feature',
+  properties: { name: c.c === 'IR' ? c.names.fa : c.names.en, 'name:fa': c.names.fa, 'name:ar': c.names.ar,
+    'name:en': c.names.en, rank },
+  geometry: { type: 'Point', coordinates: [c.lon, c.lat] },
+})) };
+const cityIndex = new geojsonvt(cities, { maxZoom: 8, indexMaxZoom: 4 });
+// Glyph ranges served, by range start.
+const glyphStarts = new Set([0, 256]);
 
 const token = randomBytes(32).toString('hex');
 let base = '';
@@ -55,12 +71,17 @@ const style = () => JSON.stringify({
   name: 'fixture',
   sources: { iran: { type: 'vector', tiles: [`${base}/tiles/{z}/{x}/{y}.pbf`], minzoom: 0, maxzoom: 8,
     attribution: 'Natural Earth' } },
+  glyphs: `${base}/fonts/{fontstack}/{range}.pbf`,
   layers: [
     { id: 'background', type: 'background', paint: { 'background-color': '#aad3df' } },
     { id: 'land', type: 'fill', source: 'iran', 'source-layer': 'land', paint: { 'fill-color': landFill } },
     { id: 'boundary', type: 'line', source: 'iran', 'source-layer': 'boundary',
       paint: { 'line-color': '#9e9cab', 'line-width': ['interpolate', ['linear'], ['zoom'], 2, 0.6, 8, 1.6],
         'line-dasharray': [3, 2] } },
+    { id: 'cities', type: 'symbol', source: 'iran', 'source-layer': 'place',
+      layout: { 'text-field': ['get', 'name'], 'text-font': ['Open Sans Regular'], 'text-size': 13,
+        'symbol-sort-key': ['get', 'rank'] },
+      paint: { 'text-color': '#263238', 'text-halo-color': '#ffffff', 'text-halo-width': 1.2 } },
   ],
 });
 
@@ -80,12 +101,23 @@ const server = createHttps({
   const tile = url.pathname.match(/^\/tiles\/(\d+)\/(\d+)\/(\d+)\.pbf$/);
   if (tile) {
     const [z, x, y] = tile.slice(1).map(Number);
-    const layers = { land: landIndex.getTile(z, x, y) || empty, boundary: borderIndex.getTile(z, x, y) || empty };
-    if (!layers.land.features.length && !layers.boundary.features.length) { response.writeHead(204); response.end(); return; }
+    const layers = { land: landIndex.getTile(z, x, y) || empty, boundary: borderIndex.getTile(z, x, y) || empty,
+      place: cityIndex.getTile(z, x, y) || empty };
+    if (!Object.values(layers).some((l) => l.features.length)) { response.writeHead(204); response.end(); return; }
     const bytes = Buffer.from(vtpbf.fromGeojsonVt(layers, { version: 2 }));
     response.writeHead(200, { 'content-type': 'application/x-protobuf', 'cache-control': 'max-age=3600' });
     response.end(bytes);
     return;
+  }
+  const glyphs = url.pathname.match(/^\/fonts\/([^/]+)\/(\d+)-(\d+)\.pbf$/);
+  if (glyphs) {
+    const start = Number(glyphs[2]);
+    const stack = decodeURIComponent(glyphs[1]);
+    if (stack.split(',')[0] === 'Open Sans Regular' && glyphStarts.has(start) && Number(glyphs[3]) === start + 255) {
+      response.writeHead(200, { 'content-type': 'application/x-protobuf', 'cache-control': 'max-age=3600' });
+      response.end(openSansRange(start));
+      return;
+    }
   }
   response.writeHead(404);
   response.end();
