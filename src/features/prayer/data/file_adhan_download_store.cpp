@@ -39,16 +39,20 @@ void removeIfThere(const QString& path) {
 }
 
 // The SHA-256 of what the file holds on disk, as lower-case hexadecimal;
-// nothing when it cannot be read to its end.
-std::optional<std::string> digestOnDisk(const QString& path) {
+// nothing when it cannot be read to its end or holds more than `limit` bytes
+// (a device behind the name never ends).
+std::optional<std::string> digestOnDisk(const QString& path, std::int64_t limit) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   Sha256Digest digest;
   QByteArray chunk(64 * 1024, Qt::Uninitialized);
+  std::int64_t total = 0;
   while (true) {
     const qint64 n = file.read(chunk.data(), chunk.size());
     if (n < 0) return std::nullopt;
     if (n == 0) break;
+    total += n;
+    if (total > limit) return std::nullopt;
     digest.add(std::string_view(chunk.constData(), std::size_t(n)));
   }
   return digest.hexDigest();
@@ -238,7 +242,7 @@ QCoro::Task<void> FileAdhanDownloadStore::downloadOnce(const Muezzin& muezzin, Q
     throw AdhanDownloadError(Kind::incomplete, "Incomplete adhan download");
   }
   // What is checked is what will be played: the file as it lies on disk.
-  const auto digest = digestOnDisk(partPath);
+  const auto digest = digestOnDisk(partPath, state->received);
   if (!digest) throw AdhanDownloadError(Kind::file, "the download could not be read back");
   if (*digest != muezzin.sha256) throw AdhanDownloadError(Kind::digest, "SHA-256 mismatch");
 }
