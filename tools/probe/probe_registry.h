@@ -3,7 +3,9 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,5 +33,10 @@ struct ProbeRegistrar {
 const Json& requireField(const Json& request, const char* name);
 // The field's text; throws when it is absent or not a text.
 std::string requireText(const Json& request, const char* name);
+
+// A probe request names its own files; one larger than this is refused.
+inline constexpr std::size_t kMaxProbeFileBytes = 64u << 20;
+// The file's bytes; throws ProbeError when it cannot be read or is too large.
+std::vector<std::uint8_t> readProbeFile(const std::string& path);
 
 }  // namespace orvanta::probe

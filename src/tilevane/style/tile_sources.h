@@ -14,24 +14,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "tilevane/provider/vector_tile_provider.h"
+#include "tilevane/style/dem_encoding.h"
 
 namespace tilevane {
-
-// Height of a pixel = R × redFactor + G × greenFactor + B × blueFactor − baseShift.
-struct DemEncoding {
-  double redFactor = 6553.6;
-  double greenFactor = 25.6;
-  double blueFactor = 0.1;
-  double baseShift = 10000;
-
-  static DemEncoding mapbox() { return {6553.6, 25.6, 0.1, 10000}; }
-  static DemEncoding terrarium() { return {256, 1, 1.0 / 256, 32768}; }
-
-  // Plain double comparison: a NaN factor never equals anything.
-  friend bool operator==(const DemEncoding&, const DemEncoding&) = default;
-  // "DemEncoding(r, g, b, shift)"
-  std::string toString() const;
-};
 
 // Which feature property serves as the feature id: one key for every source
 // layer, or one key per source layer.
@@ -94,11 +79,6 @@ class TileProviders {
 };
 
 }  // namespace tilevane
-
-template <>
-struct std::hash<tilevane::DemEncoding> {
-  std::size_t operator()(const tilevane::DemEncoding& e) const noexcept;
-};
 
 template <>
 struct std::hash<tilevane::PromoteId> {

@@ -63,22 +63,13 @@ const orvanta::probe::ProbeRegistrar kClipRing("clip.ring", &clipRingOp);
 #include "tilevane/mvt/mvt_decoder.h"
 #include "tilevane/render/rasterizer/pattern_resolver.h"
 #include "tilevane/render/rasterizer/tile_rasterizer.h"
-#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "tilevane/pipeline/tile_preparation.h"
 #include "tilevane/style/sprite_packer.h"
 #include "tilevane/style/theme_reader.h"
 
 namespace {
 
-// A probe request names its own files; a tile larger than this is refused.
-constexpr std::size_t kMaxProbeFileBytes = 64u << 20;
-
-std::vector<std::uint8_t> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ProbeError("cannot open " + path);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (bytes.size() > kMaxProbeFileBytes) throw ProbeError("file too large: " + path);
-  return bytes;
-}
+std::vector<std::uint8_t> readBytes(const std::string& path) { return orvanta::probe::readProbeFile(path); }
 
 tilevane::TileKey keyOf(const Json& tile) {
   return tilevane::TileKey(requireField(tile, "z").get<std::int64_t>(), requireField(tile, "x").get<std::int64_t>(),
@@ -88,7 +79,7 @@ tilevane::TileKey keyOf(const Json& tile) {
 tilevane::PreparedTilePtr preparedTile(const Json& tile) {
   auto bytes = readBytes(requireField(tile, "path").get<std::string>());
   if (bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b) bytes = tilevane::gunzip(bytes);
-  return tilevane::standinPrepareTile(tilevane::decodeMvt(bytes), keyOf(tile));
+  return tilevane::prepareEveryLayer(tilevane::decodeMvt(bytes), keyOf(tile));
 }
 
 Json styleDocument(const Json& style) {

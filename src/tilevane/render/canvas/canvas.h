@@ -1,7 +1,7 @@
 #pragma once
 // The drawing surface of the map painters: QPainter's operations plus what
 // it lacks (blur masks, colour matrices, layers with opacity or the clear
-// blend, atlas stamps). Two implementations: PictureRecorder keeps the
+// blend, atlas stamps, Gouraud-shaded triangles). Two implementations: PictureRecorder keeps the
 // commands as a replayable Picture (and lets tests look at them);
 // RasterCanvas draws into a premultiplied image.
 #include <memory>
@@ -12,6 +12,7 @@
 #include <QRectF>
 
 #include "tilevane/render/canvas/paint.h"
+#include "tilevane/render/canvas/vertices.h"
 
 namespace tilevane {
 
@@ -45,6 +46,10 @@ class Canvas {
                          const std::vector<QRectF>& sources, const std::vector<Color>& colors, BlendMode colorBlend,
                          const Paint& paint) = 0;
   virtual void drawPicture(const PicturePtr& picture) = 0;
+  // Triangles with colours interpolated from their vertices (the vertex
+  // colours are used as they are: the paint's colour and blend do not
+  // apply), not anti-aliased.
+  virtual void drawVertices(const VerticesPtr& vertices) = 0;
 };
 
 }  // namespace tilevane

@@ -33,6 +33,9 @@ void Picture::playback(Canvas& canvas) const {
                    [&](const cmd::DrawPicture& c) {
                      if (c.picture) canvas.drawPicture(c.picture);
                    },
+                   [&](const cmd::DrawVertices& c) {
+                     if (c.vertices) canvas.drawVertices(c.vertices);
+                   },
                },
                command);
   }
@@ -43,7 +46,8 @@ bool PictureRecorder::drewAnything() const {
   for (const auto& command : commands_) {
     if (std::holds_alternative<cmd::DrawPath>(command) || std::holds_alternative<cmd::DrawRect>(command) ||
         std::holds_alternative<cmd::DrawCircle>(command) || std::holds_alternative<cmd::DrawImageRect>(command) ||
-        std::holds_alternative<cmd::DrawAtlas>(command) || std::holds_alternative<cmd::DrawPicture>(command)) {
+        std::holds_alternative<cmd::DrawAtlas>(command) || std::holds_alternative<cmd::DrawPicture>(command) ||
+        std::holds_alternative<cmd::DrawVertices>(command)) {
       return true;
     }
   }

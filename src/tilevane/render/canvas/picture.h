@@ -54,11 +54,14 @@ struct DrawAtlas {
 struct DrawPicture {
   PicturePtr picture;
 };
+struct DrawVertices {
+  VerticesPtr vertices;
+};
 }  // namespace cmd
 
 using DrawCommand = std::variant<cmd::Save, cmd::SaveLayer, cmd::Restore, cmd::ClipRect, cmd::Scale, cmd::Translate,
                                  cmd::DrawPath, cmd::DrawRect, cmd::DrawCircle, cmd::DrawImageRect, cmd::DrawAtlas,
-                                 cmd::DrawPicture>;
+                                 cmd::DrawPicture, cmd::DrawVertices>;
 
 class Picture {
  public:
@@ -96,6 +99,7 @@ class PictureRecorder final : public Canvas {
     commands_.emplace_back(cmd::DrawAtlas{image, transforms, sources, colors, colorBlend, paint});
   }
   void drawPicture(const PicturePtr& picture) override { commands_.emplace_back(cmd::DrawPicture{picture}); }
+  void drawVertices(const VerticesPtr& vertices) override { commands_.emplace_back(cmd::DrawVertices{vertices}); }
 
   const std::vector<DrawCommand>& commands() const { return commands_; }
   // True when anything but state changes was recorded.

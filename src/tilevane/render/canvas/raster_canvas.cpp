@@ -77,6 +77,7 @@ double qtMiterLimit(double miterLimit) { return std::max(0.0, miterLimit); }
 RasterCanvas::RasterCanvas(QImage& target) {
   states_.push_back(State{QTransform(), QRectF(QPointF(0, 0), QSizeF(target.size())), false});
   Surface base;
+  base.pixels = &target;
   base.painter = std::make_unique<QPainter>(&target);
   surfaces_.push_back(std::move(base));
 }
@@ -106,6 +107,7 @@ void RasterCanvas::saveLayer(const std::optional<QRectF>& bounds, const Paint& p
     noteOffscreen(pixels.size());
     layer.image->fill(Qt::transparent);
     layer.painter = std::make_unique<QPainter>(layer.image.get());
+    layer.pixels = layer.image.get();
   }
   states_.push_back(copy);
   surfaces_.push_back(std::move(layer));
@@ -323,6 +325,19 @@ void RasterCanvas::drawAtlas(const QImage& image, const std::vector<RSTransform>
     p->drawImage(QPointF(0, 0), copy, sources[i]);
   }
   p->setTransform(base);
+}
+
+void RasterCanvas::drawVertices(const VerticesPtr& vertices) {
+  Surface& top = surface();
+  if (!vertices || !top.painter || !top.pixels || state().clip.isEmpty()) return;
+  // QPainter keeps its own state; it must have written everything before
+  // the triangles go into the same pixels (and picks up after them).
+  top.painter->end();
+  const QRect clip = state().clip.translated(-top.origin).toAlignedRect();
+  fillGouraudTriangles(*top.pixels, clip, state().transform * QTransform::fromTranslate(-top.origin.x(), -top.origin.y()),
+                       *vertices);
+  top.painter->begin(top.pixels);
+  dirty_ = true;
 }
 
 void RasterCanvas::drawPicture(const PicturePtr& picture) {

@@ -43,6 +43,7 @@ class RasterCanvas final : public Canvas {
   void drawAtlas(const QImage& image, const std::vector<RSTransform>& transforms, const std::vector<QRectF>& sources,
                  const std::vector<Color>& colors, BlendMode colorBlend, const Paint& paint) override;
   void drawPicture(const PicturePtr& picture) override;
+  void drawVertices(const VerticesPtr& vertices) override;
 
   // The most pixels one offscreen image (layer, blur mask, filtered image)
   // has had so far.
@@ -58,6 +59,8 @@ class RasterCanvas final : public Canvas {
   // move when the stack grows.
   struct Surface {
     std::unique_ptr<QImage> image;
+    // The pixels drawn into: the target or the layer's image.
+    QImage* pixels = nullptr;
     QPoint origin;  // of the image in target pixels
     std::unique_ptr<QPainter> painter;
     Paint paint;

@@ -8,8 +8,8 @@
 
 #include "tilevane/core/weak_side_table.h"
 #include "tilevane/render/canvas/raster_canvas.h"
+#include "tilevane/render/hillshade/hillshade_renderer.h"
 #include "tilevane/render/rasterizer/rasterizer_internal.h"
-#include "tilevane/render/rasterizer/standin_hillshade_painter.h"
 
 namespace tilevane {
 
@@ -61,7 +61,7 @@ std::pair<int, bool> paintLayers(Canvas& canvas, const DisplayTileData& data, in
         painted = raster::paintCircle(canvas, *layer.as<CircleThemeLayer>(), data, zoom, pixelScale);
         break;
       case ThemeLayerType::hillshade:
-        painted = standinPaintHillshade(canvas, *layer.as<HillshadeThemeLayer>(), data, layerContext);
+        painted = HillshadeRenderer::paint(canvas, *layer.as<HillshadeThemeLayer>(), data, layerContext, pixelScale);
         break;
       case ThemeLayerType::raster:
         painted = raster::paintRaster(canvas, *layer.as<RasterThemeLayer>(), data, layerContext);

@@ -15,9 +15,10 @@
 //   }
 //   QImage image = TileRasterizer::toImage(TileRasterizer::compose(std::move(slices)), ratio);
 //
-// Background, fill, flat fill-extrusion, line, circle and raster layers are
-// drawn; symbol and heatmap layers are drawn elsewhere, and hillshade layers
-// draw nothing yet. Runs on one thread; its caches belong to that thread.
+// Background, fill, flat fill-extrusion, line, circle, raster and hillshade
+// layers are drawn (hillshade only once HillshadePrograms::load() was
+// called); symbol and heatmap layers are drawn elsewhere. Runs on one
+// thread; its caches belong to that thread.
 #include <cstdint>
 #include <functional>
 #include <map>

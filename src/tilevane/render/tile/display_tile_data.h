@@ -10,6 +10,7 @@
 #include "tilevane/core/tile_key.h"
 #include "tilevane/render/tile/prepared_tile.h"
 #include "tilevane/style/eval_context.h"
+#include "tilevane/style/dem_encoding.h"
 
 namespace tilevane {
 
@@ -25,6 +26,8 @@ struct DisplayTileData {
   std::map<std::string, std::vector<RasterTilePtr>, std::less<>> descendantRasters;
   // Elevation tiles around the display tile, for the hillshade borders.
   std::map<std::string, std::vector<RasterTilePtr>, std::less<>> neighbourRasters;
+  // How the elevation sources encode heights in their pixels, by source id.
+  std::map<std::string, DemEncoding, std::less<>> demEncodings;
 };
 
 // The geometry record of one feature for evaluation contexts: the prepared

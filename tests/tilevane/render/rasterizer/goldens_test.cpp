@@ -1,9 +1,5 @@
 // Whole tiles drawn from fixture tiles and styles, compared with committed
-// images that were looked at when they were made. All four premultiplied
-// channels count (so white never passes for transparent); a pixel differs
-// when any channel is more than 2/255 off, and at most 0.5 % may differ.
-// ORVANTA_UPDATE_GOLDENS=1 writes the images anew instead (look at them
-// before committing).
+// images as render_goldens.h says.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +10,7 @@
 #include <QImage>
 
 #include "rasterizer_test_support.h"
+#include "tilevane/render/render_goldens.h"
 #include "render_fixtures.h"
 
 using namespace tilevane;
@@ -33,33 +30,8 @@ QImage drawTile(const Theme& theme, const DisplayTileData& data, double zoom, do
   return TileRasterizer::toImage(TileRasterizer::compose(std::move(slices)), ratio);
 }
 
-// Pixels whose channels differ by more than 2 / 255.
-double differingShare(const QImage& a, const QImage& b) {
-  std::int64_t differing = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-    const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = ra[x], q = rb[x];
-      if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
-          std::abs(qBlue(p) - qBlue(q)) > 2 || std::abs(qAlpha(p) - qAlpha(q)) > 2) {
-        ++differing;
-      }
-    }
-  }
-  return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
-}
-
 void expectGolden(const QImage& image, const std::string& name) {
-  const QString path = QString::fromStdString(kRenderFixtures + "goldens/" + name + ".png");
-  if (std::getenv("ORVANTA_UPDATE_GOLDENS")) {
-    ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
-    return;
-  }
-  const QImage expected = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  ASSERT_FALSE(expected.isNull()) << path.toStdString();
-  ASSERT_EQ(expected.size(), image.size()) << name;
-  EXPECT_LE(differingShare(image, expected), 0.005) << name;
+  expectGoldenImage(image, kRenderFixtures + "goldens/" + name + ".png");
 }
 
 }  // namespace

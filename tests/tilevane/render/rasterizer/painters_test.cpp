@@ -383,6 +383,6 @@ TEST(RenderPatterns, FillsBackgroundsExtrusionsAndLinesUseTheSpriteImages) {
   EXPECT_DOUBLE_EQ(stamps[0].transforms[0].scos, 4.0 / 32);
 }
 
-TEST(RenderPainters, HillshadeLayersDrawNothingYet) {
+TEST(RenderPainters, HillshadeLayersWithoutElevationTilesDrawNothing) {
   EXPECT_EQ(draw(R"([{"id": "h", "type": "hillshade", "source": "r"}])", {point(1, 1)}), nullptr);
 }

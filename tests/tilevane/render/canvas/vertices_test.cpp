@@ -1,0 +1,129 @@
+// Gouraud-shaded triangle lists on the raster canvas: coverage by pixel
+// centres without seams or double blending on shared edges, colour
+// interpolation, the canvas's transform, clip and layers, and bad input.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "tilevane/render/canvas/picture.h"
+#include "tilevane/render/canvas/raster_canvas.h"
+
+using namespace tilevane;
+
+namespace {
+
+QImage blankImage(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+VerticesPtr verticesOf(std::vector<float> positions, std::vector<std::uint32_t> colors,
+                       std::vector<std::uint16_t> indices) {
+  auto v = std::make_shared<Vertices>();
+  v->positions = std::move(positions);
+  v->colors = std::move(colors);
+  v->indices = std::move(indices);
+  return v;
+}
+
+// A square from (x0, y0) to (x1, y1) as two triangles on its diagonal.
+VerticesPtr square(float x0, float y0, float x1, float y1, QRgb colour) {
+  return verticesOf({x0, y0, x1, y0, x1, y1, x0, y1}, {colour, colour, colour, colour}, {0, 1, 2, 0, 2, 3});
+}
+
+int count(const QImage& image, QRgb value) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == value;
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST(Vertices, TrianglesSharingAnEdgeCoverEachPixelCentreOnce) {
+  QImage image = blankImage(16);
+  {
+    RasterCanvas canvas(image);
+    // Half-transparent, so a pixel blended twice would show; the diagonal
+    // runs through pixel centres.
+    canvas.drawVertices(square(2, 2, 12, 12, qRgba(0, 0, 255, 128)));
+  }
+  const QRgb once = qRgba(0, 0, 128, 128);
+  EXPECT_EQ(count(image, once), 100);
+  EXPECT_EQ(count(image, 0), 256 - 100);
+  // A fan of triangles around a centre point, edges through pixel centres.
+  QImage fan = blankImage(16);
+  {
+    RasterCanvas canvas(fan);
+    const QRgb c = qRgba(255, 0, 0, 100);
+    canvas.drawVertices(verticesOf({8.5f, 8.5f, 2.5f, 2.5f, 14.5f, 2.5f, 14.5f, 14.5f, 2.5f, 14.5f},
+                                   {c, c, c, c, c}, {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1}));
+  }
+  EXPECT_EQ(count(fan, qPremultiply(qRgba(255, 0, 0, 100))), 144);
+}
+
+TEST(Vertices, ColoursAreInterpolatedAcrossEachTriangle) {
+  QImage image = blankImage(64);
+  {
+    RasterCanvas canvas(image);
+    canvas.drawVertices(verticesOf({0, 0, 64, 0, 0, 64}, {0xffff0000, 0xff00ff00, 0xff0000ff}, {0, 1, 2}));
+  }
+  const QRgb corner = image.pixel(0, 0);
+  EXPECT_GE(qRed(corner), 245);
+  EXPECT_LE(qGreen(corner), 5);
+  const QRgb middle = image.pixel(21, 21);  // about a third of each
+  EXPECT_NEAR(qRed(middle), 85, 6);
+  EXPECT_NEAR(qGreen(middle), 85, 6);
+  EXPECT_NEAR(qBlue(middle), 85, 6);
+  EXPECT_EQ(qAlpha(middle), 255);
+  EXPECT_EQ(image.pixel(63, 63), 0u);
+}
+
+TEST(Vertices, TheCanvasTransformClipAndLayersApply) {
+  QImage image = blankImage(32);
+  {
+    RasterCanvas canvas(image);
+    canvas.translate(4, 4);
+    canvas.scale(2, 2);
+    canvas.clipRect(QRectF(0, 0, 5, 20));  // pixels 4..13 across
+    // Two overlapping squares in one layer at half opacity: composited once,
+    // so the overlap is no darker than the rest.
+    Paint half;
+    half.color = Color{0, 0, 0, 0.5};
+    canvas.saveLayer(std::nullopt, half);
+    canvas.drawVertices(square(0, 0, 8, 8, 0xff000000));
+    canvas.drawVertices(square(2, 2, 10, 10, 0xff000000));
+    canvas.restore();
+  }
+  EXPECT_EQ(qAlpha(image.pixel(3, 10)), 0);    // left of the translation
+  EXPECT_NEAR(qAlpha(image.pixel(5, 5)), 128, 1);
+  EXPECT_EQ(qAlpha(image.pixel(10, 10)), qAlpha(image.pixel(5, 5)));  // in the overlap
+  EXPECT_EQ(qAlpha(image.pixel(14, 10)), 0);    // right of the clip
+  EXPECT_EQ(qAlpha(image.pixel(10, 22)), qAlpha(image.pixel(5, 5)));
+  EXPECT_EQ(qAlpha(image.pixel(10, 25)), 0);    // below both squares
+}
+
+TEST(Vertices, BadTrianglesArePassedOverAndPicturesReplayThem) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  QImage image = blankImage(16);
+  {
+    RasterCanvas canvas(image);
+    canvas.drawVertices(verticesOf({0, 0, 16, 0, nan, 16, 1e30f, 1e30f}, {0xff000000, 0xff000000, 0xff000000},
+                                   {0, 1, 2, 0, 1, 9, 0, 1, 3, 0, 1}));
+    canvas.drawVertices(nullptr);
+  }
+  EXPECT_EQ(count(image, 0), 256);
+
+  PictureRecorder recorder;
+  recorder.drawVertices(square(0, 0, 4, 4, 0xffffffff));
+  EXPECT_TRUE(recorder.drewAnything());
+  const auto picture = recorder.finish();
+  QImage replayed = blankImage(8);
+  {
+    RasterCanvas canvas(replayed);
+    canvas.drawPicture(picture);
+  }
+  EXPECT_EQ(count(replayed, 0xffffffff), 16);
+}
