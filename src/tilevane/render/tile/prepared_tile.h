@@ -53,12 +53,15 @@ using FeatureListPtr = std::shared_ptr<const FeatureList>;
 // or nullopt when every feature passes.
 using FilterResults = std::map<std::int32_t, std::optional<std::vector<std::uint32_t>>>;
 
+struct ExtrusionMesh;
+using ExtrusionMeshPtr = std::shared_ptr<const ExtrusionMesh>;
+
 class PreparedSourceLayer {
  public:
   // Throws std::invalid_argument when `features` is empty or the extent is
   // not positive.
   PreparedSourceLayer(std::string name, std::int32_t extent, std::vector<PreparedFeature> features,
-                      FilterResults filterResults = {});
+                      FilterResults filterResults = {}, ExtrusionMeshPtr extrusionMesh = nullptr);
   PreparedSourceLayer(const PreparedSourceLayer&) = delete;
   PreparedSourceLayer& operator=(const PreparedSourceLayer&) = delete;
 
@@ -68,6 +71,9 @@ class PreparedSourceLayer {
   // Every feature, in source order: the same list object on every call.
   const FeatureListPtr& allFeatures() const { return all_; }
   const FilterResults& filterResults() const { return filterResults_; }
+  // The walls and roofs of its polygons for perspective extrusions; null
+  // when the preparation built none.
+  const ExtrusionMeshPtr& extrusionMesh() const { return extrusionMesh_; }
   const ObjectIdentity& identity() const { return identity_; }
 
  private:
@@ -75,6 +81,7 @@ class PreparedSourceLayer {
   std::int32_t extent_;
   std::vector<PreparedFeature> features_;
   FilterResults filterResults_;
+  ExtrusionMeshPtr extrusionMesh_;
   FeatureListPtr all_;
   ObjectIdentity identity_;
 };
