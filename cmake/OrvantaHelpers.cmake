@@ -165,10 +165,11 @@ function(orvanta_gtest name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS};${area}")
 endfunction()
 
-# Oracle tests compare against npm reference implementations. They must not
-# vanish without a word: when Node or the oracle packages are missing,
-# configuring fails under CI, and elsewhere unless they are skipped on purpose
-# with -DORVANTA_SKIP_ORACLE_TESTS=ON.
+# Oracle tests compare against npm reference implementations and Python's
+# standard library (zoneinfo, datetime). They must not vanish without a word:
+# when Node, the oracle packages or Python 3 are missing, configuring fails
+# under CI, and elsewhere unless they are skipped on purpose with
+# -DORVANTA_SKIP_ORACLE_TESTS=ON.
 option(ORVANTA_SKIP_ORACLE_TESTS "Register no oracle tests (a developer machine without Node)" OFF)
 
 function(_orvanta_oracles_available out)
@@ -179,14 +180,18 @@ function(_orvanta_oracles_available out)
     return()
   endif()
   find_program(NODE_PROGRAM node)
+  find_program(PYTHON3_PROGRAM python3)
   set(available ON)
   set(why "")
-  if(NOT NODE_PROGRAM)
+  if(NOT NODE_PROGRAM OR NOT EXISTS "${NODE_PROGRAM}")
     set(available OFF)
     set(why "Node.js (node) is not installed")
   elseif(NOT EXISTS ${PROJECT_SOURCE_DIR}/tools/oracles/node_modules/.package-lock.json)
     set(available OFF)
     set(why "the oracle packages are not installed (tools/oracles/node_modules)")
+  elseif(NOT PYTHON3_PROGRAM OR NOT EXISTS "${PYTHON3_PROGRAM}")
+    set(available OFF)
+    set(why "Python 3 (python3) is not installed")
   endif()
   if(NOT available)
     if(DEFINED ENV{CI})
@@ -237,6 +242,20 @@ function(orvanta_node_test name script)
   endif()
 endfunction()
 
+# orvanta_python_test(<name> <script relative to tools/oracles> [args...])
+# A check against Python's standard library; registered under the same rule
+# as the Node oracles (never left out quietly).
+function(orvanta_python_test name script)
+  _orvanta_oracles_available(available)
+  if(NOT available)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${PYTHON3_PROGRAM} ${PROJECT_SOURCE_DIR}/tools/oracles/${script} ${ARGN})
+  set_tests_properties(${name} PROPERTIES LABELS oracle)
+  _orvanta_test_area(area)
+  set_property(TEST ${name} APPEND PROPERTY LABELS "${area}")
+endfunction()
+
 # orvanta_benchmark(<name> SOURCES ... [LIBS ...])
 function(orvanta_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -268,16 +287,30 @@ endfunction()
 # orvanta_quick_test(<name> QML_DIR <folder of tst_*.qml> [SOURCES ...] [LIBS ...])
 # A QtQuickTest runner over the `Orvanta` QML module (offscreen). Without
 # SOURCES the runner only adds the module's import path; a runner that needs
-# more (a provider scope, a store) brings its own main with
-# QUICK_TEST_MAIN_WITH_SETUP.
+# more (a provider scope, a store) brings its own main, which hands its set-up
+# object to orvanta::testing::quickTestMain: every warning it logs fails the
+# test function that logs it.
 function(orvanta_quick_test name)
   cmake_parse_arguments(ARG "" "QML_DIR" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     set(ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/quick_test_main.cpp)
   endif()
+  # A warning fails the test that logs it only through quickTestMain.
+  foreach(source IN LISTS ARG_SOURCES)
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    endif()
+    if(EXISTS ${source})
+      file(STRINGS ${source} plain REGEX "quick_test_main(_with_setup)?\\(|QUICK_TEST_MAIN")
+      if(plain)
+        message(FATAL_ERROR "${source}: a QtQuickTest runner calls orvanta::testing::quickTestMain "
+                            "(tests/support/qt_message_faults.h), not QtQuickTest's own main")
+      endif()
+    endif()
+  endforeach()
   add_executable(${name} ${ARG_SOURCES})
   _orvanta_unity_test(${name})
-  target_link_libraries(${name} PRIVATE app ${ARG_LIBS} Qt6::QuickTest Qt6::Qml Qt6::Quick)
+  target_link_libraries(${name} PRIVATE app ${ARG_LIBS} orvanta_qt_message_faults Qt6::QuickTest Qt6::Qml Qt6::Quick)
   # The runner calls nothing of `app` itself: keep it linked so that its QML
   # module registers when the runner starts.
   if(NOT WIN32)

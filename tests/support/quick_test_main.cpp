@@ -3,6 +3,8 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
+#include "support/qt_message_faults.h"
+
 class OrvantaQuickTestSetup : public QObject {
   Q_OBJECT
 
@@ -13,7 +15,7 @@ class OrvantaQuickTestSetup : public QObject {
 int main(int argc, char** argv) {
   QTEST_SET_MAIN_SOURCE_PATH
   OrvantaQuickTestSetup setup;
-  return quick_test_main_with_setup(argc, argv, ORVANTA_QUICK_TEST_NAME, QUICK_TEST_SOURCE_DIR, &setup);
+  return orvanta::testing::quickTestMain(argc, argv, ORVANTA_QUICK_TEST_NAME, QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "quick_test_main.moc"

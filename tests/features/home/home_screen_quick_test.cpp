@@ -33,6 +33,7 @@
 #include "features/weather/application/weather_providers.h"
 #include "features/work_shift/application/work_shift_controller.h"
 #include "support/http/local_http_server.h"
+#include "support/qt_message_faults.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ int main(int argc, char** argv) {
   qputenv("TZ", "Asia/Tehran");
   QTEST_SET_MAIN_SOURCE_PATH
   Setup setup;
-  return quick_test_main_with_setup(argc, argv, "home_screen_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
+  return orvanta::testing::quickTestMain(argc, argv, "home_screen_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "home_screen_quick_test.moc"

@@ -26,6 +26,7 @@
 #include "features/settings/presentation/settings_view_model.h"
 #include "features/weather/application/air_quality_providers.h"
 #include "features/weather/application/weather_providers.h"
+#include "support/qt_message_faults.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ class Setup : public QObject {
 int main(int argc, char** argv) {
   QTEST_SET_MAIN_SOURCE_PATH
   Setup setup;
-  return quick_test_main_with_setup(argc, argv, "home_widgets_screens_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
+  return orvanta::testing::quickTestMain(argc, argv, "home_widgets_screens_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "home_widgets_screens_quick_test.moc"

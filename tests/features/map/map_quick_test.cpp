@@ -15,6 +15,7 @@
 #include "features/map/application/map_providers.h"
 #include "features/settings/presentation/settings_view_model.h"
 #include "support/http/local_http_server.h"
+#include "support/qt_message_faults.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ class Setup : public QObject {
 int main(int argc, char** argv) {
   QTEST_SET_MAIN_SOURCE_PATH
   Setup setup;
-  return quick_test_main_with_setup(argc, argv, "feature_map_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
+  return orvanta::testing::quickTestMain(argc, argv, "feature_map_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "map_quick_test.moc"

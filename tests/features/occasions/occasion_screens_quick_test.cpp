@@ -34,6 +34,7 @@
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/settings_view_model.h"
 #include "support/http/local_http_server.h"
+#include "support/qt_message_faults.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ int main(int argc, char** argv) {
   qputenv("TZ", "Asia/Tehran");
   QTEST_SET_MAIN_SOURCE_PATH
   Setup setup;
-  return quick_test_main_with_setup(argc, argv, "occasion_screens_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
+  return orvanta::testing::quickTestMain(argc, argv, "occasion_screens_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "occasion_screens_quick_test.moc"

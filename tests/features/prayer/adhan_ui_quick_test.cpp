@@ -39,6 +39,7 @@
 #include "runner/core/adhan/adhan_call_handler.h"
 #include "runner/core/adhan/adhan_protocol.h"
 #include "runner/core/host_fakes.h"
+#include "support/qt_message_faults.h"
 
 namespace {
 
@@ -341,7 +342,7 @@ int main(int argc, char** argv) {
   qputenv("TZ", "Asia/Tehran");
   QTEST_SET_MAIN_SOURCE_PATH
   Setup setup;
-  return quick_test_main_with_setup(argc, argv, "adhan_ui_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
+  return orvanta::testing::quickTestMain(argc, argv, "adhan_ui_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "adhan_ui_quick_test.moc"

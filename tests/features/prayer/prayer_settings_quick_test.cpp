@@ -34,6 +34,7 @@
 #include "features/reminders/platform/device_time_zone.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/settings_view_model.h"
+#include "support/qt_message_faults.h"
 #include "tests/features/prayer/adhan_fakes.h"
 
 namespace {
@@ -278,7 +279,7 @@ int main(int argc, char** argv) {
   qputenv("TZ", "Asia/Tehran");
   QTEST_SET_MAIN_SOURCE_PATH
   Setup setup;
-  return quick_test_main_with_setup(argc, argv, "prayer_settings_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
+  return orvanta::testing::quickTestMain(argc, argv, "prayer_settings_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "prayer_settings_quick_test.moc"

@@ -27,6 +27,7 @@
 #include "features/reminders/application/reminders_controller.h"
 #include "features/reminders/platform/device_time_zone.h"
 #include "features/settings/presentation/settings_view_model.h"
+#include "support/qt_message_faults.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ class Setup : public QObject {
 int main(int argc, char** argv) {
   QTEST_SET_MAIN_SOURCE_PATH
   Setup setup;
-  return quick_test_main_with_setup(argc, argv, "reminders_screens_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
+  return orvanta::testing::quickTestMain(argc, argv, "reminders_screens_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "reminders_screens_quick_test.moc"

@@ -13,6 +13,7 @@
 #include "core/storage/shared_preferences_provider.h"
 #include "features/calendar/application/calendar_base_providers.h"
 #include "features/settings/presentation/settings_view_model.h"
+#include "support/qt_message_faults.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ class Setup : public QObject {
 int main(int argc, char** argv) {
   QTEST_SET_MAIN_SOURCE_PATH
   Setup setup;
-  return quick_test_main_with_setup(argc, argv, "settings_screen_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
+  return orvanta::testing::quickTestMain(argc, argv, "settings_screen_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "settings_screen_quick_test.moc"

@@ -27,6 +27,7 @@
 #include "features/weather/domain/iso_timestamp.h"
 #include "features/weather/domain/weather_records.h"
 #include "features/weather/fake_http_client.h"
+#include "support/qt_message_faults.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
   qputenv("TZ", "UTC");
   QTEST_SET_MAIN_SOURCE_PATH
   Setup setup;
-  return quick_test_main_with_setup(argc, argv, "weather_card_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
+  return orvanta::testing::quickTestMain(argc, argv, "weather_card_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "weather_card_quick_test.moc"

@@ -24,6 +24,7 @@
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/settings_view_model.h"
 #include "features/work_shift/application/work_shift_controller.h"
+#include "support/qt_message_faults.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ class Setup : public QObject {
 int main(int argc, char** argv) {
   QTEST_SET_MAIN_SOURCE_PATH
   Setup setup;
-  return quick_test_main_with_setup(argc, argv, "work_shift_screens_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
+  return orvanta::testing::quickTestMain(argc, argv, "work_shift_screens_qml_test", QUICK_TEST_SOURCE_DIR, &setup);
 }
 
 #include "work_shift_screens_quick_test.moc"

@@ -136,6 +136,10 @@ Item {
         highlightMoveVelocity: -1
         boundsBehavior: Flickable.StopAtBounds
         interactive: picker.max > picker.min
+        // Rows are made as they come into view, never ahead in the
+        // background: a wheel is often replaced right after it is made (a new
+        // month, a new range), and rows still being made then are abandoned.
+        cacheBuffer: 0
         Accessible.ignored: true
 
         onMovementEnded: d.settle()

@@ -34,8 +34,10 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: rows
-        // At most 31 rows: all are built at once.
-        cacheBuffer: 100000
+        // Rows are made as they come into view, never ahead in the
+        // background: a filter resets the rows, and rows still being made
+        // for the old set are then cancelled by indexes it no longer has.
+        cacheBuffer: 0
         footer: Item { width: 1; height: 16 }
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         delegate: Column {

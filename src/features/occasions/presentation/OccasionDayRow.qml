@@ -60,7 +60,13 @@ Item {
         }
     }
 
-    TapHandler { onTapped: row.tapped(row.index) }
+    TapHandler {
+        // A row the list has just let go of (its page changed under a tap)
+        // is out of the window but may still be offered the release; a tap
+        // handler cannot finish a press there.
+        enabled: row.Window.window !== null
+        onTapped: row.tapped(row.index)
+    }
 
     RowLayout {
         anchors.fill: parent

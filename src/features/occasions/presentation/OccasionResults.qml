@@ -42,6 +42,11 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: search
+        // Rows are made as they come into view, never ahead in the
+        // background: every query resets the results, and rows still being
+        // made for the old ones are then cancelled by indexes they no longer
+        // have.
+        cacheBuffer: 0
         header: Item { width: 1; height: 8 }
         footer: Item { width: 1; height: 8 }
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }

@@ -48,6 +48,10 @@ Item {
         bottomMargin: 12
         boundsBehavior: Flickable.StopAtBounds
         model: pageModel.days
+        // Days are made as they come into view, never ahead in the
+        // background: the pager drops a month as soon as it leaves, and days
+        // still being made then would be abandoned half made.
+        cacheBuffer: 0
 
         // The place is kept when the user scrolls or the page goes away, and
         // put back when the days arrive (also after a rebuild of the days,

@@ -101,6 +101,11 @@ Popup {
                 clip: true
                 model: zoneList
                 reuseItems: true
+                // Rows are made as they come into view, never ahead in the
+                // background: a search resets the list at every key, and rows
+                // still being made for the old list are then cancelled by
+                // indexes the new one no longer has.
+                cacheBuffer: 0
                 boundsBehavior: Flickable.StopAtBounds
                 // The automatic row (the header) is in view when the sheet opens and
                 // after every search, until the user scrolls. The header is placed

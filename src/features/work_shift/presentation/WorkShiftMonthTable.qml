@@ -29,6 +29,10 @@ ListView {
     leftMargin: 12
     rightMargin: 12
     boundsBehavior: Flickable.StopAtBounds
+    // Rows are made as they come into view, never ahead in the background:
+    // the pager drops a month page as soon as it leaves, and rows still being
+    // made then would be abandoned half made.
+    cacheBuffer: 0
     model: WorkShiftMonthModel { id: month; page: table.page; system: table.system; dark: Theme.dark }
 
     // Until the user scrolls, the page shows its start.

@@ -52,9 +52,11 @@ Item {
         }
         // Taps the day's first occasion (its row scrolled into view).
         function tapOccasion(dayKey) {
-            tryVerify(() => row(dayKey) !== null)
+            // Rows are made as they come into view: bring the day's into it.
+            tryVerify(() => screen.pager.currentItem && screen.pager.currentItem.list.count > 0)
             const list = screen.pager.currentItem.list
             list.positionViewAtIndex(Number(dayKey.slice(8)) - 1, ListView.Center)
+            tryVerify(() => row(dayKey) !== null)
             waitForRendering(list)
             mouseClick(named("dayEntry_0", row(dayKey)))
             tryVerify(() => screen.sheet.opened)
@@ -265,6 +267,8 @@ Item {
             occasionsDriver.setDeviceSelection(["a"])
             occasionsDriver.setDevice(data.mode, calendars)
             const button = makeDevice()
+            if (data.mode === "fail")
+                ignoreWarning("calendar.device_unavailable: device calendar: requestRead failed: no calendar service")
             mouseClick(button)
             tryVerify(() => deviceMessages.count === 1)
             compare(deviceMessages.signalArguments[0][0], data.text)

@@ -153,6 +153,7 @@ Item {
 
         function test_aFailedCopySaysSo() {
             prayerProbe.failClipboard(true)
+            ignoreWarning("prayer.monthly_copy_failed: the clipboard did not take the text")
             mouseClick(named("monthlyCopy"))
             tryCompare(named("snackBar"), "visible", true)
             compare(named("snackBar").text, "Couldn’t copy this month’s prayer times.")
