@@ -27,7 +27,7 @@
 #include "tilevane/mvt/mvt_decoder.h"
 #include "tilevane/render/canvas/picture.h"
 #include "tilevane/render/heatmap/heatmap_painter.h"
-#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "tilevane/pipeline/tile_preparation.h"
 #include "tilevane/render/canvas/raster_canvas.h"
 #include "tilevane/render/heatmap/heatmap_density.h"
 #include "tilevane/render/hillshade/hillshade_renderer.h"
@@ -204,7 +204,7 @@ void BM_PerspectiveFrame(benchmark::State& state) {
   std::vector<PreparedTilePtr> tiles;
   for (int x = 5237; x <= 5239; ++x) {
     for (int y = 12665; y <= 12667; ++y) {
-      tiles.push_back(standinPrepareTile(
+      tiles.push_back(prepareEveryLayer(
           decodeMvt(readAll(dir + "real/sanfrancisco-15-" + std::to_string(x) + "-" + std::to_string(y) + ".mvt")),
           TileKey(15, x, y)));
     }

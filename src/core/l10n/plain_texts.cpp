@@ -745,6 +745,8 @@ constexpr LocalizedText kPlainTexts[] = {
      "مناسبات وأحداث {month}"},
     {"occasionsUpToDate", "Occasions are up to date.", "مناسبت\u200cها از سرور به\u200cروز شدند.",
      "تم تحديث المناسبات من الخادم."},
+    {"occasionsBundled", "Occasions come with the program.", "مناسبت\u200cها همراه برنامه ارائه می\u200cشوند.",
+     "تأتي المناسبات مع البرنامج."},
     {"occasionsNoResults", "No matching entries.", "موردی برای نمایش پیدا نشد.", "لم يتم العثور على نتائج."},
     {"occasionsHolidayDays", "{n}-day holiday", "{n} روز تعطیل", "عطلة {n} أيام"},
     {"occasionsHolidayContinues", "{title} holiday continues (day {d} of {n})", "ادامه تعطیلی {title} (روز {d} از {n})",

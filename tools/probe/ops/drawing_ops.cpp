@@ -37,7 +37,7 @@
 #include "tests/tilevane/render/extrusion/perspective_scene.h"
 #include "tilevane/core/gunzip.h"
 #include "tilevane/mvt/mvt_decoder.h"
-#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "tilevane/pipeline/tile_preparation.h"
 #include "tilevane/render/extrusion/extrusion_shading.h"
 #include "tilevane/render/heatmap/heatmap_density.h"
 #include "tilevane/render/hillshade/hillshade_programs.h"
@@ -217,7 +217,7 @@ Json extrusionFrame(const Json& request) {
   for (const auto& t : requireField(request, "tiles")) {
     auto bytes = orvanta::probe::readProbeFile(requireField(t, "path").get<std::string>());
     if (bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b) bytes = tilevane::gunzip(bytes);
-    tiles.push_back(tilevane::standinPrepareTile(
+    tiles.push_back(tilevane::prepareEveryLayer(
         tilevane::decodeMvt(bytes),
         tilevane::TileKey(t["z"].get<std::int64_t>(), t["x"].get<std::int64_t>(), t["y"].get<std::int64_t>())));
   }

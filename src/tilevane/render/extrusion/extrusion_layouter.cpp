@@ -90,7 +90,7 @@ std::optional<std::vector<ExtrusionLayoutPtr>> ExtrusionLayouter::layout(const D
     sourcePresent = true;
     if (!(layer->minzoom < zoom + 1 && zoom < layer->maxzoom)) continue;
     const PreparedSourceLayer* source = layer->sourceLayer ? tile->second->layer(*layer->sourceLayer) : nullptr;
-    if (!source || !source->extrusionMesh()) continue;
+    if (!source || !source->mesh()) continue;
     std::optional<std::int32_t> zoomKey;
     const bool gradientMoves = layer->verticalGradient && !layer->verticalGradient->isConstant();
     if (readsZoom(*layer) || gradientMoves) zoomKey = static_cast<std::int32_t>(clampedFloor(zoom, -1000, 1000));
@@ -99,7 +99,7 @@ std::optional<std::vector<ExtrusionLayoutPtr>> ExtrusionLayouter::layout(const D
     if (hit == byZoom.end()) {
       if (byZoom.size() >= kMaxZoomKeys) byZoom.clear();
       const double at = zoomKey ? static_cast<double>(*zoomKey) : zoom;
-      hit = byZoom.emplace(zoomKey, layoutLayer(layer, tile->second->key, *source, source->extrusionMesh(), zoomKey, at))
+      hit = byZoom.emplace(zoomKey, layoutLayer(layer, tile->second->key, *source, source->mesh(), zoomKey, at))
                 .first;
     }
     if (!hit->second->faces.empty()) out.push_back(hit->second);

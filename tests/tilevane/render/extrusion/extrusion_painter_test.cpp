@@ -17,7 +17,7 @@
 #include "tilevane/render/rasterizer/rasterizer_test_support.h"
 #include "tilevane/render/rasterizer/render_fixtures.h"
 #include "tilevane/render/render_goldens.h"
-#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "tilevane/pipeline/tile_preparation.h"
 #include "perspective_scene.h"
 
 using namespace tilevane;

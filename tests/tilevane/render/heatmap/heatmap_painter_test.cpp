@@ -15,7 +15,7 @@
 #include "tilevane/render/canvas/picture.h"
 #include "tilevane/render/canvas/raster_canvas.h"
 #include "tilevane/render/render_goldens.h"
-#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "tilevane/pipeline/tile_preparation.h"
 #include "tilevane/render/heatmap/heatmap_painter.h"
 #include "tilevane/render/heatmap/heatmap_worker.h"
 #include "tilevane/render/rasterizer/rasterizer_test_support.h"
