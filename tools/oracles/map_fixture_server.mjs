@@ -39,7 +39,12 @@ const landFeatures = topojson.feature(land, land.objects.land);
 const borders = { type: 'FeatureCollection', features: [
   { type: 'Feature', properties: {}, geometry: topojson.mesh(countries, countries.objects.countries, (a, b) => a !== b) },
 ] };
+// The bundled catalogue's cities, as points for the style's heatmap.
+const catalogue = JSON.parse(readFileSync(path.join(here, '..', '..', 'assets', 'data', 'locations.json'), 'utf8'));
+const cities = { type: 'FeatureCollection', features: catalogue.cities.map((c) => ({
+  type: 'Feature', properties: {}, geometry: { type: 'Point', coordinates: [c.lon, c.lat] } })) };
 const landIndex = new geojsonvt(landFeatures, { maxZoom: 8, indexMaxZoom: 4 });
+const cityIndex = new geojsonvt(cities, { maxZoom: 8, indexMaxZoom: 4 });
 const borderIndex = new geojsonvt(borders, { maxZoom: 8, indexMaxZoom: 4 });
 const empty = { features: [] };
 
@@ -56,6 +61,8 @@ const style = () => JSON.stringify({
     { id: 'boundary', type: 'line', source: 'iran', 'source-layer': 'boundary',
       paint: { 'line-color': '#9e9cab', 'line-width': ['interpolate', ['linear'], ['zoom'], 2, 0.6, 8, 1.6],
         'line-dasharray': [3, 2] } },
+    { id: 'cities', type: 'heatmap', source: 'iran', 'source-layer': 'cities', maxzoom: 9,
+      paint: { 'heatmap-radius': 18, 'heatmap-opacity': 0.75 } },
   ],
 });
 
@@ -75,7 +82,8 @@ const server = createHttps({
   const tile = url.pathname.match(/^\/tiles\/(\d+)\/(\d+)\/(\d+)\.pbf$/);
   if (tile) {
     const [z, x, y] = tile.slice(1).map(Number);
-    const layers = { land: landIndex.getTile(z, x, y) || empty, boundary: borderIndex.getTile(z, x, y) || empty };
+    const layers = { land: landIndex.getTile(z, x, y) || empty, boundary: borderIndex.getTile(z, x, y) || empty,
+      cities: cityIndex.getTile(z, x, y) || empty };
     if (!layers.land.features.length && !layers.boundary.features.length) { response.writeHead(204); response.end(); return; }
     const bytes = Buffer.from(vtpbf.fromGeojsonVt(layers, { version: 2 }));
     response.writeHead(200, { 'content-type': 'application/x-protobuf', 'cache-control': 'max-age=3600' });
