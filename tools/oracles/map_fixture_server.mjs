@@ -1,6 +1,6 @@
 // A local map server for looking at the map screens: serves the Iran style,
 // vector tiles made from Natural Earth (public domain, npm world-atlas) with
-// the place catalogue's cities as labelled points, Open Sans glyph ranges
+// the place catalogue's cities as labelled points (and a heatmap), Open Sans glyph ranges
 // 0-255 and 256-511 (made by tiny-sdf, see label_glyph_ranges.mjs) and
 // /health over HTTPS on 127.0.0.1 with the test certificate, and accepts only
 // the random token it writes into the fixture file for the program's
@@ -50,7 +50,7 @@ const borders = { type: 'FeatureCollection', features: [
 const landIndex = new geojsonvt(landFeatures, { maxZoom: 8, indexMaxZoom: 4 });
 const borderIndex = new geojsonvt(borders, { maxZoom: 8, indexMaxZoom: 4 });
 const empty = { features: [] };
-// The catalogue's cities: the local name (Persian inside Iran, English
+// The catalogue's cities (a heatmap and labels): the local name (Persian inside Iran, English
 // elsewhere) and the name in each interface language, so that label-language
 // rewriting picks the interface's.
 const catalogue = JSON.parse(readFileSync(path.join(here, '..', '..', 'assets', 'data', 'locations.json'), 'utf8'));
@@ -78,6 +78,8 @@ const style = () => JSON.stringify({
     { id: 'boundary', type: 'line', source: 'iran', 'source-layer': 'boundary',
       paint: { 'line-color': '#9e9cab', 'line-width': ['interpolate', ['linear'], ['zoom'], 2, 0.6, 8, 1.6],
         'line-dasharray': [3, 2] } },
+    { id: 'city-heat', type: 'heatmap', source: 'iran', 'source-layer': 'place', maxzoom: 9,
+      paint: { 'heatmap-radius': 18, 'heatmap-opacity': 0.75 } },
     { id: 'cities', type: 'symbol', source: 'iran', 'source-layer': 'place',
       layout: { 'text-field': ['get', 'name'], 'text-font': ['Open Sans Regular'], 'text-size': 13,
         'symbol-sort-key': ['get', 'rank'] },
