@@ -17,7 +17,7 @@
 
 #include "tilevane/mvt/mvt_decoder.h"
 #include "tilevane/render/rasterizer/tile_rasterizer.h"
-#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "tilevane/pipeline/tile_preparation.h"
 #include "tilevane/style/json_value.h"
 #include "tilevane/style/theme_reader.h"
 
@@ -40,7 +40,7 @@ struct RealTile {
     theme = ThemeReader().read(Json::parse(style.begin(), style.end()));
     data.key = TileKey(16, 10477, 25332);
     data.sources["mapbox"] =
-        standinPrepareTile(decodeMvt(readFile(dir + "sanfrancisco-15-5238-12666.mvt")), TileKey(15, 5238, 12666));
+        prepareEveryLayer(decodeMvt(readFile(dir + "sanfrancisco-15-5238-12666.mvt")), TileKey(15, 5238, 12666));
   }
 };
 

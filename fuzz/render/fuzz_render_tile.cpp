@@ -10,7 +10,7 @@
 
 #include "tilevane/mvt/mvt_decoder.h"
 #include "tilevane/render/rasterizer/tile_rasterizer.h"
-#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "tilevane/pipeline/tile_preparation.h"
 #include "tilevane/style/json_value.h"
 #include "tilevane/style/theme_reader.h"
 
@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
       return 0;
     }
-    render(*fixedTheme, tilevane::standinPrepareTile(tile, tilevane::TileKey(10, 500, 300)), shape);
+    render(*fixedTheme, tilevane::prepareEveryLayer(tile, tilevane::TileKey(10, 500, 300)), shape);
     return 0;
   }
   static const auto tile = fixedTile();

@@ -5,7 +5,10 @@
 // --map-fixture option. Street tiles are not served (their server answers
 // 404), so the street fallback shows as unavailable.
 //
-//   node map_fixture_server.mjs --out /tmp/map-fixture.json [--seconds 600]
+// The style draws the sea as its background, the land as a fill and the
+// borders between countries as a line; --land-fill sets the land's colour.
+//
+//   node map_fixture_server.mjs --out /tmp/map-fixture.json [--seconds 600] [--land-fill '#f2efe9']
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createServer as createHttps } from 'node:https';
 import { createServer as createHttp } from 'node:http';
@@ -28,6 +31,7 @@ const option = (name, fallback) => {
 };
 const out = option('--out', '/tmp/orvanta-map-fixture.json');
 const seconds = Number(option('--seconds', '900'));
+const landFill = option('--land-fill', '#f2efe9');
 
 const land = require('world-atlas/land-50m.json');
 const countries = require('world-atlas/countries-50m.json');
@@ -46,7 +50,13 @@ const style = () => JSON.stringify({
   name: 'fixture',
   sources: { iran: { type: 'vector', tiles: [`${base}/tiles/{z}/{x}/{y}.pbf`], minzoom: 0, maxzoom: 8,
     attribution: 'Natural Earth' } },
-  layers: [{ id: 'background', type: 'background', paint: { 'background-color': '#aad3df' } }],
+  layers: [
+    { id: 'background', type: 'background', paint: { 'background-color': '#aad3df' } },
+    { id: 'land', type: 'fill', source: 'iran', 'source-layer': 'land', paint: { 'fill-color': landFill } },
+    { id: 'boundary', type: 'line', source: 'iran', 'source-layer': 'boundary',
+      paint: { 'line-color': '#9e9cab', 'line-width': ['interpolate', ['linear'], ['zoom'], 2, 0.6, 8, 1.6],
+        'line-dasharray': [3, 2] } },
+  ],
 });
 
 const server = createHttps({

@@ -1,7 +1,7 @@
 // Writes the rasterizer fixtures under tests/fixtures/render/: a small vector
 // tile made with geojson-vt and vt-pbf (areas, roads and points in the z1
-// tile 0/0, some reaching over its right and bottom edges) and the real-world case: a Mapbox Streets v7 tile of San
-// Francisco from @mapbox/mvt-fixtures and the bright-v9 style of
+// tile 0/0, some reaching over its right and bottom edges) and the real-world case: the Mapbox Streets v7 tiles of
+// San Francisco 15/5237–5239/12665–12667 from @mapbox/mvt-fixtures and the bright-v9 style of
 // @mapbox/mapbox-gl-styles with its "ref" layers written out (each takes the
 // type, source, source layer, filter and layout of the layer it names) and
 // no sprite or glyphs, as the drawing needs neither.
@@ -56,7 +56,12 @@ for (const [name, features] of Object.entries(layers)) {
 fs.writeFileSync(path.join(outDir, 'painters.mvt'), vtpbf.fromGeojsonVt(tiles, { version: 2 }));
 
 const fixtures = path.resolve(import.meta.dirname, 'node_modules/@mapbox/mvt-fixtures/real-world/sanfrancisco');
-fs.copyFileSync(path.join(fixtures, '15-5238-12666.mvt'), path.join(outDir, 'real/sanfrancisco-15-5238-12666.mvt'));
+// The block of nine tiles around it (the tile pipeline's fixtures).
+for (const x of [5237, 5238, 5239]) {
+  for (const y of [12665, 12666, 12667]) {
+    fs.copyFileSync(path.join(fixtures, `15-${x}-${y}.mvt`), path.join(outDir, `real/sanfrancisco-15-${x}-${y}.mvt`));
+  }
+}
 
 const style = JSON.parse(fs.readFileSync(
   path.resolve(import.meta.dirname, 'node_modules/@mapbox/mapbox-gl-styles/styles/bright-v9.json'), 'utf8'));

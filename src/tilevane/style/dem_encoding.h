@@ -2,6 +2,8 @@
 // How an elevation source encodes heights in its pixels' channels. Apart
 // from the other source types so that drawing code can name it without the
 // tile providers.
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace tilevane {
@@ -23,3 +25,8 @@ struct DemEncoding {
 };
 
 }  // namespace tilevane
+
+template <>
+struct std::hash<tilevane::DemEncoding> {
+  std::size_t operator()(const tilevane::DemEncoding& e) const noexcept;
+};

@@ -8,7 +8,7 @@
 
 #include "tilevane/cache/redact_keys.h"
 #include "tilevane/provider/pmtiles_provider.h"
-#include "tilevane/provider/standin_network_vector_tile_provider.h"
+#include "tilevane/provider/network_vector_tile_provider.h"
 #include "tilevane/style/expression_operators.h"
 #include "tilevane/style/label_language.h"
 #include "tilevane/style/sprite_packer.h"

@@ -16,11 +16,6 @@ std::size_t combine(std::size_t seed, std::size_t value) {
 
 }  // namespace
 
-std::string DemEncoding::toString() const {
-  return "DemEncoding(" + formatNumberWithFraction(redFactor) + ", " + formatNumberWithFraction(greenFactor) + ", " +
-         formatNumberWithFraction(blueFactor) + ", " + formatNumberWithFraction(baseShift) + ")";
-}
-
 std::optional<PromoteId> PromoteId::parse(const nlohmann::ordered_json& value) {
   if (value.is_string()) {
     std::string key = value.get<std::string>();
@@ -86,11 +81,3 @@ void TileProviders::dispose() const {
 }
 
 }  // namespace tilevane
-
-std::size_t std::hash<tilevane::DemEncoding>::operator()(const tilevane::DemEncoding& e) const noexcept {
-  std::size_t seed = 0;
-  for (double v : {e.redFactor, e.greenFactor, e.blueFactor, e.baseShift}) {
-    seed ^= std::hash<double>()(v) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-  }
-  return seed;
-}

@@ -81,11 +81,6 @@ class TileProviders {
 }  // namespace tilevane
 
 template <>
-struct std::hash<tilevane::DemEncoding> {
-  std::size_t operator()(const tilevane::DemEncoding& e) const noexcept;
-};
-
-template <>
 struct std::hash<tilevane::PromoteId> {
   std::size_t operator()(const tilevane::PromoteId& id) const noexcept { return id.hash(); }
 };

@@ -15,13 +15,17 @@
 
 #include "core/app/binding/first_rendered_frame_provider.h"
 #include "app/root/root_application.h"
+#include "app/root/shell_services.h"
 #include "core/app/router/router_provider.h"
 #include "core/app/scope/app_scope.h"
 #include "core/design_system/qml/theme_object.h"
 #include "core/l10n/qml/localization_object.h"
 #include "core/state/state.h"
+#include "core/storage/secret_store.h"
+#include "core/storage/secret_store_provider.h"
 #include "core/storage/shared_preferences_provider.h"
 #include "app/shell/qml/app_shell_object.h"
+#include "features/inbox/presentation/inbox_prompt.h"
 #include "features/settings/application/settings_controller.h"
 
 namespace orvanta {
@@ -29,6 +33,10 @@ namespace {
 
 QCoro::Task<void> done() { co_return; }
 QCoro::Task<void> awaitFuture(QFuture<void> future) { co_await future; }
+QCoro::Task<void> finishInto(QCoro::Task<void> task, bool* finished) {
+  co_await std::move(task);
+  *finished = true;
+}
 
 class RootApplicationTest : public ::testing::Test {
  protected:
@@ -42,9 +50,9 @@ class RootApplicationTest : public ::testing::Test {
   void SetUp() override {
     frame.start();
     store = KeyValueStore::load(dir.filePath(QStringLiteral("store.json")));
-    scope = std::make_unique<state::ProviderContainer>(
-        std::vector<state::Override>{firstRenderedFrameProvider.overrideWithValue(frame.future()),
-                                     sharedPreferencesProvider.overrideWithValue(store)});
+    scope = std::make_unique<state::ProviderContainer>(std::vector<state::Override>{
+        firstRenderedFrameProvider.overrideWithValue(frame.future()), sharedPreferencesProvider.overrideWithValue(store),
+        secretStoreProvider.overrideWithValue(std::shared_ptr<SecretStore>(std::make_shared<MemorySecretStore>()))});
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppScope::attach(*engine, *scope);
@@ -242,6 +250,23 @@ TEST_F(RootApplicationTest, InboxPromptWaitsForTheForegroundAndOpensOnce) {
   prompt.finish();
   QTest::qWait(20);
   EXPECT_FALSE(root->promptOpen());
+}
+
+TEST_F(RootApplicationTest, TheShellsInboxPromptOpensTheDialogForTheUnseenNotices) {
+  ASSERT_TRUE(store->setString("inbox.protected.cache", R"([{"id":"m","title":"M"},{"id":"old","seen":true}])"));
+  const auto prompt = scope->read(inboxPromptProvider);
+  prompt->setWindowListening(true);
+  QVariantList shown;
+  QObject::connect(prompt.get(), &InboxPrompt::showRequested, [&](const QVariantList& notices) { shown = notices; });
+  const ShellServices services = shellServices(*scope);
+  bool closed = false;
+  auto showing = finishInto(services.showInboxPrompt(), &closed);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].toMap().value("id"), "m");
+  EXPECT_FALSE(closed) << "the prompt lasts until the dialog closes";
+  prompt->finished();
+  QTest::qWait(20);
+  EXPECT_TRUE(closed);
 }
 
 TEST_F(RootApplicationTest, PayloadsOpenTheirScreens) {

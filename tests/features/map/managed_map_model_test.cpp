@@ -81,6 +81,7 @@ QByteArray pngTile() {
 struct ModelFixture {
   QGuiApplication& application = map_testing::guiApp();
   bool mapServerUp = true;
+  QByteArray waterFill = "#aad3df";
   std::vector<QByteArray> mapPaths;
   testing::LocalHttpsServer mapServer{[this](const HttpRequest& r) {
     mapPaths.push_back(r.path);
@@ -90,7 +91,9 @@ struct ModelFixture {
     if (r.path == "/styles/iran/style.json") {
       const QByteArray style = R"({"version":8,"sources":{"iran":{"type":"vector","tiles":[")" + mapBase().toUtf8() +
                                R"(/tiles/{z}/{x}/{y}.pbf"],"maxzoom":14,"attribution":"<a href=\"x\">&copy; Makers</a>"}},
-          "layers":[{"id":"bg","type":"background","paint":{"background-color":"#f0ede5"}}]})";
+          "layers":[{"id":"bg","type":"background","paint":{"background-color":"#f0ede5"}},
+                    {"id":"water","type":"fill","source":"iran","source-layer":"water","paint":{"fill-color":")" +
+                               waterFill + R"("}}]})";
       return httpResponse(200, style, {{"content-type", "application/json"}});
     }
     if (r.path.startsWith("/tiles/")) return httpResponse(200, waterTile(), {{"content-type", "application/x-protobuf"}});
@@ -170,6 +173,18 @@ TEST(ManagedMapModelTest, ShowsTheIranMapFromALocalHttpsMapServer) {
     EXPECT_FALSE(file.readAll().contains(QByteArray::fromStdString(kToken))) << path.toStdString();
   }
   EXPECT_GT(count, 1);
+}
+
+TEST(ManagedMapModelTest, TheTileShowsTheFillTheStyleGives) {
+  for (const char* fill : {"#c03a2b", "#2b7fc0"}) {
+    ModelFixture f;
+    f.waterFill = fill;
+    auto model = f.model("iranLocal", 35.7, 51.4);
+    ASSERT_TRUE(testing::processEventsUntil([&] { return model->shownSource() == "iranVector" && model->tileLayer(); }));
+    const QImage* tile = f.loadTile(*model);
+    ASSERT_NE(tile, nullptr) << fill;
+    EXPECT_EQ(tile->pixelColor(128, 128), QColor(fill)) << fill;
+  }
 }
 
 TEST(ManagedMapModelTest, WithoutATokenTheStreetMapStandsInAndNothingReachesTheMapServer) {

@@ -12,7 +12,11 @@
 #include "core/time/virtual_time.h"
 #include "features/map/application/map_providers.h"
 #include "features/map/application/map_token_keeper.h"
-#include "features/map/application/standin_iran_map_style.h"
+#include "features/map/application/iran_map_style.h"
+#include "tilevane/provider/network_vector_tile_provider.h"
+#include "tilevane/style/json_value.h"
+#include "tilevane/style/style_reader.h"
+#include "tilevane/style/theme_reader.h"
 #include "map_test_support.h"
 #include "support/event_loop.h"
 
@@ -21,26 +25,95 @@ namespace {
 
 using map_testing::await;
 
-TEST(MapStandinStyle, KeepsNetworkVectorSourcesPlainAttributionsAndTheBackground) {
-  const auto style = standin::parseIranMapStyle(R"({
-    "sources": {
-      "iran": {"type": "vector", "tiles": ["https://m/t/{z}/{x}/{y}.pbf"], "maxzoom": 12,
-               "attribution": "<a href='x'>&copy; Makers</a>"},
-      "archive": {"type": "vector", "tiles": ["pmtiles://https://m/a.pmtiles"]},
-      "tilejson": {"type": "vector", "url": "https://m/tiles.json"},
-      "relief": {"type": "raster", "tiles": ["https://m/r/{z}/{x}/{y}.png"]},
-      "again": {"type": "vector", "tiles": ["https://m/u/{z}/{x}/{y}.pbf"], "attribution": "© Makers"}
-    },
-    "layers": [{"id": "bg", "type": "background", "paint": {"background-color": "#102030"}}]})",
-                                                "3:fp");
-  ASSERT_EQ(style.sources.size(), 2u);
-  EXPECT_EQ(style.sources[0].id, "again");  // object members in key order
-  EXPECT_EQ(style.sources[1].maxzoom, 12);
-  EXPECT_EQ(style.sources[1].cacheKey, "3:fp|https://m/t/{z}/{x}/{y}.pbf");
-  EXPECT_EQ(style.attributions, std::vector<std::string>{"© Makers"});
-  EXPECT_EQ(style.background, QColor("#102030"));
-  EXPECT_THROW(standin::parseIranMapStyle("[]", ""), std::invalid_argument);
-  EXPECT_TRUE(standin::parseIranMapStyle(R"({"sources": {"a": {"type": "vector"}}})", "").sources.empty());
+// A tile source that is not a network source (an archive, say).
+class ArchiveLikeProvider final : public tilevane::VectorTileProvider {
+ public:
+  QCoro::Task<tilevane::TileResponse> load(tilevane::TileKey, std::shared_ptr<tilevane::CancellationToken>) override {
+    co_return tilevane::TileResponse::notFound();
+  }
+  std::string cacheKey() const override { return "pmtiles:a"; }
+  int minzoom() const override { return 0; }
+  int maxzoom() const override { return 14; }
+  void dispose() override { ++disposals; }
+  int disposals = 0;
+};
+
+tilevane::Style readStyle(const tilevane::Json& document) {
+  tilevane::Style style;
+  style.theme = tilevane::ThemeReader().read(document);
+  style.attributions = {tilevane::StyleAttribution::parse("<a href='x'>&copy; Makers</a>")};
+  return style;
+}
+
+const tilevane::Json kStyleDocument = tilevane::Json::parse(R"({"version": 8, "sources": {"iran": {"type": "vector"}},
+  "layers": [{"id": "land", "type": "fill", "source": "iran", "source-layer": "land"}]})");
+
+TEST(IranMapStyle, RebuildsNetworkSourcesAsIranSourcesAndDropsTheRest) {
+  map_testing::app();
+  auto style = readStyle(kStyleDocument);
+  auto network = std::make_shared<tilevane::NetworkVectorTileProvider>("https://m/t/{z}/{x}/{y}.pbf", 12, 2);
+  auto archive = std::make_shared<ArchiveLikeProvider>();
+  auto relief = std::make_shared<tilevane::NetworkVectorTileProvider>("https://m/r/{z}/{x}/{y}.png", 22, 0);
+  style.providers = tilevane::TileProviders({{"iran", network}, {"archive", archive}},
+                                            {{"iran", tilevane::PromoteId("osm_id")}});
+  style.rasterSources = {{"relief", tilevane::RasterTileSource{relief, 256, std::nullopt}}};
+  const auto theme = style.theme;
+  auto rebuilt = rebuildIranStyle(std::move(style), nullptr, iranTileCachePrefix(3, std::string(64, 'a')), nullptr);
+  ASSERT_TRUE(rebuilt);
+  EXPECT_EQ(rebuilt->theme, theme);
+  ASSERT_EQ(rebuilt->providers.providers.size(), 1u);
+  auto* iran = dynamic_cast<IranTileProvider*>(rebuilt->providers["iran"]);
+  ASSERT_NE(iran, nullptr);
+  EXPECT_EQ(iran->cacheKey(), iran->prefix() + "|https://m/t/{z}/{x}/{y}.pbf");
+  EXPECT_EQ(iran->prefix().rfind("3:", 0), 0u);
+  EXPECT_EQ(iran->maxRetries(), 0);
+  EXPECT_EQ(iran->maxzoom(), 12);
+  EXPECT_EQ(iran->minzoom(), 2);
+  EXPECT_NE(rebuilt->providers.promoteIdOf("iran"), nullptr);
+  EXPECT_TRUE(rebuilt->rasterSources.empty());
+  EXPECT_TRUE(rebuilt->name.empty());
+  EXPECT_TRUE(network->isDisposed());
+  EXPECT_EQ(archive->disposals, 1);
+  EXPECT_TRUE(relief->isDisposed());
+  const IranMapStyle held(std::move(*rebuilt), nullptr);
+  EXPECT_EQ(held.attributionTexts(), std::vector<std::string>{"© Makers"});
+
+  auto archiveOnly = readStyle(kStyleDocument);
+  archiveOnly.providers = tilevane::TileProviders({{"archive", archive}}, {});
+  EXPECT_FALSE(rebuildIranStyle(std::move(archiveOnly), nullptr, "p", nullptr));
+  EXPECT_EQ(archive->disposals, 2);
+}
+
+// Answers the style address with a document and everything else with 404.
+class DocumentClient final : public tilevane::RangeHttpClient {
+ public:
+  explicit DocumentClient(std::string document) : document_(std::move(document)) {}
+  QCoro::Task<tilevane::HttpAnswer> get(std::string url, std::optional<std::string>, std::size_t,
+                                        tilevane::HttpHeaders) override {
+    if (url != "https://m/style.json") co_return tilevane::HttpAnswer{404, {}, false};
+    co_return tilevane::HttpAnswer{200, std::vector<std::uint8_t>(document_.begin(), document_.end()), false};
+  }
+
+ private:
+  std::string document_;
+};
+
+TEST(IranMapStyle, AMegabyteOfAttributionMarkupIsReadAsPlainText) {
+  map_testing::app();
+  std::string attribution;
+  for (int i = 0; i < 1 << 16; ++i) attribution += "<b><i>";
+  attribution += "© Makers &amp; friends";
+  while (attribution.size() < (std::size_t{1} << 20)) attribution += "<br/>";
+  tilevane::Json document = tilevane::Json::parse(R"({"version": 8, "layers": [],
+    "sources": {"iran": {"type": "vector", "tiles": ["https://m/t/{z}/{x}/{y}.pbf"]}}})");
+  document["sources"]["iran"]["attribution"] = attribution;
+  DocumentClient client(document.dump());
+  const tilevane::StyleReader reader("https://m/style.json", {}, {}, client, "fa");
+  auto read = await(reader.read(), [] {});
+  auto rebuilt = rebuildIranStyle(std::move(read), nullptr, "p", nullptr);
+  ASSERT_TRUE(rebuilt);
+  const IranMapStyle style(std::move(*rebuilt), nullptr);
+  EXPECT_EQ(style.attributionTexts(), std::vector<std::string>{"© Makers & friends"});
 }
 
 TEST(MapCacheSettingsTest, SavingStoresBothLimitsAndTrimsTheFolderBeforeTheStateChanges) {

@@ -108,7 +108,8 @@ struct SecretsFixture {
     if (r.path == "/styles/iran/style.json") {
       return httpResponse(200,
                           R"({"version":8,"sources":{"iran":{"type":"vector","tiles":[")" + mapBase().toUtf8() +
-                              R"(/tiles/{z}/{x}/{y}.pbf"],"maxzoom":14}},"layers":[]})",
+                              R"(/tiles/{z}/{x}/{y}.pbf"],"maxzoom":14}},
+                                  "layers":[{"id":"land","type":"fill","source":"iran","source-layer":"land"}]})",
                           {{"content-type", "application/json"}});
     }
     if (r.path == "/tiles/5/21/12.pbf") return httpResponse(200, "not a vector tile", {{"etag", "\"t\""}});

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "features/weather/domain/air_quality.h"
@@ -172,6 +174,16 @@ TEST(AirQualityHistory, WeeksRunFromSaturdayAndWeighAveragesByReadings) {
   EXPECT_EQ(weeks[2], (StatisticsBucket{55, "2024-03-23", 3}));
 
   EXPECT_TRUE(weeksFromDays({{10, "2024-03-16", 0}}).empty()) << "a week without readings is dropped";
+}
+
+TEST(AirQualityHistory, AWeeksReadingsStayAtTheBoundsOfTheirTypeInsteadOfOverflowing) {
+  const auto top = std::numeric_limits<std::int64_t>::max();
+  const auto bottom = std::numeric_limits<std::int64_t>::min();
+  const auto week = weeksFromDays({{40, "2024-03-16", top}, {40, "2024-03-17", 5}, {40, "2024-03-18", top}});
+  ASSERT_EQ(week.size(), 1u);
+  EXPECT_EQ(week[0].samples, top);
+  EXPECT_DOUBLE_EQ(week[0].average, 40);
+  EXPECT_TRUE(weeksFromDays({{40, "2024-03-16", bottom}, {40, "2024-03-17", -5}}).empty());
 }
 
 TEST(AirQualityHistory, PeriodsOutOfFormIsSkippedByTheView) {

@@ -16,7 +16,7 @@
 #include "style_file_server.h"
 #include "support/fixture_rewrite.h"
 #include "tilevane/provider/network_range_client.h"
-#include "tilevane/provider/standin_network_vector_tile_provider.h"
+#include "tilevane/provider/network_vector_tile_provider.h"
 #include "tilevane/style/style_reader.h"
 #include "tools/probe/ops/style_theme_json.h"
 

@@ -11,7 +11,7 @@
 #include "tilevane/provider/network_range_client.h"
 #include "tilevane/provider/pmtiles_provider.h"
 #include "tilevane/provider/pmtiles_test_archive.h"
-#include "tilevane/provider/standin_network_vector_tile_provider.h"
+#include "tilevane/provider/network_vector_tile_provider.h"
 #include "tilevane/style/style_urls.h"
 
 namespace tilevane {

@@ -63,7 +63,7 @@ const orvanta::probe::ProbeRegistrar kClipRing("clip.ring", &clipRingOp);
 #include "tilevane/mvt/mvt_decoder.h"
 #include "tilevane/render/rasterizer/pattern_resolver.h"
 #include "tilevane/render/rasterizer/tile_rasterizer.h"
-#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "tilevane/pipeline/tile_preparation.h"
 #include "tilevane/style/sprite_packer.h"
 #include "tilevane/style/theme_reader.h"
 
@@ -79,7 +79,7 @@ tilevane::TileKey keyOf(const Json& tile) {
 tilevane::PreparedTilePtr preparedTile(const Json& tile) {
   auto bytes = readBytes(requireField(tile, "path").get<std::string>());
   if (bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b) bytes = tilevane::gunzip(bytes);
-  return tilevane::standinPrepareTile(tilevane::decodeMvt(bytes), keyOf(tile));
+  return tilevane::prepareEveryLayer(tilevane::decodeMvt(bytes), keyOf(tile));
 }
 
 Json styleDocument(const Json& style) {

@@ -21,6 +21,7 @@
 #include "features/settings/application/settings_controller.h"
 #include "features/weather/application/air_quality_providers.h"
 #include "features/weather/domain/air_station_rules.h"
+#include "features/weather/presentation/air_city_picker_rows.h"
 
 namespace orvanta {
 
@@ -293,26 +294,12 @@ void HomeWidgetConfigurationViewModel::retryCities() {
 }
 
 QVariantList HomeWidgetConfigurationViewModel::pickerRows(const QString& query) const {
-  QVariantList rows;
-  if (!scope_ || !airQuality()) return rows;
+  if (!scope_ || !airQuality()) return {};
   const auto cities = scope_->read(weather::airCitiesProvider);
-  if (!cities.hasValue()) return rows;
-  const AppLanguage language = widgetPageLanguage(this, scope_);
+  if (!cities.hasValue()) return {};
   const WidgetAirCity chosen = effectiveConfig().airCity;
-  const std::string selected = chosen.state + "|" + chosen.name;
-  const std::string normalized = weather::normalizeAirCity(s(query));
-  for (const weather::AirCityEntry& city : cities.value()) {
-    if (!weather::airCityMatches(city, normalized, language)) continue;
-    rows.push_back(QVariantMap{
-        {QStringLiteral("key"), q(city.key)},
-        {QStringLiteral("name"), q(city.name)},
-        {QStringLiteral("state"), q(city.state)},
-        {QStringLiteral("title"), q(weather::airCityWithState(city, language))},
-        {QStringLiteral("subtitle"), QString()},
-        {QStringLiteral("selected"), city.key == selected},
-    });
-  }
-  return rows;
+  return weather::airCityPickerRows(cities.value(), query, widgetPageLanguage(this, scope_),
+                                    chosen.state + "|" + chosen.name);
 }
 
 }  // namespace orvanta

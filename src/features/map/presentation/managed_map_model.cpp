@@ -7,7 +7,7 @@
 #include "core/state/state.h"
 #include "core/time/time_providers.h"
 #include "features/map/application/map_providers.h"
-#include "features/map/application/standin_iran_map_style.h"
+#include "features/map/application/iran_map_style.h"
 #include "features/map/presentation/raster_map_tiles.h"
 #include "features/map/presentation/standin_vector_layer.h"
 
@@ -123,11 +123,10 @@ void ManagedMapModel::rewire() {
       connect(&transport_->status(primaryOf(effective)), &MapStatusNotifier::changed, this, onStatus));
   statusConnections_.push_back(connect(&transport_->status(MapSource::osm), &MapStatusNotifier::changed, this, onStatus));
   if (effective == MapProfile::iranLocal) {
-    const auto& styleProvider = standin::iranMapStyleProvider(language_.toStdString());
+    const auto& styleProvider = iranMapStyleProvider(language_.toStdString());
     subscriptions_.push_back(std::make_unique<state::Subscription>(scope_->listen(
         styleProvider,
-        [this](const state::AsyncValue<standin::IranMapStyleRecord>*,
-               const state::AsyncValue<standin::IranMapStyleRecord>& next) {
+        [this](const state::AsyncValue<IranMapStyleRecord>*, const state::AsyncValue<IranMapStyleRecord>& next) {
           if (const auto* record = next.valueOrNull()) {
             styleStatus_ = record->status;
             style_ = record->style;
@@ -170,14 +169,19 @@ void ManagedMapModel::refresh() {
 
   const EsriMetadata imagery = metadata_ && *metadata_ ? **metadata_ : EsriMetadata{};
   attribution_ = QString::fromStdString(mapAttributionText(
-      decision_.resolved.source, imagery.attribution, style_ ? style_->attributions : std::vector<std::string>{}));
+      decision_.resolved.source, imagery.attribution, style_ ? style_->attributionTexts() : std::vector<std::string>{}));
 
   const MapEndpoints& endpoints = transport_->endpoints();
   switch (decision_.resolved.source) {
     case MapSource::iranVector:
       if (style_) {
-        const QString identity = QStringLiteral("vector:%1").arg(quintptr(style_.get()));
-        if (identity != layerIdentity_) replaceLayer(new standin::StandinVectorLayer(style_), identity);
+        // Keyed by the style's serial: an address can come back for another style.
+        const QString identity = QStringLiteral("vector:%1").arg(style_->serial());
+        if (identity != layerIdentity_) {
+          replaceLayer(new standin::StandinVectorLayer(style_, scope_->read(clockProvider),
+                                                       scope_->read(timerServiceProvider)),
+                       identity);
+        }
       } else {
         replaceLayer(nullptr, {});
       }
@@ -228,7 +232,7 @@ void ManagedMapModel::configureRecovery(std::optional<MapSource> source) {
 void ManagedMapModel::retrySource(MapSource source) {
   if (!scope_ || !transport_) return;
   transport_->retry(source);
-  if (source == MapSource::iranVector) standin::invalidateIranMapStyles(*scope_);
+  if (source == MapSource::iranVector) invalidateIranMapStyles(*scope_);
   if (source == MapSource::esri) scope_->invalidate(esriMetadataProvider);
   ++retryGeneration_;
   refresh();

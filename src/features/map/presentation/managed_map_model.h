@@ -32,10 +32,8 @@ namespace state {
 class ProviderContainer;
 class Subscription;
 }  // namespace state
-namespace standin {
-struct IranMapStyle;
-}
 class MapTransport;
+class IranMapStyle;
 
 class ManagedMapModel : public QObject, public QQmlParserStatus {
   Q_OBJECT
@@ -118,7 +116,7 @@ class ManagedMapModel : public QObject, public QQmlParserStatus {
   std::vector<QMetaObject::Connection> statusConnections_;
   std::vector<std::unique_ptr<state::Subscription>> subscriptions_;
   std::optional<MapStatus> styleStatus_;
-  std::shared_ptr<const standin::IranMapStyle> style_;
+  std::shared_ptr<const IranMapStyle> style_;
   std::optional<std::optional<EsriMetadata>> metadata_;  // outer none: not produced yet
   bool tokenPresent_ = false;
 

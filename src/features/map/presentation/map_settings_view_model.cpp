@@ -11,7 +11,7 @@
 #include "core/l10n/qml/localization_object.h"
 #include "core/state/state.h"
 #include "features/map/application/map_providers.h"
-#include "features/map/application/standin_iran_map_style.h"
+#include "features/map/application/iran_map_style.h"
 
 namespace orvanta {
 
@@ -98,7 +98,7 @@ QCoro::Task<> MapSettingsViewModel::perform(Action action, std::int64_t value) {
       auto cache = scope.read(mapCacheProvider);
       QCoro::Task<> clearing = cache->clearLocal();
       co_await std::move(clearing);
-      standin::invalidateIranMapStyles(scope);
+      invalidateIranMapStyles(scope);
     } else {
       auto& settings = scope.read(mapCacheSettingsProvider.notifier());
       const auto current = scope.read(mapCacheSettingsProvider);

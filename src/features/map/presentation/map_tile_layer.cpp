@@ -28,6 +28,7 @@ const QImage* MapTileLayer::image(const MapTileId& id) {
 }
 
 void MapTileLayer::want(const std::vector<MapTileId>& wanted) {
+  this->wanted(wanted);
   wanted_ = std::set<MapTileId>(wanted.begin(), wanted.end());
   for (auto it = pending_.begin(); it != pending_.end();) {
     if (wanted_.count(it->first)) {

@@ -55,6 +55,9 @@ class MapTileLayer : public QObject {
   // the next want() loads again (from the disk cache).
   void release();
   std::int64_t keptBytes() const { return bytes_; }
+  // Milliseconds a layer that renders its own tiles spent rendering in each
+  // frame (benchmarks); empty for other layers.
+  virtual std::vector<double> pumpTimesMs() const { return {}; }
   std::size_t keptCount() const { return images_.size(); }
 
  signals:
@@ -64,6 +67,8 @@ class MapTileLayer : public QObject {
   // Loads one tile; an empty image for a missing or broken tile. Throws
   // MapRequestAborted when cancelled.
   virtual QCoro::Task<QImage> load(MapTileId id, std::shared_ptr<MapCancel> cancel) = 0;
+  // Told of every want() before it acts: the view's camera moved.
+  virtual void wanted(const std::vector<MapTileId>& ids) {}
 
  private:
   QCoro::Task<> fetch(MapTileId id, std::shared_ptr<MapCancel> cancel);

@@ -1,109 +1,170 @@
 #include "features/map/presentation/standin_vector_layer.h"
 
-#include <QPainter>
-#include <QPainterPath>
-#include <QtConcurrent/QtConcurrentRun>
-#include <qcoro/qcorofuture.h>
+#include <set>
 
-#include "features/map/domain/map_endpoints.h"
-#include "tilevane/core/gunzip.h"
-#include "tilevane/mvt/mvt_decoder.h"
+#include "tilevane/cache/shared_future.h"
+#include "tilevane/jobs/display_tile.h"
 
 namespace orvanta::standin {
 
 namespace {
 
-bool nameHas(const std::string& name, std::initializer_list<const char*> parts) {
-  for (const char* part : parts) {
-    if (name.find(part) != std::string::npos) return true;
-  }
-  return false;
-}
+// Cancelled when the map no longer wants the tile.
+class MapCancelToken final : public tilevane::CancellationToken {
+ public:
+  explicit MapCancelToken(std::shared_ptr<MapCancel> cancel) : cancel_(std::move(cancel)) {}
+  bool isCancelled() const override { return cancelled_ || (cancel_ && cancel_->isCancelled()); }
 
-QColor fillOf(const std::string& layer) {
-  if (nameHas(layer, {"water", "ocean", "lake", "sea"})) return QColor(0xaa, 0xd3, 0xdf);
-  if (nameHas(layer, {"park", "green", "landcover", "wood", "forest"})) return QColor(0xd4, 0xe6, 0xc3);
-  if (nameHas(layer, {"building"})) return QColor(0xd9, 0xd0, 0xc9);
-  if (nameHas(layer, {"landuse"})) return QColor(0xe9, 0xe4, 0xd8);
-  return QColor(0xec, 0xe8, 0xdf);
-}
+ private:
+  std::shared_ptr<MapCancel> cancel_;
+};
 
-QPen strokeOf(const std::string& layer) {
-  if (nameHas(layer, {"boundary", "admin", "border"})) return QPen(QColor(0x9e, 0x9c, 0xab), 1.2, Qt::DashLine);
-  if (nameHas(layer, {"water", "river"})) return QPen(QColor(0xaa, 0xd3, 0xdf), 1.5);
-  if (nameHas(layer, {"road", "transport", "street", "highway"})) return QPen(QColor(0xc4, 0xb8, 0xa8), 1.5);
-  return QPen(QColor(0xbb, 0xbb, 0xbb), 1);
+QColor colourOf(const std::optional<tilevane::Color>& c) {
+  if (!c) return QColor(0xf2, 0xef, 0xe9);
+  return QColor::fromRgbF(static_cast<float>(c->r), static_cast<float>(c->g), static_cast<float>(c->b),
+                          static_cast<float>(c->a));
 }
 
 }  // namespace
 
-QImage drawStandinTile(const QByteArray& bytes, MapTileId display, MapTileId data, QColor background) {
-  tilevane::MvtTile tile;
-  try {
-    std::vector<std::uint8_t> raw(bytes.begin(), bytes.end());
-    if (raw.size() >= 2 && raw[0] == 0x1f && raw[1] == 0x8b) raw = tilevane::gunzip(raw);
-    tile = tilevane::decodeMvt(raw);
-  } catch (...) {
-    return {};
-  }
-  QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
-  image.fill(background);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  // The display tile is one square of the data tile's 2^d by 2^d grid.
-  const int d = display.z - data.z;
-  const int part = 1 << d;
-  const double column = display.x - (data.x << d), row = display.y - (data.y << d);
-  for (int pass = 0; pass < 2; ++pass) {  // fills first, then lines over them
-    for (const tilevane::MvtLayer& layer : tile.layers) {
-      const double scale = 256.0 * part / double(std::max<std::int64_t>(1, layer.extent));
-      painter.setTransform(QTransform(scale, 0, 0, scale, -column * 256, -row * 256));
-      for (const tilevane::MvtFeature& feature : layer.features) {
-        const bool polygon = feature.type == tilevane::MvtGeomType::polygon;
-        const bool line = feature.type == tilevane::MvtGeomType::lineString;
-        if ((pass == 0 && !polygon) || (pass == 1 && !line)) continue;
-        QPainterPath path;
-        path.setFillRule(Qt::WindingFill);
-        for (std::size_t k = 0; k < feature.partCount(); ++k) {
-          const auto coords = layer.part(feature, k);
-          if (coords.size() < 4) continue;
-          path.moveTo(coords[0], coords[1]);
-          for (std::size_t i = 2; i + 1 < coords.size(); i += 2) path.lineTo(coords[i], coords[i + 1]);
-          if (polygon) path.closeSubpath();
-        }
-        if (polygon) {
-          painter.fillPath(path, fillOf(layer.name));
-        } else {
-          QPen pen = strokeOf(layer.name);
-          pen.setCosmetic(true);
-          painter.strokePath(path, pen);
+// A display tile whose render job is queued, and the map's wait for its image.
+struct StandinVectorLayer::Waiting {
+  std::unique_ptr<tilevane::DisplayTile> tile;
+  tilevane::SharedPromise<QImage> image;
+};
+
+StandinVectorLayer::StandinVectorLayer(std::shared_ptr<const IranMapStyle> style, std::shared_ptr<Clock> clock,
+                                       std::shared_ptr<TimerService> timers, QObject* parent)
+    : MapTileLayer(parent), style_(std::move(style)), clock_(std::move(clock)), timers_(std::move(timers)) {
+  background_ = colourOf(style_->style().theme->backgroundColor(5));
+  executor_ = std::make_shared<tilevane::PlatformExecutor>();
+  renderer_ = std::make_unique<tilevane::TileRenderer>(*this, clock_, timers_);
+  ticker_.setInterval(kFrame);
+  connect(&ticker_, &QTimer::timeout, this, &StandinVectorLayer::frame);
+  buildStores();
+}
+
+StandinVectorLayer::~StandinVectorLayer() {
+  *alive_ = false;
+  ticker_.stop();
+  renderer_->clear();
+  for (auto& [tile, waiting] : waiting_) waiting->tile->dispose();
+  waiting_.clear();
+  for (auto& store : stores_) store->dispose();
+  executor_->dispose();
+}
+
+void StandinVectorLayer::buildStores() {
+  const tilevane::Theme& theme = *style_->style().theme;
+  for (const auto& [id, provider] : style_->style().providers.providers) {
+    std::map<std::string, tilevane::PrepareInput::KeySet> wanted;
+    std::vector<const tilevane::ThemeLayer*> layers;
+    for (const auto& layer : theme.layers()) {
+      if (layer->source != id) continue;
+      layers.push_back(layer.get());
+      if (!layer->sourceLayer) continue;
+      // The union of what the layers read; none (every key) wins.
+      auto [entry, fresh] = wanted.try_emplace(*layer->sourceLayer, layer->propertyKeys);
+      if (fresh) continue;
+      if (!entry->second || !layer->propertyKeys) {
+        entry->second.reset();
+      } else {
+        entry->second->insert(layer->propertyKeys->begin(), layer->propertyKeys->end());
+      }
+    }
+    if (wanted.empty()) continue;
+    std::map<std::string, std::string> promoteIds;
+    if (const auto* promote = style_->style().providers.promoteIdOf(id)) {
+      for (auto& [sourceLayer, keys] : wanted) {
+        if (auto key = promote->keyFor(sourceLayer)) {
+          promoteIds[sourceLayer] = *key;
+          if (keys) keys->insert(*key);
         }
       }
     }
+    tilevane::TileStore::Options options;
+    options.provider = provider;
+    options.executor = executor_;
+    options.wanted = std::move(wanted);
+    options.promoteIds = std::move(promoteIds);
+    options.filterPlan = std::make_shared<tilevane::TileFilterPlan>(layers, provider->minzoom(), provider->maxzoom());
+    options.memoryBudget = 12 << 20;
+    options.clock = clock_;
+    stores_.push_back(std::make_unique<tilevane::TileStore>(std::move(options)));
+    storeSources_.push_back(id);
   }
-  painter.end();
-  return image;
 }
 
+void StandinVectorLayer::wanted(const std::vector<MapTileId>&) { lastMove_ = std::chrono::steady_clock::now(); }
+
+bool StandinVectorLayer::cameraStill() const { return std::chrono::steady_clock::now() - lastMove_ >= kStillAfter; }
+
 QCoro::Task<QImage> StandinVectorLayer::load(MapTileId id, std::shared_ptr<MapCancel> cancel) {
-  auto style = style_;
-  const IranVectorSource* source = nullptr;
-  for (const auto& candidate : style->sources) {
-    if (id.z - 1 >= candidate.minzoom) {
-      source = &candidate;
-      break;
+  auto alive = alive_;
+  auto waiting = std::make_shared<Waiting>();
+  waiting->tile = std::make_unique<tilevane::DisplayTile>(tilevane::TileKey(id.z, id.x, id.y), clock_, timers_);
+  tilevane::DisplayTile* tile = waiting->tile.get();
+  auto token = std::make_shared<MapCancelToken>(cancel);
+  cancel->onCancel([token] { token->cancel(); });
+
+  tilevane::SourceTiles sources;
+  for (std::size_t i = 0; i < stores_.size(); ++i) {
+    auto& store = *stores_[i];
+    const auto dataKey = store.dataKeyFor(tile->key());
+    if (!dataKey) continue;
+    tilevane::PreparedTilePtr prepared = store.peek(*dataKey);
+    if (!prepared) {
+      const tilevane::SharedFuture<tilevane::PreparedTilePtr> obtaining = store.obtain(*dataKey, token, 0);
+      prepared = co_await obtaining;
+      if (!*alive) co_return QImage();
     }
+    if (token->isCancelled()) throw MapRequestAborted();
+    if (prepared) sources[storeSources_[i]] = std::move(prepared);
   }
-  if (!source) co_return QImage();
-  const int dataZoom = std::min(std::max(id.z - 1, 0), source->maxzoom);
-  const int d = id.z - dataZoom;
-  const MapTileId data{dataZoom, id.x >> d, id.y >> d};
-  const QUrl url(fillTileTemplate(source->tiles, data.z, data.x, data.y));
-  QCoro::Task<MapResponse> fetching = style->tileClient->send("GET", url, std::move(cancel));
-  const MapResponse response = co_await std::move(fetching);
-  if (response.status != 200) co_return QImage();
-  QFuture<QImage> drawing = QtConcurrent::run(drawStandinTile, response.body, id, data, style->background);
-  co_return co_await drawing;
+  if (sources.empty()) co_return QImage();
+  waiting_[tile] = waiting;
+  tilevane::RasterRequest request;
+  request.sources = std::move(sources);
+  request.complete = true;
+  request.fadeIn = false;
+  renderer_->enqueueRaster(*tile, std::move(request));
+  cancel->onCancel([weak = std::weak_ptr<Waiting>(waiting)] {
+    if (auto w = weak.lock()) w->image.setValue(QImage());
+  });
+  const tilevane::SharedFuture<QImage> drawing = waiting->image.future();
+  QImage image = co_await drawing;
+  if (!*alive) co_return QImage();
+  if (auto it = waiting_.find(tile); it != waiting_.end()) {
+    renderer_->removeTile(*tile);
+    tile->dispose();
+    waiting_.erase(it);
+  }
+  if (token->isCancelled()) throw MapRequestAborted();
+  co_return image;
+}
+
+void StandinVectorLayer::repaint() {
+  // A render job finished. Its tile is handed over from the event loop, not
+  // from inside the pump.
+  if (handOverPosted_) return;
+  handOverPosted_ = true;
+  QTimer::singleShot(0, this, [this] {
+    handOverPosted_ = false;
+    std::vector<std::shared_ptr<Waiting>> done;
+    for (const auto& [tile, waiting] : waiting_) {
+      if (tile->state() != tilevane::TileState::loading) done.push_back(waiting);
+    }
+    for (auto& waiting : done) waiting->image.setValue(waiting->tile->image());
+  });
+}
+
+void StandinVectorLayer::frame() {
+  const auto start = std::chrono::steady_clock::now();
+  renderer_->pump();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  // Kept for the benchmark run of the program; a long session keeps the last
+  // hundred thousand frames.
+  if (pumpTimes_.size() < 100000) pumpTimes_.push_back(ms);
 }
 
 }  // namespace orvanta::standin

@@ -18,6 +18,7 @@
 #include "features/weather/domain/air_quality_history.h"
 #include "features/weather/domain/air_station_rules.h"
 #include "features/weather/domain/aqi_band.h"
+#include "features/weather/presentation/air_city_picker_rows.h"
 
 namespace orvanta::weather {
 
@@ -262,23 +263,8 @@ void AirStationsModel::rebuild() {
 }
 
 QVariantList AirStationsModel::pickerRows(const QString& query) const {
-  QVariantList rows;
-  if (!scope_ || !controller_) return rows;
-  const AppLanguage language = currentLanguage(*scope_);
-  const AirQualityTexts texts = textsIn(*scope_);
-  const std::string normalized = normalizeAirCity(s(query));
-  for (const AirCityEntry& city : controller_->view().recentCities) {
-    if (!airCityMatches(city, normalized, language)) continue;
-    rows.push_back(QVariantMap{
-        {"key", q(city.key)},
-        {"name", q(city.name)},
-        {"state", q(city.state)},
-        {"title", q(airCityWithState(city, language))},
-        {"subtitle", q(fillTemplate(texts.text("aqiStationCount"), {{"n", texts.format().number(city.stations)}}))},
-        {"selected", q(city.key) == cityKey_},
-    });
-  }
-  return rows;
+  if (!scope_ || !controller_) return {};
+  return airCityPickerRows(controller_->view().recentCities, query, currentLanguage(*scope_), s(cityKey_));
 }
 
 void AirStationsModel::choose(const QString& name, const QString& state) {

@@ -17,8 +17,12 @@ std::u16string_view geometryTypeName(PreparedGeomType type) {
 }
 
 PreparedSourceLayer::PreparedSourceLayer(std::string name, std::int32_t extent, std::vector<PreparedFeature> features,
-                                         FilterResults filterResults)
-    : name_(std::move(name)), extent_(extent), features_(std::move(features)), filterResults_(std::move(filterResults)) {
+                                         FilterResults filterResults, ExtrusionMeshPtr mesh)
+    : name_(std::move(name)),
+      extent_(extent),
+      features_(std::move(features)),
+      filterResults_(std::move(filterResults)),
+      mesh_(std::move(mesh)) {
   if (features_.empty()) throw std::invalid_argument("a prepared source layer needs at least one feature");
   if (extent_ <= 0) throw std::invalid_argument("a prepared source layer needs a positive extent");
   auto all = std::make_shared<FeatureList>();

@@ -2,9 +2,10 @@
 // Prepared tiles: the immutable form in which decoded vector tiles reach the
 // painters. A prepared tile holds its source layers by name; each source
 // layer holds its features in source order (never none), the filter results
-// the preparation resolved, and the identity that drawing caches are keyed
-// by. Once built nothing is written, so prepared tiles can be handed from the
-// preparation thread to the drawing thread and shared.
+// the preparation resolved, its extrusion mesh when one was asked for, and
+// the identity that drawing caches are keyed by. Once built nothing is
+// written, so prepared tiles can be handed from the preparation thread to the
+// drawing thread and shared.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "tilevane/core/object_identity.h"
 #include "tilevane/core/tile_key.h"
+#include "tilevane/mesh/extrusion_mesh.h"
 #include "tilevane/style/expr_value.h"
 
 namespace tilevane {
@@ -58,7 +60,7 @@ class PreparedSourceLayer {
   // Throws std::invalid_argument when `features` is empty or the extent is
   // not positive.
   PreparedSourceLayer(std::string name, std::int32_t extent, std::vector<PreparedFeature> features,
-                      FilterResults filterResults = {});
+                      FilterResults filterResults = {}, ExtrusionMeshPtr mesh = nullptr);
   PreparedSourceLayer(const PreparedSourceLayer&) = delete;
   PreparedSourceLayer& operator=(const PreparedSourceLayer&) = delete;
 
@@ -68,6 +70,8 @@ class PreparedSourceLayer {
   // Every feature, in source order: the same list object on every call.
   const FeatureListPtr& allFeatures() const { return all_; }
   const FilterResults& filterResults() const { return filterResults_; }
+  // nullptr unless the layer's extrusions are drawn in perspective.
+  const ExtrusionMeshPtr& mesh() const { return mesh_; }
   const ObjectIdentity& identity() const { return identity_; }
 
  private:
@@ -75,6 +79,7 @@ class PreparedSourceLayer {
   std::int32_t extent_;
   std::vector<PreparedFeature> features_;
   FilterResults filterResults_;
+  ExtrusionMeshPtr mesh_;
   FeatureListPtr all_;
   ObjectIdentity identity_;
 };
@@ -86,6 +91,9 @@ struct PreparedTile {
   // (wrapped).
   TileKey key;
   std::map<std::string, PreparedSourceLayerPtr, std::less<>> layers;
+  // Estimate of the memory the tile holds: its cost in the tile stores'
+  // memory caches.
+  std::int64_t byteSize = 0;
 
   // The layer of that name, nullptr when the tile has none.
   const PreparedSourceLayer* layer(std::string_view name) const;

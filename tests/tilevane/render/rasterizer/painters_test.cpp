@@ -260,6 +260,22 @@ TEST(RenderLinePainter, DashesAndPolygonOutlines) {
   ASSERT_EQ(dots.size(), 1u);
   EXPECT_EQ(dots[0].path.elementCount(), 8);  // four dots at 0, 4.01, 8.02, 12.03
   EXPECT_NEAR(dots[0].path.elementAt(1).x, 0.01, 1e-9);
+  // Negative entries count as 0; a pattern that sums to less than an output
+  // pixel (zero included) is drawn solid instead of as countless dashes.
+  struct DashCase {
+    const char* dasharray;
+    int elements;  // of the one path drawn
+  };
+  // Width 2 at one pixel per unit: [0.2, 0.2] is 0.8 pixels long; [3, -1]
+  // gives dashes 6 long with gaps of 0.01 over the 13 units.
+  for (const DashCase& c : {DashCase{"[0, -0.0021]", 2}, DashCase{"[0.2, 0.2]", 2}, DashCase{"[0, 0]", 2},
+                            DashCase{"[-1, 0.4]", 2}, DashCase{"[3, -1]", 6}}) {
+    const auto paths = commandsOf<cmd::DrawPath>(draw(std::string(R"([{"id": "l", "type": "line", "source": "s",
+        "source-layer": "l", "paint": {"line-width": 2, "line-dasharray": )") + c.dasharray + "}}]",
+                                                      {line({0, 0, 13, 0})}));
+    ASSERT_EQ(paths.size(), 1u) << c.dasharray;
+    EXPECT_EQ(paths[0].path.elementCount(), c.elements) << c.dasharray;
+  }
   // A polygon drawn by a line layer is a closed outline; cut by the clip it
   // becomes open pieces.
   const auto ring = commandsOf<cmd::DrawPath>(draw(R"([{"id": "l", "type": "line", "source": "s", "source-layer": "l"}])",

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tilevane/mvt/mvt_decoder.h"
-#include "tilevane/render/tile/standin_tile_preparation.h"
+#include "tilevane/pipeline/tile_preparation.h"
 #include "tilevane/style/json_value.h"
 
 namespace tilevane::testing {
@@ -29,7 +29,7 @@ inline Json readRenderJson(const std::string& path) {
 
 // `file` is relative to the render fixtures.
 inline PreparedTilePtr renderFixtureTile(const std::string& file, const TileKey& key) {
-  return standinPrepareTile(decodeMvt(readRenderFixture(kRenderFixtures + file)), key);
+  return prepareEveryLayer(decodeMvt(readRenderFixture(kRenderFixtures + file)), key);
 }
 
 }  // namespace tilevane::testing

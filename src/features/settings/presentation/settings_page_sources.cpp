@@ -1,4 +1,4 @@
-#include "features/settings/presentation/standin_settings_page_sources.h"
+#include "features/settings/presentation/settings_page_sources.h"
 
 #include <QDebug>
 
@@ -7,13 +7,13 @@
 
 namespace orvanta {
 
-QString StandinSettingsPageSources::placeName() const {
+QString SettingsPageSources::placeName() const {
   const QString fallback = QString::fromStdString(weather::WeatherLocation::defaultPlace().name);
   state::ProviderContainer* scope = AppScope::of(this);
   if (!scope) return fallback;
   try {
     if (!placeSubscription_.active()) {
-      auto* self = const_cast<StandinSettingsPageSources*>(this);
+      auto* self = const_cast<SettingsPageSources*>(this);
       placeSubscription_ = scope->listen(weather::weatherLocationProvider,
                                          [self](const weather::WeatherLocation&) { emit self->placeNameChanged(); });
     }

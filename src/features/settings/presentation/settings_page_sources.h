@@ -1,6 +1,8 @@
 #pragma once
-// STAND-IN until the weather feature gives the settings page its place name
-// itself: the page reads the current place from here.
+// What the settings page shows of other features: the name of the current
+// place (the prayer and weather place), followed as it changes.
+//
+//   text: SettingsPageSources.placeName
 
 #include <QObject>
 #include <QString>
@@ -10,15 +12,15 @@
 
 namespace orvanta {
 
-class StandinSettingsPageSources : public QObject {
+class SettingsPageSources : public QObject {
   Q_OBJECT
-  QML_NAMED_ELEMENT(SettingsPageSources)
+  QML_ELEMENT
   QML_SINGLETON
   // The name of the current place.
   Q_PROPERTY(QString placeName READ placeName NOTIFY placeNameChanged)
 
  public:
-  explicit StandinSettingsPageSources(QObject* parent = nullptr) : QObject(parent) {}
+  explicit SettingsPageSources(QObject* parent = nullptr) : QObject(parent) {}
 
   QString placeName() const;
 

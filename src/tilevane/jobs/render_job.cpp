@@ -1,0 +1,29 @@
+#include "tilevane/jobs/render_job.h"
+
+namespace tilevane {
+
+std::string toString(RenderPhase phase) {
+  return phase == RenderPhase::raster ? "RenderPhase.raster" : "RenderPhase.symbols";
+}
+
+std::string toString(SymbolsOutcome outcome) {
+  switch (outcome) {
+    case SymbolsOutcome::parked:
+      return "_SymbolsOutcome.parked";
+    case SymbolsOutcome::outOfTick:
+      return "_SymbolsOutcome.outOfTick";
+    case SymbolsOutcome::done:
+      return "_SymbolsOutcome.done";
+  }
+  return "";
+}
+
+void RenderJob::dispose() {
+  underSlices.clear();
+  overSlices.clear();
+  rasters.clear();
+  descendantRasters.clear();
+  neighbourRasters.clear();
+}
+
+}  // namespace tilevane

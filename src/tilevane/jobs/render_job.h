@@ -1,0 +1,61 @@
+#pragma once
+// One unit of UI-thread work for one display tile: a raster job records the
+// tile's style layers into pictures, a few at a time, and makes its images; a
+// symbols job lays out, measures and shapes its labels. A job keeps its
+// progress between frames (the next style layer, the next symbol to measure,
+// the slices recorded so far) and is voided when its tile's generation moves
+// on.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tilevane/render/canvas/picture.h"
+#include "tilevane/render/tile/prepared_tile.h"
+#include "tilevane/render/tile/tile_extras.h"
+
+namespace tilevane {
+
+enum class RenderPhase { raster, symbols };
+enum class SymbolsOutcome { parked, outOfTick, done };
+// "RenderPhase.raster", "_SymbolsOutcome.parked" and so on.
+std::string toString(RenderPhase phase);
+std::string toString(SymbolsOutcome outcome);
+
+using SourceTiles = std::map<std::string, PreparedTilePtr, std::less<>>;
+using RasterTiles = std::map<std::string, RasterTilePtr, std::less<>>;
+using DescendantSources = std::map<std::string, std::vector<PreparedTilePtr>, std::less<>>;
+using RasterTileLists = std::map<std::string, std::vector<RasterTilePtr>, std::less<>>;
+
+struct RenderJob {
+  SourceTiles sources;
+  RasterTiles rasters;
+  // Substitutes drawn while the tile's own data loads.
+  DescendantSources descendantSources;
+  RasterTileLists descendantRasters;
+  // Elevation tiles around the tile, for hillshading its borders.
+  RasterTileLists neighbourRasters;
+  bool provisional = false;
+  std::int64_t priority = 0;
+  bool fadeIn = true;
+  // Every source of the tile delivered: only such results are cached.
+  bool complete = false;
+  std::uint64_t tileGeneration = 0;
+  // Re-applies a cached result's labels.
+  bool fromCache = false;
+  // Given (from the result cache) or laid out by the job; none until then.
+  std::optional<SymbolsPtr> symbols;
+  int nextLayer = 0;
+  std::size_t prewarmIndex = 0;
+  bool glyphsReady = false;
+  std::vector<PicturePtr> underSlices;
+  std::vector<PicturePtr> overSlices;
+  std::optional<double> recordingRatio;
+
+  // Lets go of the recorded slices and the raster images the job holds;
+  // prepared tiles and symbols are shared and stay.
+  void dispose();
+};
+
+}  // namespace tilevane

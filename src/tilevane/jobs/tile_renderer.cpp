@@ -1,0 +1,344 @@
+#include "tilevane/jobs/tile_renderer.h"
+
+#include <algorithm>
+
+#include "tilevane/render/rasterizer/tile_rasterizer.h"
+
+namespace tilevane {
+
+namespace {
+
+std::chrono::nanoseconds steadyNow() { return std::chrono::steady_clock::now().time_since_epoch(); }
+
+DisplayTileData tileDataOf(const DisplayTile& tile, const RenderJob& job,
+                           std::map<std::string, DemEncoding, std::less<>> encodings) {
+  DisplayTileData data;
+  data.key = tile.key();
+  data.sources = job.sources;
+  data.rasters = job.rasters;
+  data.descendantSources = job.descendantSources;
+  data.descendantRasters = job.descendantRasters;
+  data.neighbourRasters = job.neighbourRasters;
+  data.demEncodings = std::move(encodings);
+  return data;
+}
+
+}  // namespace
+
+TileRenderer::TileRenderer(RenderHost& host, std::shared_ptr<orvanta::Clock> clock,
+                           std::shared_ptr<orvanta::TimerService> timers, Stopwatch stopwatch)
+    : host_(host),
+      clock_(std::move(clock)),
+      timers_(std::move(timers)),
+      stopwatch_(stopwatch ? std::move(stopwatch) : Stopwatch(&steadyNow)),
+      queue_([](JobPtr& job) {
+        if (job) job->dispose();
+      }) {}
+
+TileRenderer::~TileRenderer() {
+  *alive_ = false;
+  glyphTimers_.clear();
+}
+
+std::chrono::nanoseconds TileRenderer::budget() const {
+  return host_.cameraStill() ? std::chrono::nanoseconds(kStillBudget) : std::chrono::nanoseconds(kMovingBudget);
+}
+
+bool TileRenderer::symbolsFollow(const DisplayTile& tile, const SourceTiles& sources) const {
+  return !sources.empty() && host_.anySymbolLayerCovers(host_.styleZoomOf(tile.key().z()));
+}
+
+void TileRenderer::enqueueRaster(DisplayTile& tile, RasterRequest request) {
+  auto job = std::make_shared<RenderJob>();
+  job->sources = std::move(request.sources);
+  job->rasters = std::move(request.rasters);
+  job->neighbourRasters = std::move(request.neighbourRasters);
+  job->descendantSources = std::move(request.descendantSources);
+  job->descendantRasters = std::move(request.descendantRasters);
+  job->priority = request.priority;
+  job->provisional = request.provisional;
+  job->complete = request.complete;
+  job->fadeIn = request.fadeIn;
+  job->tileGeneration = tile.generation;
+  if (tile.token()->isCancelled()) {
+    job->dispose();
+    return;
+  }
+  if (job->provisional) {
+    const JobPtr* raster = queue_.pendingRaster(&tile);
+    const JobPtr* symbols = queue_.pendingSymbols(&tile);
+    const JobPtr* parked = parkedJob(&tile);
+    const bool realQueued = (raster && !(*raster)->provisional) || (symbols && !(*symbols)->provisional) ||
+                            (parked && !(*parked)->provisional);
+    const bool realShown =
+        !tile.imageProvisional() && (tile.hasImage() || (tile.hasLabels() && !tile.symbolsProvisional()));
+    if (realQueued || realShown) {
+      job->dispose();
+      return;
+    }
+  }
+  const SourceTiles& sources = job->sources;
+  const bool follow = symbolsFollow(tile, sources);
+  queue_.enqueueRaster(&tile, job->priority, job);
+  if (auto it = parked_.find(&tile); it != parked_.end()) {
+    it->second->dispose();
+    glyphTimers_.erase(it->second.get());
+    parked_.erase(it);
+  }
+  tile.setSymbolsPending(follow);
+  labelCandidatesChanged();
+  if (host_.isActive() && !host_.renderTickerRunning()) host_.startRenderTicker();
+}
+
+void TileRenderer::enqueueSymbols(DisplayTile& tile, JobPtr job, bool resumed) {
+  queue_.enqueueSymbols(&tile, job->priority, std::move(job), resumed);
+}
+
+bool TileRenderer::pump() {
+  if (!host_.isActive()) {
+    host_.stopRenderTicker();
+    lastPumpTime_ = std::chrono::nanoseconds(0);
+    return !queue_.isEmpty();
+  }
+  const auto start = stopwatch_();
+  const auto limit = budget();
+  bool ran = false;
+  while (!queue_.isEmpty()) {
+    if (ran && stopwatch_() - start >= limit) break;
+    auto popped = queue_.pop();
+    DisplayTile& tile = *popped->tile;
+    JobPtr job = std::move(popped->job);
+    if (tile.token()->isCancelled() || job->tileGeneration != tile.generation) {
+      job->dispose();
+      continue;
+    }
+    ran = true;
+    if (popped->phase == RenderPhase::raster) {
+      if (rasterize(tile, *job, start)) {
+        job->dispose();
+      } else {
+        queue_.enqueueRaster(&tile, job->priority, job, true);
+      }
+    } else {
+      switch (runSymbols(tile, job, start)) {
+        case SymbolsOutcome::parked:
+          break;
+        case SymbolsOutcome::outOfTick:
+          queue_.enqueueSymbols(&tile, job->priority, job, true);
+          break;
+        case SymbolsOutcome::done:
+          job->dispose();
+          break;
+      }
+    }
+  }
+  lastPumpTime_ = stopwatch_() - start;
+  if (queue_.isEmpty()) host_.stopRenderTicker();
+  return !queue_.isEmpty();
+}
+
+bool TileRenderer::rasterize(DisplayTile& tile, RenderJob& job, std::chrono::nanoseconds start) {
+  const double styleZoom = host_.styleZoomOf(tile.key().z());
+  const DisplayTileData data = tileDataOf(tile, job, host_.demEncodings());
+  const double ratio = host_.devicePixelRatio();
+  if (job.recordingRatio != ratio) {
+    job.underSlices.clear();
+    job.overSlices.clear();
+    job.nextLayer = 0;
+    job.recordingRatio = ratio;
+  }
+  const Theme& theme = host_.theme();
+  const int layerCount = static_cast<int>(theme.layers().size());
+  const int cut = std::clamp(host_.overCut(), 0, layerCount);
+  const auto limit = budget();
+  const auto yield = [&] { return stopwatch_() - start >= limit; };
+  for (;;) {
+    // Below the over-cut slices end at it and draw into the image; from it on
+    // they draw into the over image (with extrusions flat the cut is the end).
+    const bool under = job.nextLayer < cut;
+    const int end = under ? cut : layerCount;
+    SliceResult slice = TileRasterizer::recordSlice(data, end, true, job.nextLayer, yield, host_.patternResolver(),
+                                                    ratio, styleZoom, theme);
+    if (slice.picture) (under ? job.underSlices : job.overSlices).push_back(std::move(slice.picture));
+    job.nextLayer = std::max(slice.nextLayer, job.nextLayer);
+    if (job.nextLayer >= layerCount) break;
+    if (job.nextLayer < cut || yield()) return false;
+  }
+  const PicturePtr under = TileRasterizer::compose(std::move(job.underSlices));
+  const PicturePtr over = TileRasterizer::compose(std::move(job.overSlices));
+  job.underSlices.clear();
+  job.overSlices.clear();
+  const bool follow = symbolsFollow(tile, job.sources);
+  QImage image = under ? TileRasterizer::toImage(under, ratio) : QImage();
+  QImage overImage = over ? TileRasterizer::toImage(over, ratio) : QImage();
+  tile.setImage(job.fadeIn, std::move(image), std::move(overImage), job.provisional, follow);
+  tile.heatmap = host_.layoutHeatmap(data, styleZoom);
+  tile.extrusions = host_.layoutExtrusions(data, styleZoom);
+  ++extrusionVersion_;
+  if (follow) {
+    auto symbols = std::make_shared<RenderJob>();
+    symbols->sources = job.sources;
+    symbols->complete = job.complete;
+    symbols->fadeIn = job.fadeIn;
+    symbols->tileGeneration = job.tileGeneration;
+    symbols->priority = job.priority;
+    symbols->provisional = job.provisional;
+    symbols->recordingRatio = job.recordingRatio;
+    queue_.enqueueSymbols(&tile, symbols->priority, symbols);
+  } else {
+    setTileSymbols(tile, nullptr, job.provisional);
+    cacheResult(tile, job, nullptr);
+  }
+  finished(tile);
+  return true;
+}
+
+void TileRenderer::finished(DisplayTile&) {
+  labelCandidatesChanged();
+  host_.repaint();
+  host_.ensureFadeTicker();
+  host_.releaseRetainedIfReady();
+}
+
+SymbolsOutcome TileRenderer::runSymbols(DisplayTile& tile, const JobPtr& job, std::chrono::nanoseconds start) {
+  const double styleZoom = host_.styleZoomOf(tile.key().z());
+  if (!job->symbols) {
+    DisplayTileData data;
+    data.key = tile.key();
+    data.sources = job->sources;
+    job->symbols = host_.layoutSymbols(data, styleZoom);
+  }
+  const SymbolsPtr symbols = *job->symbols;
+  if (!job->glyphsReady) {
+    if (auto pending = host_.glyphsPending(symbols, styleZoom)) {
+      parkForGlyphs(tile, job, std::move(*pending));
+      return SymbolsOutcome::parked;
+    }
+    job->glyphsReady = true;
+  }
+  const auto limit = budget();
+  job->prewarmIndex =
+      host_.prewarm(symbols, job->prewarmIndex, [&] { return stopwatch_() - start >= limit; }, styleZoom);
+  if (job->prewarmIndex < host_.symbolCount(symbols)) return SymbolsOutcome::outOfTick;
+  setTileSymbols(tile, symbols, job->provisional);
+  cacheResult(tile, *job, symbols);
+  host_.mirror(symbols);
+  finished(tile);
+  return SymbolsOutcome::done;
+}
+
+void TileRenderer::parkForGlyphs(DisplayTile& tile, const JobPtr& job, SharedFuture<bool> glyphs) {
+  if (auto it = parked_.find(&tile); it != parked_.end()) {
+    it->second->dispose();
+    glyphTimers_.erase(it->second.get());
+  }
+  parked_[&tile] = job;
+  auto timedOut = std::make_shared<bool>(false);
+  std::weak_ptr<bool> alive = alive_;
+  DisplayTile* key = &tile;
+  glyphs.onReady([this, alive, timedOut, key, job] {
+    if (alive.expired()) return;
+    if (*timedOut) {
+      if (host_.isMounted()) host_.repaint();
+      return;
+    }
+    resumeParked(key, job);
+  });
+  glyphTimers_[job.get()] = timers_->singleShot(kGlyphWait, [this, timedOut, key, job] {
+    *timedOut = true;
+    resumeParked(key, job);
+  });
+}
+
+void TileRenderer::resumeParked(DisplayTile* tile, const JobPtr& job) {
+  auto it = parked_.find(tile);
+  if (it == parked_.end() || it->second != job) return;
+  parked_.erase(it);
+  // Timer services copy a callback before they run it, so the handle may go
+  // from inside its own callback.
+  glyphTimers_.erase(job.get());
+  const bool current = host_.isMounted() && !tile->token()->isCancelled() && job->tileGeneration == tile->generation &&
+                       !queue_.pendingRaster(tile) && !queue_.pendingSymbols(tile);
+  if (!current) {
+    job->dispose();
+    return;
+  }
+  job->glyphsReady = true;
+  queue_.enqueueSymbols(tile, job->priority, job, true);
+  if (host_.isActive() && !host_.renderTickerRunning()) host_.startRenderTicker();
+}
+
+const TileRenderer::JobPtr* TileRenderer::parkedJob(DisplayTile* tile) const {
+  auto it = parked_.find(tile);
+  return it == parked_.end() ? nullptr : &it->second;
+}
+
+void TileRenderer::dropParkedJobs() {
+  auto parked = std::move(parked_);
+  parked_.clear();
+  glyphTimers_.clear();
+  for (auto& [tile, job] : parked) job->dispose();
+}
+
+void TileRenderer::removeTile(DisplayTile& tile) {
+  queue_.remove(&tile);
+  if (auto it = parked_.find(&tile); it != parked_.end()) {
+    JobPtr job = std::move(it->second);
+    parked_.erase(it);
+    glyphTimers_.erase(job.get());
+    job->dispose();
+  }
+}
+
+void TileRenderer::clear() {
+  queue_.clear();
+  dropParkedJobs();
+}
+
+void TileRenderer::setTileSymbols(DisplayTile& tile, SymbolsPtr symbols, bool provisional) {
+  LabelIdsPtr ids = host_.assignLabelIds(tile.key(), symbols, tile.labelIds());
+  tile.setSymbols(std::move(symbols), std::move(ids), provisional);
+}
+
+void TileRenderer::cacheResult(DisplayTile& tile, const RenderJob& job, const SymbolsPtr& symbols) {
+  if (!job.complete || job.provisional || job.fromCache) return;
+  if (job.recordingRatio && *job.recordingRatio != host_.devicePixelRatio()) return;
+  auto cache = host_.resultCache();
+  if (!cache) return;
+  TileResult result;
+  result.image = tile.image();
+  result.overImage = tile.overImage();
+  result.symbols = symbols;
+  result.heatmap = tile.heatmap.value_or(HeatmapList{});
+  result.extrusions = tile.extrusions.value_or(ExtrusionList{});
+  result.inputSet = tile.inputSet.value_or(std::set<std::string>{});
+  result.overlayBytes = host_.overlayBytes(result.heatmap, result.extrusions);
+  cache->put(tile.key(), std::move(result));
+}
+
+void TileRenderer::labelCandidatesChanged() {
+  host_.labelCandidatesChanged();
+  ++labelEpoch_;
+  ++heatmapVersion_;
+  ++extrusionVersion_;
+}
+
+void TileRenderer::parkGhostLabels(DisplayTile& tile) {
+  if (!tile.hasLabels()) return;
+  ghosts_.push_back({tile.labelIds(), tile.key(), clock_->now(), tile.symbols()});
+  tile.clearLabels();
+  host_.ensureFadeTicker();
+}
+
+bool TileRenderer::expireGhostLabels(orvanta::Instant now) {
+  std::vector<GhostLabels> kept;
+  std::vector<GhostLabels> expired;
+  for (auto& ghost : ghosts_) {
+    (fadeProgressOf(ghost.since, now) >= 1 ? expired : kept).push_back(std::move(ghost));
+  }
+  ghosts_ = std::move(kept);
+  for (const auto& ghost : expired) host_.releaseLabelIds(ghost.key, ghost.ids);
+  return !ghosts_.empty();
+}
+
+}  // namespace tilevane
