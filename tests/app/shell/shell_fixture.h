@@ -64,23 +64,34 @@ class ShellFixture : public ::testing::Test {
   AppShellObject& shell() { return *AppShellObject::instance(*engine); }
   Router& router() { return shell().router(); }
 
-  // Lets transitions and bindings finish. On a loaded machine a page's slide
-  // can outlast the fixed wait, and a click would land where the crumb is
-  // still travelling, so it also waits until the navigator is idle.
-  void settle(int ms = 450) {
-    QTest::qWait(ms);
-    waitFor([this] {
-      auto* nav = navigator();
-      return !nav || !nav->property("busy").toBool();
-    }, 5000);
+  // Waits until the shell is at rest: the navigator shows the router's top
+  // page with its page loaded, and no page slides. It waits on that and not
+  // on a clock: on a loaded machine a slide takes far longer than on a quiet
+  // one, and a click would land where a crumb is still travelling.
+  void settle() {
+    EXPECT_TRUE(waitFor([this] { return atRest(); })) << "the shell did not come to rest";
+    QCoreApplication::processEvents();
   }
 
-  bool waitFor(const std::function<bool()>& condition, int ms = 3000) {
+  bool atRest() {
+    auto* nav = navigator();
+    auto* host = currentHost();
+    if (!nav || !host || nav->property("busy").toBool() || !host->property("page").value<QQuickItem*>()) return false;
+    const auto& stack = router().stack();
+    if (stack.empty() || nav->property("depth").toInt() != static_cast<int>(stack.size())) return false;
+    const QVariantMap shown = host->property("routeInfo").toMap();
+    return shown.value(QStringLiteral("page")).toString() == stack.back().page &&
+           shown.value(QStringLiteral("location")).toString() == stack.back().location;
+  }
+
+  // Runs the event loop until the condition holds; the deadline is only there
+  // to end a test that would otherwise hang.
+  bool waitFor(const std::function<bool()>& condition, int ms = 20000) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
       if (timer.elapsed() > ms) return false;
-      QTest::qWait(20);
+      QTest::qWait(10);
     }
     return true;
   }

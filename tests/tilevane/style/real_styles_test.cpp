@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "style_file_server.h"
+#include "support/fixture_rewrite.h"
 #include "tilevane/provider/network_range_client.h"
 #include "tilevane/provider/network_vector_tile_provider.h"
 #include "tilevane/style/style_reader.h"
@@ -109,8 +110,9 @@ Json styleSummary(const Style& style, const std::string& origin) {
 
 void compareWithSnapshot(const std::string& file, const Json& actual) {
   const std::string path = kFixtures + file;
-  if (std::getenv("ORVANTA_UPDATE_STYLE_SNAPSHOTS")) {
+  if (orvanta::testing::rewritesExpectations("ORVANTA_UPDATE_STYLE_SNAPSHOTS")) {
     std::ofstream(path) << actual.dump(1) << "\n";
+    ADD_FAILURE() << "wrote " << path << " anew: look at it, then run again without ORVANTA_UPDATE_STYLE_SNAPSHOTS";
     return;
   }
   auto expected = readFile(path);
