@@ -167,4 +167,15 @@ TEST(SymbolLayouter, FeaturesFromAShallowerSourceTileAreScaledAndCulled) {
 }
 
 }  // namespace
+
+TEST(SymbolLayouter, ALongSegmentCrossingTheTileIsWalkedOnlyInsideIt) {
+  // 20 million pixels long with a one-pixel spacing: only the anchors inside
+  // the tile are tried (and kept), not one for every pixel of the segment.
+  const auto theme = symbolTheme(R"({"text-field": "{name}", "symbol-placement": "line", "symbol-spacing": 1})");
+  const auto symbols = layoutOf(theme, {line({-1e7f, 128.25f, 1e7f, 128.25f})});
+  ASSERT_EQ(symbols.size(), 257u);
+  EXPECT_NEAR(symbols.front().anchor.x(), 0, 1e-6);
+  EXPECT_NEAR(symbols.back().anchor.x(), 256, 1e-6);
+}
+
 }  // namespace tilevane::labels
