@@ -9,6 +9,7 @@
 //   TextField { text: mapTab.name; onTextEdited: mapTab.name = text; onAccepted: mapTab.save() }
 #include <optional>
 
+#include <QCoroTask>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
