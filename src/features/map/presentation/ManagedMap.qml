@@ -41,6 +41,7 @@ Item {
         longitude: root.longitude
         zoom: root.zoom
         tileLayer: model.tileLayer
+        vectorLayer: model.vectorLayer
         onMapEvent: (kind) => model.cameraMoved(view.latitude, view.longitude)
         Accessible.role: Accessible.Graphic
     }

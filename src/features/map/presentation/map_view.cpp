@@ -39,6 +39,7 @@ void MapView::setCamera(const MapCameraState& camera) {
   emit cameraChanged();
   emit mapEvent(QStringLiteral("move"));
   requestTiles();
+  feedVectorLayer(true);
   update();
 }
 
@@ -81,6 +82,25 @@ void MapView::setTileLayer(MapTileLayer* layer) {
   emit tileLayerChanged();
   requestTiles();
   update();
+}
+
+void MapView::setVectorLayer(VectorTileLayer* layer) {
+  if (vectorLayer_ == layer) return;
+  disconnect(vectorConnection_);
+  if (vectorLayer_) vectorLayer_->attach(nullptr);
+  vectorLayer_ = layer;
+  if (vectorLayer_) {
+    vectorConnection_ = connect(vectorLayer_, &VectorTileLayer::repaintNeeded, this, [this] { update(); });
+    vectorLayer_->attach(this);
+    feedVectorLayer(false);
+  }
+  emit vectorLayerChanged();
+  update();
+}
+
+void MapView::feedVectorLayer(bool moved) {
+  if (!vectorLayer_ || !isVisible() || width() <= 0 || height() <= 0) return;
+  vectorLayer_->viewChanged(camera_, width(), height(), 0, moved);
 }
 
 bool MapView::fitBounds(double south, double west, double north, double east, double padding) {
@@ -136,24 +156,32 @@ void MapView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometr
   QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
   if (newGeometry.size() != oldGeometry.size()) {
     requestTiles();
+    feedVectorLayer(false);
     update();
   }
 }
 
 void MapView::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickPaintedItem::itemChange(change, value);
-  if (change != ItemVisibleHasChanged || !layer_) return;
+  if (change != ItemVisibleHasChanged) return;
   // A map that is not shown (its page covered, its panel closed) holds no
-  // decoded tiles; shown again, it loads them from the disk cache.
+  // decoded tiles; shown again, it loads them from the disk cache (and the
+  // vector layer restores them from its finished tiles).
   if (value.boolValue) {
     requestTiles();
+    feedVectorLayer(false);
     update();
   } else {
-    layer_->release();
+    if (layer_) layer_->release();
+    if (vectorLayer_) vectorLayer_->release();
   }
 }
 
 void MapView::paint(QPainter* painter) {
+  if (vectorLayer_) {
+    vectorLayer_->paint(*painter);
+    return;
+  }
   if (!layer_) return;
   const QColor background = layer_->background();
   if (background.alpha() > 0) painter->fillRect(QRectF(0, 0, width(), height()), background);

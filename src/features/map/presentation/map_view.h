@@ -1,12 +1,13 @@
 #pragma once
-// The slippy map: a Web Mercator camera over a tile layer, moved by drag,
+// The slippy map: a Web Mercator camera over a tile layer (raster tiles by
+// id) or a vector layer (which paints its own frame), moved by drag,
 // fling, the wheel (zooming about the cursor) and keys (arrows pan, + and −
 // zoom), and by its controller methods. The map is drawn the same way in
 // every text direction.
 //
 //   MapView {
 //       latitude: 35.7; longitude: 51.4; zoom: 10
-//       tileLayer: model.tileLayer
+//       tileLayer: model.tileLayer; vectorLayer: model.vectorLayer
 //       onMapEvent: (kind) => console.log(kind, latitude, longitude)
 //   }
 //   view.move(32.4, 53.7, 5); view.fitBounds(25, 44, 40, 63.3, 16)
@@ -22,6 +23,7 @@
 
 #include "features/map/domain/web_mercator.h"
 #include "features/map/presentation/map_tile_layer.h"
+#include "features/map/presentation/vector_tile_layer.h"
 
 namespace orvanta {
 
@@ -35,6 +37,8 @@ class MapView : public QQuickPaintedItem {
   Q_PROPERTY(double maxZoom READ maxZoom WRITE setMaxZoom NOTIFY zoomLimitsChanged)
   Q_PROPERTY(bool interactive READ interactive WRITE setInteractive NOTIFY interactiveChanged)
   Q_PROPERTY(orvanta::MapTileLayer* tileLayer READ tileLayer WRITE setTileLayer NOTIFY tileLayerChanged)
+  // Painted over the tile layer; null for none.
+  Q_PROPERTY(orvanta::VectorTileLayer* vectorLayer READ vectorLayer WRITE setVectorLayer NOTIFY vectorLayerChanged)
   Q_PROPERTY(bool flinging READ flinging NOTIFY flingingChanged)
 
  public:
@@ -58,6 +62,8 @@ class MapView : public QQuickPaintedItem {
   void setInteractive(bool interactive);
   MapTileLayer* tileLayer() const { return layer_; }
   void setTileLayer(MapTileLayer* layer);
+  VectorTileLayer* vectorLayer() const { return vectorLayer_; }
+  void setVectorLayer(VectorTileLayer* layer);
   bool flinging() const { return flingTimer_.isActive(); }
   const MapCameraState& camera() const { return camera_; }
 
@@ -80,6 +86,7 @@ class MapView : public QQuickPaintedItem {
   void zoomLimitsChanged();
   void interactiveChanged();
   void tileLayerChanged();
+  void vectorLayerChanged();
   void flingingChanged();
   void mapEvent(const QString& kind);
 
@@ -95,6 +102,8 @@ class MapView : public QQuickPaintedItem {
  private:
   void setCamera(const MapCameraState& camera);
   void requestTiles();
+  // Tells the vector layer the camera and size; `moved`: the camera moved.
+  void feedVectorLayer(bool moved);
   void flingStep();
 
   MapCameraState camera_{{32.4, 53.7}, 5};
@@ -103,6 +112,8 @@ class MapView : public QQuickPaintedItem {
   bool interactive_ = true;
   QPointer<MapTileLayer> layer_;
   QMetaObject::Connection layerConnection_;
+  QPointer<VectorTileLayer> vectorLayer_;
+  QMetaObject::Connection vectorConnection_;
 
   bool dragging_ = false;
   QPointF lastPos_;
