@@ -79,6 +79,31 @@ QString memoryLine() {
            QString::fromLatin1(values.value("RssAnon")), QString::fromLatin1(values.value("RssFile")));
 }
 
+// "p50=… p95=… p99=… max=… ms (n=…)" of a list of milliseconds.
+QString percentiles(std::vector<double> values) {
+  if (values.empty()) return QStringLiteral("none");
+  std::sort(values.begin(), values.end());
+  const auto at = [&values](double share) {
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(share * double(values.size())))];
+  };
+  return QStringLiteral("p50=%1 p95=%2 p99=%3 max=%4 ms (n=%5)")
+      .arg(at(0.5), 0, 'f', 2)
+      .arg(at(0.95), 0, 'f', 2)
+      .arg(at(0.99), 0, 'f', 2)
+      .arg(values.back(), 0, 'f', 2)
+      .arg(values.size());
+}
+
+// Whether the vector map still loads or draws tiles.
+bool vectorMapBusy(const orvanta::VectorTileLayer& layer) {
+  const auto& state = layer.state();
+  if (!state.renderer().queue().isEmpty()) return true;
+  for (const auto& [key, tile] : state.currentTiles()) {
+    if (tile->state() == tilevane::TileState::loading) return true;
+  }
+  return false;
+}
+
 // The pan of frame `frame` of a sweep over a 2400 by 1620 px area: rows of
 // 200 frames of 12 px, alternately to the right and to the left, 180 px
 // apart, down to the last row and back up.
@@ -132,7 +157,10 @@ void panMapAndReportMemory(QQuickWindow* window, int frames) {
     const qint64 inPhase = run->clock.elapsed() - run->phaseStart;
     if (inPhase < least) return false;
     orvanta::MapView* map = view();
-    const bool waiting = map && map->isVisible() && (!map->tileLayer() || map->tileLayer()->pendingCount() > 0);
+    const bool waiting =
+        map && map->isVisible() &&
+        (map->vectorLayer() ? vectorMapBusy(*map->vectorLayer())
+                            : (!map->tileLayer() || map->tileLayer()->pendingCount() > 0));
     return !waiting || inPhase > 20000;
   };
   run->timer.setInterval(16);
@@ -166,6 +194,20 @@ void panMapAndReportMemory(QQuickWindow* window, int frames) {
           std::printf("map: %zu tiles kept, %lld kB decoded\n", map->tileLayer()->keptCount(),
                       static_cast<long long>(map->tileLayer()->keptBytes() / 1024));
           printPumpTimes(map->tileLayer()->pumpTimesMs());
+        }
+        if (map && map->vectorLayer()) {
+          orvanta::VectorTileLayer& layer = *map->vectorLayer();
+          auto& state = layer.state();
+          const auto cache = state.resultCache();
+          std::int64_t storeBytes = 0;
+          for (const auto& [id, store] : state.vectorStores()) storeBytes += store->memoryCache().totalCost();
+          std::printf("vector map: images=%lld kB result-cache=%lld kB (budget %lld kB) stores=%lld kB\n",
+                      static_cast<long long>(state.imageBytes() / 1024),
+                      static_cast<long long>(cache ? cache->totalCost() / 1024 : 0),
+                      static_cast<long long>(state.rasterCacheBytes() / 1024),
+                      static_cast<long long>(storeBytes / 1024));
+          std::printf("vector map frames (pump and paint): %s\n", qPrintable(percentiles(layer.frameTimesMs())));
+          std::printf("vector map pump: %s\n", qPrintable(percentiles(layer.pumpTimesMs())));
         }
         std::printf("%s frames=%d after %.1f s\n", qPrintable(memoryLine()), run->done, run->clock.elapsed() / 1000.0);
         std::fflush(stdout);
