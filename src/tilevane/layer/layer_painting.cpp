@@ -171,23 +171,17 @@ void VectorTileLayerState::paintLabels(QPainter& painter, QSizeF size, QPointF c
   const double a = camera_.rotationRadians();
   const double cosA = std::cos(a), sinA = std::sin(a);
   const orvanta::Instant now = clock_->now();
-  std::vector<standin::PlacedSymbol> labels;
-  std::vector<standin::TileLabelInput> inputs;
+  std::vector<labels::PlacedSymbol> frame;
+  std::vector<labels::TileLabelInput> inputs;
   const auto add = [&](const TileKey& key, const SymbolsPtr& symbols, const LabelIdsPtr& ids, bool ghostOnly,
                        bool retained) {
     if (!symbols || symbols->empty()) return;
     const TileRect rect = GridLayout::displayTileRect(key, camera_.zoom);
     const double dx = rect.left - origin.x(), dy = rect.top - origin.y();
     const QPointF tileOrigin = centre + QPointF(dx * cosA - dy * sinA, dx * sinA + dy * cosA);
-    auto transform = std::make_shared<const standin::TileTransform>(tileOrigin, (rect.right - rect.left) / 256, a);
-    const int order = static_cast<int>(labels.size());
-    inputs.push_back({ghostOnly, ids, order, retained, symbols, transform});
-    for (std::size_t i = 0; i < symbols->size(); ++i) {
-      if (!ids || i >= ids->size()) break;
-      const SymbolInstance& symbol = (*symbols)[i];
-      labels.push_back({&symbol, (*ids)[i], transform->apply(symbol.anchor), symbol.angle + a, transform, ghostOnly,
-                        retained, static_cast<int>(labels.size()), false});
-    }
+    auto transform = std::make_shared<const labels::TileTransform>(tileOrigin, (rect.right - rect.left) / 256, a);
+    inputs.push_back({ghostOnly, ids, static_cast<int>(frame.size()), retained, symbols, std::move(transform)});
+    labels::appendPlacedSymbols(inputs.back(), frame);
   };
   for (const auto& [key, tile] : current_) add(key, tile->symbols(), tile->labelIds(), false, false);
   if (!retained_.empty()) {
@@ -197,7 +191,7 @@ void VectorTileLayerState::paintLabels(QPainter& painter, QSizeF size, QPointF c
     }
   }
   for (const GhostLabels& ghost : renderer_->ghostLabels()) add(ghost.key, ghost.symbols, ghost.ids, true, false);
-  if (labels.empty()) {
+  if (frame.empty()) {
     drawnLabelIds_.clear();
     labelPainter_.reset();
     return;
@@ -205,7 +199,7 @@ void VectorTileLayerState::paintLabels(QPainter& painter, QSizeF size, QPointF c
   labelPainter_.setActive(active_);
   ensureLabelWorker();
   const auto drawn = labelPainter_.paint(painter, inputs, now, renderer_->labelEpoch(), size, devicePixelRatio(),
-                                         styleZoom, options_.sprites.get(), labels);
+                                         styleZoom, options_.sprites.get(), frame);
   drawnLabelIds_.clear();
   for (const auto& placed : drawn) drawnLabelIds_.insert(placed.id);
   if (labelPainter_.hasActiveFades() || labelPainter_.placementPending()) requestFadeFrames();

@@ -2,16 +2,15 @@
 
 namespace tilevane::standin {
 
-SymbolsPtr SymbolLayouter::layout(const DisplayTileData&, bool, const Theme&, double) { return nullptr; }
-
-bool SymbolLayouter::anySymbolLayerCovers(const Theme& theme, bool tileLabels, double zoom) {
-  for (const auto& layer : theme.layers()) {
-    if (layer->type() != ThemeLayerType::symbol) continue;
-    const bool covers = tileLabels ? layer->minzoom <= zoom && zoom < layer->maxzoom
-                                   : layer->minzoom < zoom + 1 && zoom < layer->maxzoom;
-    if (covers) return true;
+std::optional<std::vector<std::size_t>> drawnLabels(const LabelIds& ids,
+                                                    const std::unordered_set<std::int32_t>& drawn) {
+  if (ids.empty()) return std::nullopt;
+  std::vector<std::size_t> indexes;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (drawn.count(ids[i])) indexes.push_back(i);
   }
-  return false;
+  if (indexes.size() == ids.size()) return std::nullopt;
+  return indexes;
 }
 
 void LabelWorker::install(std::shared_ptr<const Theme> theme, std::shared_ptr<const SpriteAtlas> icons) {
@@ -36,7 +35,7 @@ std::vector<PlacedSymbol> LabelPainter::paint(QPainter&, const std::vector<TileL
 std::optional<SharedFuture<bool>> LabelPainter::glyphsPending(const SymbolsPtr&, double) { return std::nullopt; }
 
 std::size_t LabelPainter::prewarm(const SymbolsPtr& symbols, std::size_t, const std::function<bool()>&, double) {
-  return SymbolLayouter::count(symbols);
+  return symbols ? symbols->size() : 0;
 }
 
 void LabelPainter::mirror(const SymbolsPtr& symbols) {

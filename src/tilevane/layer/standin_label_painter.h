@@ -1,13 +1,13 @@
 #pragma once
-// Stand-ins for the label subsystem until it lands: symbol layout finds no
-// candidates (its zoom rule is the real one, so labelled zooms still run a
-// labels pass per tile), the label painter places and draws nothing and
-// never waits for glyphs, and the label worker only records what it was
-// given. The layer calls them exactly where it will call the real ones.
+// Stand-ins for the label painter until it lands: it places and draws
+// nothing and never waits for glyphs, and the label worker only records what
+// it was given. The layer calls them exactly where it will call the real
+// ones.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include <QPainter>
@@ -15,8 +15,9 @@
 
 #include "core/time/clock.h"
 #include "tilevane/cache/shared_future.h"
-#include "tilevane/layer/standin_label_symbols.h"
+#include "tilevane/label/placed_symbol.h"
 #include "tilevane/render/tile/display_tile_data.h"
+#include "tilevane/render/tile/tile_extras.h"
 #include "tilevane/style/theme.h"
 
 namespace tilevane {
@@ -26,15 +27,13 @@ class SpriteAtlas;
 
 namespace tilevane::standin {
 
-class SymbolLayouter {
- public:
-  // No candidates.
-  static SymbolsPtr layout(const DisplayTileData& data, bool tileLabels, const Theme& theme, double zoom);
-  // Screen labels: minzoom < zoom + 1 and zoom < maxzoom of some symbol
-  // layer; tile labels: minzoom ≤ zoom < maxzoom.
-  static bool anySymbolLayerCovers(const Theme& theme, bool tileLabels, double zoom);
-  static std::size_t count(const SymbolsPtr& symbols) { return symbols ? symbols->size() : 0; }
-};
+using labels::PlacedSymbol;
+using labels::TileLabelInput;
+
+// For a tile's label ids, the indexes of those in `drawn`, in order; none
+// when the tile has no labels or every one was drawn (empty when none was).
+std::optional<std::vector<std::size_t>> drawnLabels(const LabelIds& ids,
+                                                    const std::unordered_set<std::int32_t>& drawn);
 
 // Receives the theme, the icons and every tile's candidates.
 class LabelWorker {

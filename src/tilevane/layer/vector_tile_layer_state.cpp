@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tilevane/label/symbol_layouter.h"
 #include "tilevane/layer/result_signature.h"
 #include "tilevane/render/heatmap/heatmap_layouter.h"
 #include "tilevane/render/hillshade/hillshade_programs.h"
@@ -416,11 +417,13 @@ void VectorTileLayerState::installLabelWorker() {
 }
 
 bool VectorTileLayerState::anySymbolLayerCovers(double styleZoom) const {
-  return standin::SymbolLayouter::anySymbolLayerCovers(*options_.theme, false, styleZoom);
+  return labels::SymbolLayouter::anySymbolLayerCovers(*options_.theme, false, styleZoom);
 }
 
 SymbolsPtr VectorTileLayerState::layoutSymbols(const DisplayTileData& data, double styleZoom) {
-  return standin::SymbolLayouter::layout(data, false, *options_.theme, styleZoom);
+  auto symbols = labels::SymbolLayouter::layout(data, false, *options_.theme, styleZoom);
+  if (symbols.empty()) return nullptr;
+  return std::make_shared<const SymbolInstances>(std::move(symbols));
 }
 
 std::optional<SharedFuture<bool>> VectorTileLayerState::glyphsPending(const SymbolsPtr& symbols, double styleZoom) {
@@ -433,14 +436,16 @@ std::size_t VectorTileLayerState::prewarm(const SymbolsPtr& symbols, std::size_t
 }
 
 std::size_t VectorTileLayerState::symbolCount(const SymbolsPtr& symbols) const {
-  return standin::SymbolLayouter::count(symbols);
+  return symbols ? symbols->size() : 0;
 }
 
 void VectorTileLayerState::mirror(const SymbolsPtr& symbols) { labelPainter_.mirror(symbols); }
 
 LabelIdsPtr VectorTileLayerState::assignLabelIds(const TileKey& key, const SymbolsPtr& symbols,
                                                  const LabelIdsPtr& previous) {
-  return labelIdentities_.assign(key, symbols, previous);
+  static const SymbolInstances kNone;
+  return labelIdentities_.assign(key, symbols ? *symbols : kNone,
+                                 previous ? std::span<const std::int32_t>(*previous) : std::span<const std::int32_t>());
 }
 
 void VectorTileLayerState::releaseLabelIds(const TileKey& key, const LabelIdsPtr& ids) {

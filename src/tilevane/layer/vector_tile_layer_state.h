@@ -47,7 +47,7 @@
 #include "tilevane/layer/frame_driver.h"
 #include "tilevane/layer/layer_camera.h"
 #include "tilevane/layer/overlay_coverage.h"
-#include "tilevane/layer/standin_label_identity_index.h"
+#include "tilevane/label/label_identity_index.h"
 #include "tilevane/layer/standin_label_painter.h"
 #include "tilevane/layer/standin_overlay_painters.h"
 #include "tilevane/layer/vector_layer_options.h"
@@ -130,7 +130,7 @@ class VectorTileLayerState final : private RenderHost {
   bool renderTickerActive() const { return renderTicker_ && renderTicker_->isActive(); }
   const TileRenderer& renderer() const { return *renderer_; }
   const standin::LabelPainter& labelPainter() const { return labelPainter_; }
-  const standin::LabelIdentityIndex& labelIdentities() const { return labelIdentities_; }
+  const labels::LabelIdentityIndex& labelIdentities() const { return labelIdentities_; }
   const std::unordered_set<std::int32_t>& drawnLabelIds() const { return drawnLabelIds_; }
   bool active() const { return active_; }
   std::uint64_t labelEpoch() const { return renderer_->labelEpoch(); }
@@ -261,7 +261,7 @@ class VectorTileLayerState final : private RenderHost {
   standin::LabelPainter labelPainter_;
   std::unique_ptr<standin::HeatmapPainter> heatmapPainter_;
   standin::ExtrusionPainter extrusionPainter_;
-  standin::LabelIdentityIndex labelIdentities_;
+  labels::LabelIdentityIndex labelIdentities_;
   std::unique_ptr<PatternResolver> patternResolver_;
   mutable std::shared_ptr<const Theme> extrusionTheme_;
   mutable standin::ExtrusionLayers extrusionLayers_;

@@ -5,7 +5,7 @@
 #include "tilevane/layer/frame_driver.h"
 #include "tilevane/layer/overlay_coverage.h"
 #include "tilevane/layer/result_signature.h"
-#include "tilevane/layer/standin_label_symbols.h"
+#include "tilevane/layer/standin_label_painter.h"
 #include "tilevane/render/rasterizer/rasterizer_test_support.h"
 
 namespace tilevane {

@@ -10,8 +10,10 @@
 
 namespace tilevane {
 
+namespace labels {
 struct SymbolInstance;
-using SymbolInstances = std::vector<SymbolInstance>;
+}
+using SymbolInstances = std::vector<labels::SymbolInstance>;
 // nullptr: no candidates.
 using SymbolsPtr = std::shared_ptr<const SymbolInstances>;
 
