@@ -79,21 +79,6 @@ QString memoryLine() {
            QString::fromLatin1(values.value("RssAnon")), QString::fromLatin1(values.value("RssFile")));
 }
 
-// "p50=… p95=… p99=… max=… ms (n=…)" of a list of milliseconds.
-QString percentiles(std::vector<double> values) {
-  if (values.empty()) return QStringLiteral("none");
-  std::sort(values.begin(), values.end());
-  const auto at = [&values](double share) {
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(share * double(values.size())))];
-  };
-  return QStringLiteral("p50=%1 p95=%2 p99=%3 max=%4 ms (n=%5)")
-      .arg(at(0.5), 0, 'f', 2)
-      .arg(at(0.95), 0, 'f', 2)
-      .arg(at(0.99), 0, 'f', 2)
-      .arg(values.back(), 0, 'f', 2)
-      .arg(values.size());
-}
-
 // Whether the vector map still loads or draws tiles.
 bool vectorMapBusy(const orvanta::VectorTileLayer& layer) {
   const auto& state = layer.state();
@@ -115,13 +100,14 @@ QPointF sweepStep(int frame) {
   return {0, (leg / (kRows - 1)) % 2 == 0 ? kStep : -kStep};
 }
 
-// The render pump's time per frame of a layer that renders its own tiles:
-// the frames that ran jobs, their median, 95th percentile and longest.
-void printPumpTimes(std::vector<double> ms) {
+// Times per frame of a layer that renders its own tiles (the render pump's,
+// or the pump's and the paint's together): how many frames, their median,
+// 95th percentile and longest.
+void printFrameTimes(const char* what, std::vector<double> ms) {
   if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
   const auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
-  std::printf("map pump: %zu frames, p50 %.2f ms, p95 %.2f ms, max %.2f ms\n", ms.size(), at(0.5), at(0.95),
+  std::printf("%s: %zu frames, p50 %.2f ms, p95 %.2f ms, max %.2f ms\n", what, ms.size(), at(0.5), at(0.95),
               ms.back());
 }
 
@@ -193,7 +179,7 @@ void panMapAndReportMemory(QQuickWindow* window, int frames) {
         if (map && map->tileLayer()) {
           std::printf("map: %zu tiles kept, %lld kB decoded\n", map->tileLayer()->keptCount(),
                       static_cast<long long>(map->tileLayer()->keptBytes() / 1024));
-          printPumpTimes(map->tileLayer()->pumpTimesMs());
+          printFrameTimes("map pump", map->tileLayer()->pumpTimesMs());
         }
         if (map && map->vectorLayer()) {
           orvanta::VectorTileLayer& layer = *map->vectorLayer();
@@ -206,8 +192,8 @@ void panMapAndReportMemory(QQuickWindow* window, int frames) {
                       static_cast<long long>(cache ? cache->totalCost() / 1024 : 0),
                       static_cast<long long>(state.rasterCacheBytes() / 1024),
                       static_cast<long long>(storeBytes / 1024));
-          std::printf("vector map frames (pump and paint): %s\n", qPrintable(percentiles(layer.frameTimesMs())));
-          std::printf("vector map pump: %s\n", qPrintable(percentiles(layer.pumpTimesMs())));
+          printFrameTimes("map pump", layer.pumpTimesMs());
+          printFrameTimes("map frame (pump and paint)", layer.frameTimesMs());
         }
         std::printf("%s frames=%d after %.1f s\n", qPrintable(memoryLine()), run->done, run->clock.elapsed() / 1000.0);
         std::fflush(stdout);

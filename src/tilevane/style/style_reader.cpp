@@ -212,8 +212,8 @@ std::vector<std::string> fontStacks(const Json& document) {
   return stacks;
 }
 
-// Of the document's compact text (members sorted by name): any edit of a
-// value, a name or an array's order changes it; re-indenting does not.
+// Of the document's compact text (members in the order read): any edit of a
+// value, a name or an order changes it; re-indenting does not.
 std::string documentDigestOf(const Json& document) {
   const std::string text = document.dump(-1, ' ', false, Json::error_handler_t::replace);
   return QCryptographicHash::hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),

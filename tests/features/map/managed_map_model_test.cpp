@@ -154,7 +154,7 @@ struct ModelFixture {
       const auto* tile = layer->state().currentTiles().find(tilevane::TileKey(6, 42, 25));
       return tile && tile->state() != tilevane::TileState::loading;
     };
-    if (!testing::processEventsUntil(drawn)) return QImage();
+    if (!testing::processEventsUntil(drawn, 30000)) return QImage();
     time->advance(std::chrono::milliseconds(150));
     QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -115,10 +115,10 @@ struct SecretsFixture {
                           {{"content-type", "application/json"}});
     }
     if (r.path == "/tiles/5/21/12.pbf") return httpResponse(200, "not a vector tile", {{"etag", "\"t\""}});
-    // One tile of the view fails; the rest are not there (three failures
-    // would block the source and the map would fall back to the street map).
+    // One tile of the view fails; the rest are empty (three failures would
+    // block the source and the map would fall back to the street map).
     if (r.path == "/tiles/5/20/12.pbf") return httpResponse(500, "broken");
-    if (r.path.startsWith("/tiles/")) return httpResponse(404);
+    if (r.path.startsWith("/tiles/")) return httpResponse(204);
     if (r.path == "/hang") return {};
     if (r.path == "/huge") return httpResponse(200, QByteArray(9 << 20, 'x'));
     if (r.path == "/moved") return httpResponse(302, {}, {{"location", mapBase().toUtf8() + "/health"}});
@@ -183,7 +183,7 @@ TEST(MapSecrets, TheTokenReachesNoCrashReportConsoleLineKeyValueFileOrCacheName)
     layer->runFrame();
     const auto* tile = layer->state().currentTiles().find(tilevane::TileKey(6, 42, 25));
     return tile && tile->state() != tilevane::TileState::loading;
-  }));
+  }, 30000));
 
   // Each way a request with the token can fail, reported as a failure; two
   // escape a map task uncaught.

@@ -173,7 +173,7 @@ void MapView::setVectorLayer(VectorTileLayer* layer) {
 
 void MapView::feedVectorLayer(bool moved) {
   if (!vectorLayer_ || !isVisible() || width() <= 0 || height() <= 0) return;
-  vectorLayer_->viewChanged(camera_, width(), height(), 0, moved);
+  vectorLayer_->viewChanged(camera_, width(), height(), camera_.rotation, moved);
 }
 
 bool MapView::fitBounds(double south, double west, double north, double east, double padding) {
@@ -261,18 +261,19 @@ void MapView::itemChange(ItemChange change, const ItemChangeData& value) {
 void MapView::paint(QPainter* painter) {
   const QRectF whole(0, 0, width(), height());
   if (background_.alpha() > 0) painter->fillRect(whole, background_);
-  if (layer_ && layer_->background().alpha() > 0) painter->fillRect(whole, layer_->background());
+  if (vectorLayer_) {
+    // The vector layer turns its own frame (its labels stay upright).
+    vectorLayer_->paint(*painter);
+  } else if (layer_ && layer_->background().alpha() > 0) {
+    painter->fillRect(whole, layer_->background());
+  }
   painter->save();
   if (camera_.rotation != 0) {
     painter->translate(width() / 2, height() / 2);
     painter->rotate(camera_.rotation);
     painter->translate(-width() / 2, -height() / 2);
   }
-  if (vectorLayer_) {
-    vectorLayer_->paint(*painter);
-  } else {
-    paintTiles(painter);
-  }
+  if (!vectorLayer_) paintTiles(painter);
   paintPolylines(painter);
   painter->restore();
 }
