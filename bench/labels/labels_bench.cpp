@@ -1,11 +1,13 @@
 // Label work per frame and per tile: symbol layout of a real street tile,
-// label identities, the collision grid, glyph range decoding and glyph
-// shaping. The decode rate of the JavaScript reference (pbf) on the same body
+// label identities, the collision grid, a placement pass over the Iran map,
+// glyph range decoding and glyph shaping. The decode rate of the JavaScript reference (pbf) on the same body
 // is printed by tools/oracles/labels_bench.mjs for comparison.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,9 +17,11 @@
 
 #include "tilevane/label/collision_index.h"
 #include "tilevane/label/label_identity_index.h"
+#include "tilevane/label/placement_pass.h"
 #include "tilevane/label/symbol_layouter.h"
 #include "tilevane/mvt/mvt_decoder.h"
 #include "tilevane/pipeline/tile_preparation.h"
+#include "tilevane/style/json_value.h"
 #include "tilevane/style/theme_reader.h"
 #include "tilevane/text/glyph_pbf.h"
 #include "tilevane/text/glyph_range.h"
@@ -149,6 +153,97 @@ std::vector<std::uint8_t> syntheticRange() {
   field(body, 10, stack);
   return body;
 }
+
+// The Iran map as the fixture map server serves it: the catalogue's cities
+// under its city layer, in a 1024 × 760 view of zoom 5 around 32.4° N,
+// 53.7° E; every display tile's candidates laid out, given ids and put on
+// screen as the layer does for a frame.
+struct IranFrame {
+  std::shared_ptr<const Theme> theme;
+  std::vector<SymbolList> tiles;
+  LabelIdentityIndex identities;
+  std::vector<PlacedSymbol> frame;
+
+  IranFrame() {
+    const auto catalogue = fileBytes(std::string(ORVANTA_SOURCE_DIR) + "/assets/data/locations.json");
+    if (catalogue.empty()) return;
+    theme = ThemeReader().read(nlohmann::ordered_json::parse(R"({"version": 8,
+        "sources": {"iran": {"type": "vector"}},
+        "layers": [{"id": "cities", "type": "symbol", "source": "iran", "source-layer": "place",
+          "layout": {"text-field": ["get", "name"], "text-font": ["Open Sans Regular"], "text-size": 13,
+                     "symbol-sort-key": ["get", "rank"]}}]})"));
+    const double zoom = 5, width = 1024, height = 760;
+    const double world = 256 * std::exp2(zoom);
+    const auto worldX = [&](double lon) { return (lon + 180) / 360 * world; };
+    const auto worldY = [&](double lat) {
+      const double s = std::sin(lat * M_PI / 180);
+      return (0.5 - std::log((1 + s) / (1 - s)) / (4 * M_PI)) * world;
+    };
+    const double centreX = worldX(53.7), centreY = worldY(32.4);
+    const auto cities = nlohmann::json::parse(catalogue.begin(), catalogue.end()).at("cities");
+    std::map<TileKey, std::vector<PreparedFeature>> features;
+    int rank = 0;
+    for (const auto& city : cities) {
+      const double x = worldX(city.at("lon").get<double>()), y = worldY(city.at("lat").get<double>());
+      const TileKey key(5, static_cast<std::int64_t>(x / 256), static_cast<std::int64_t>(y / 256));
+      const std::string name = city.at("c") == "IR" ? city.at("names").at("fa") : city.at("names").at("en");
+      const auto fx = static_cast<float>((x - key.x() * 256.0) * 16), fy = static_cast<float>((y - key.y() * 256.0) * 16);
+      PreparedFeature f;
+      f.type = PreparedGeomType::point;
+      f.parts = std::make_shared<const GeometryParts>(GeometryParts{{fx, fy}});
+      f.properties = valueFromJson(Json{{"name", name}, {"rank", rank++}});
+      f.minX = f.maxX = fx;
+      f.minY = f.maxY = fy;
+      features[key].push_back(std::move(f));
+    }
+    for (auto& [key, list] : features) {
+      const double left = key.x() * 256.0 - centreX + width / 2, top = key.y() * 256.0 - centreY + height / 2;
+      if (left > width || top > height || left + 256 < 0 || top + 256 < 0) continue;
+      auto tile = std::make_shared<PreparedTile>();
+      tile->key = key;
+      tile->layers["place"] = std::make_shared<PreparedSourceLayer>("place", 4096, std::move(list));
+      DisplayTileData data;
+      data.key = key;
+      data.sources["iran"] = tile;
+      auto symbols = std::make_shared<const std::vector<SymbolInstance>>(
+          SymbolLayouter::layout(data, false, *theme, zoom));
+      TileLabelInput input;
+      input.ids = identities.assign(key, *symbols, {});
+      input.order = static_cast<int>(frame.size());
+      input.symbols = symbols;
+      input.transform = std::make_shared<const TileTransform>(QPointF(left, top), 1, 0);
+      appendPlacedSymbols(input, frame);
+      tiles.push_back(std::move(symbols));
+    }
+  }
+};
+
+IranFrame& iranFrame() {
+  static IranFrame frame;
+  return frame;
+}
+
+// Text measured once per label, as the map's outline does: 0.6 em a
+// character, 1.2 em high at 16 px per em.
+QSizeF averageMeasure(const SymbolInstance& symbol) { return {9.6 * static_cast<double>(symbol.text.size()), 19.2}; }
+
+void BM_PlacementPass(benchmark::State& state) {
+  IranFrame& iran = iranFrame();
+  if (iran.frame.empty()) {
+    state.SkipWithError("assets/data/locations.json missing");
+    return;
+  }
+  PlacementPass pass;
+  std::size_t placed = 0;
+  for (auto _ : state) {
+    const auto boxes = pass.run(iran.frame, QSizeF(1024, 760), 5, averageMeasure);
+    placed = boxes.size();
+    benchmark::DoNotOptimize(placed);
+  }
+  state.counters["candidates"] = static_cast<double>(iran.frame.size());
+  state.counters["placed"] = static_cast<double>(placed);
+}
+BENCHMARK(BM_PlacementPass)->Unit(benchmark::kMicrosecond);
 
 void BM_GlyphDecode(benchmark::State& state) {
   const auto body = syntheticRange();

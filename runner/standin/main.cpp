@@ -29,6 +29,7 @@
 #include "runner/standin/process_clock.h"
 #include "runner/standin/standin_host.h"
 #include "runner/standin/startup_heap.h"
+#include "tilevane/layer/label_box_outline.h"
 
 namespace {
 
@@ -275,6 +276,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", qPrintable(preview.error));
     return 2;
   }
+  tilevane::LabelBoxOutline::setEnabled(preview.labelBoxes);
   orvanta::RunOptions runOptions;
   runOptions.windowSize = preview.windowSize;
   runOptions.mapFixturePath = preview.mapFixturePath;

@@ -60,6 +60,8 @@ PreviewOptions PreviewOptions::parse(const QStringList& arguments) {
       if (options.error.isEmpty() && !parseInstant(options.now.toStdString())) {
         options.error = QStringLiteral("--now takes an instant such as 2025-03-21T05:30:00Z");
       }
+    } else if (argument == QLatin1String("--label-boxes")) {
+      options.labelBoxes = true;
     } else if (argument == QLatin1String("--test-adhan")) {
       options.testAdhan = true;
     } else if (argument == QLatin1String("--open-popup")) {

@@ -21,6 +21,8 @@ namespace orvanta::runner {
 //                            the new tiles, prints the process's memory and
 //                            quits; 0 only waits and prints, also on a page
 //                            without a map)
+//   --label-boxes           (outlines the map labels' placed boxes over the
+//                            vector map, until the map draws its labels)
 //   --show-contact          (opens the contact form over the home page)
 //   --inbox-sample new|seen (a few notices in the inbox; new ones open the
 //                            notice dialog over the page)
@@ -49,6 +51,8 @@ struct PreviewOptions {
   QString mapFixturePath;
   // Frames to pan the page's map before printing the memory; -1: none.
   int panMapFrames = -1;
+  // Outlines the placed label boxes over the vector map.
+  bool labelBoxes = false;
   // The instant the clock starts at; empty: the system clock.
   QString now;
   QString popup;

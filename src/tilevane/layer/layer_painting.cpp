@@ -202,6 +202,7 @@ void VectorTileLayerState::paintLabels(QPainter& painter, QSizeF size, QPointF c
                                          styleZoom, options_.sprites.get(), frame);
   drawnLabelIds_.clear();
   for (const auto& placed : drawn) drawnLabelIds_.insert(placed.id);
+  if (LabelBoxOutline::enabled()) labelBoxes_.paint(painter, frame, size, styleZoom);
   if (labelPainter_.hasActiveFades() || labelPainter_.placementPending()) requestFadeFrames();
 }
 

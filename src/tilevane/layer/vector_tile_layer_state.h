@@ -45,6 +45,7 @@
 #include "tilevane/jobs/tile_renderer.h"
 #include "tilevane/layer/display_tile_map.h"
 #include "tilevane/layer/frame_driver.h"
+#include "tilevane/layer/label_box_outline.h"
 #include "tilevane/layer/layer_camera.h"
 #include "tilevane/layer/overlay_coverage.h"
 #include "tilevane/label/label_identity_index.h"
@@ -259,6 +260,7 @@ class VectorTileLayerState final : private RenderHost {
 
   // Painting.
   standin::LabelPainter labelPainter_;
+  LabelBoxOutline labelBoxes_;
   std::unique_ptr<standin::HeatmapPainter> heatmapPainter_;
   standin::ExtrusionPainter extrusionPainter_;
   labels::LabelIdentityIndex labelIdentities_;

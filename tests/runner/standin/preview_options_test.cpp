@@ -54,6 +54,8 @@ TEST(PreviewOptions, PanningTheMapForAMemoryFigure) {
   EXPECT_TRUE(options.error.isEmpty()) << options.error.toStdString();
   EXPECT_EQ(options.panMapFrames, 600);
   EXPECT_EQ(parse({"--pan-map", "0"}).panMapFrames, 0);
+  EXPECT_FALSE(parse({}).labelBoxes);
+  EXPECT_TRUE(parse({"--open", "/iran-map", "--label-boxes"}).labelBoxes);
 }
 
 TEST(PreviewOptions, ALocalBackendRunsOnATemporaryStore) {

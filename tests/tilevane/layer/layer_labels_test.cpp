@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "tilevane/label/symbol_instance.h"
+#include "tilevane/layer/label_box_outline.h"
 #include "tilevane/layer/layer_test_support.h"
 
 namespace tilevane {
@@ -154,6 +155,31 @@ TEST(LayerLabels, IdsAreReleasedAsTilesGiveTheirLabelsUp) {
   settleLabels(h, {-70, 150, 3, 0, 256, 256});
   EXPECT_TRUE(cityIds(layer).empty());
   EXPECT_EQ(layer.labelIdentities().idCount(), 0u);
+}
+
+// Pixels of the outline's colour in the picture.
+int outlinePixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      n += c.red() > 180 && c.green() < 80 && c.blue() > 90 && c.blue() < 160 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+TEST(LayerLabels, TheBoxPreviewOutlinesThePlacedLabelsOnlyWhenSwitchedOn) {
+  auto [theme, variant] = cityLabelThemes();
+  LayerHarness h(theme);
+  h.make();
+  seedCityTiles(h, 1);
+  settleLabels(h, centreCamera(2));
+  EXPECT_EQ(outlinePixels(h.paint()), 0);
+  LabelBoxOutline::setEnabled(true);
+  const QImage outlined = h.paint();
+  LabelBoxOutline::setEnabled(false);
+  EXPECT_GT(outlinePixels(outlined), 5 * 20) << "five cities, each a box and an anchor dot";
 }
 
 }  // namespace
