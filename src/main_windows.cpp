@@ -39,7 +39,6 @@
 #include "core/time/time_providers.h"
 #include "core/time/time_zones.h"
 #include "features/backup/platform/backup_files.h"
-#include "features/inbox/presentation/inbox_prompt.h"
 #include "features/map/application/map_preview.h"
 #include "features/map/application/map_providers.h"
 #include "features/map/application/map_token_keeper.h"
@@ -142,7 +141,7 @@ void reportStorageFailure(const std::string& event, const std::string& detail) {
 // Preview runs use a temporary store: their secrets stay in memory too.
 std::shared_ptr<SecretStore> openSecrets(const RunOptions& options) {
   if (!options.storePath.isEmpty()) return std::make_shared<MemorySecretStore>();
-  return FileSecretStore::open(FileSecretStore::defaultPath(), &reportStorageFailure);
+  return FileSecretStore::open(FileSecretStore::defaultPath(), &reportStorageFailure, platformSecretSealing());
 }
 
 QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) {
@@ -187,9 +186,10 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
   run.scope = std::make_unique<state::ProviderContainer>(std::move(overrides));
 
   AppScope::attach(*run.engine, *run.scope);
-  ShellServices services = standinShellServices(*run.scope);
-  services.showInboxPrompt = [scope = run.scope.get()] { return showInboxPrompt(*scope); };
-  run.root = std::make_unique<RootApplication>(*run.scope, *run.engine, std::move(services));
+  run.root = std::make_unique<RootApplication>(*run.scope, *run.engine, shellServices(*run.scope));
+  // The window is made in the user's language and direction, not turned
+  // into them after.
+  run.root->applySettings();
   if (options.windowSize) {
     run.engine->setInitialProperties(
         {{QStringLiteral("width"), options.windowSize->width()}, {QStringLiteral("height"), options.windowSize->height()}});

@@ -67,8 +67,8 @@ PreviewOptions PreviewOptions::parse(const QStringList& arguments) {
     } else if (argument == QLatin1String("--occasions")) {
       options.occasions = valueAfter(i);
       const QString kind = options.occasions.section(QLatin1Char(':'), 0, 0);
-      if (options.error.isEmpty() && !QStringList{"month", "search", "details", "reminder"}.contains(kind)) {
-        options.error = QStringLiteral("--occasions takes month, search:TEXT, details:DAY or reminder:DAY");
+      if (options.error.isEmpty() && !QStringList{"month", "search", "details", "reminder", "refresh"}.contains(kind)) {
+        options.error = QStringLiteral("--occasions takes month, search:TEXT, details:DAY, reminder:DAY or refresh");
       }
     } else if (argument == QLatin1String("--map-fixture")) {
       options.mapFixturePath = valueAfter(i);

@@ -5,6 +5,7 @@
 #include "features/desktop/application/windows_tray_sync.h"
 #include "features/home_widgets/application/home_widget_sync.h"
 #include "features/inbox/application/inbox_controller.h"
+#include "features/inbox/presentation/inbox_prompt.h"
 #include "features/navigation/application/store_update.h"
 #include "features/prayer/platform/audio_policy_platform.h"
 #include "features/prayer/application/audio_mode_controller.h"
@@ -20,8 +21,6 @@
 namespace orvanta {
 namespace {
 
-QCoro::Task<void> nothing() { co_return; }
-
 QCoro::Task<void> refreshPrayers(state::ProviderContainer& scope) {
   auto refreshing = scope.read(prayerNotificationProvider.notifier()).refresh();
   co_await std::move(refreshing);
@@ -29,7 +28,7 @@ QCoro::Task<void> refreshPrayers(state::ProviderContainer& scope) {
 
 }  // namespace
 
-ShellServices standinShellServices(state::ProviderContainer& scope) {
+ShellServices shellServices(state::ProviderContainer& scope) {
   ShellServices services;
   services.keepTraySyncAlive = [&scope] {
     // The provider keeps itself alive for the run once read.
@@ -40,7 +39,7 @@ ShellServices standinShellServices(state::ProviderContainer& scope) {
     }
   };
   services.syncInbox = [&scope] { return scope.read(inboxProvider.notifier()).sync(); };
-  services.showInboxPrompt = [] { return nothing(); };
+  services.showInboxPrompt = [&scope] { return showInboxPrompt(scope); };
   services.checkStoreOpening = [&scope] { scope.read(storeUpdateProvider.notifier()).checkOpening(); };
   // The trigger keeps itself alive for the run once read.
   services.startHomeWidgetSync = [&scope] { (void)scope.read(homeWidgetSyncProvider); };

@@ -12,9 +12,8 @@
 namespace orvanta {
 
 // The background services that the root application starts after the first
-// frame and refreshes on resume. Each is a seam: the features that own a
-// service fill it in; until they exist the stand-ins of
-// `standinShellServices` keep the order and do what can already be done.
+// frame and refreshes on resume. Each is a seam, so that the root's order of
+// steps can be tested without the features behind them.
 struct ShellServices {
   // Keeps the tray channel handler and the tray content publisher alive.
   std::function<void()> keepTraySyncAlive;
@@ -47,13 +46,13 @@ struct ShellServices {
   std::function<void()> refreshWeather;
 };
 
-// The services over the providers that exist: the tray synchronisation,
-// today, today's prayer times and the playback status invalidated on resume,
-// the store check, the device zone and reminder scheduling refresh, the
-// prayer notification controller alive for the run (it also reads the quiet
-// mode, so the host learns it), and notification taps and the launch payload
-// from the notification service; the rest are stand-ins that do nothing yet
-// (the inbox and home widgets fill them in).
-ShellServices standinShellServices(state::ProviderContainer& scope);
+// The services of the features in `scope`: the tray synchronisation, the
+// inbox sync and its prompt, today, today's prayer times and the playback
+// status invalidated on resume, the store check, the home-widget sync, the
+// device zone and reminder scheduling refresh, the prayer notification
+// controller alive for the run (it also reads the quiet mode, so the host
+// learns it), and notification taps and the launch payload from the
+// notification service.
+ShellServices shellServices(state::ProviderContainer& scope);
 
 }  // namespace orvanta

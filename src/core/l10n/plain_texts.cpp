@@ -22,6 +22,10 @@ constexpr LocalizedText kPlainTexts[] = {
     {"clockHour", "Hour", "ساعت", "الساعة"},
     {"clockMinute", "Minute", "دقیقه", "الدقيقة"},
 
+    // Qt's file dialog: the labels its own catalogues leave in English.
+    {"fileDialogFileName", "File name", "نام فایل", "اسم الملف"},
+    {"fileDialogFilter", "Filter", "نوع فایل", "نوع الملف"},
+
     // Adhan playback.
     {"adhanNoSound", "This sound is not on this computer.", "این صدا روی این رایانه نیست.",
      "هذا الصوت غير موجود على هذا الحاسوب."},
@@ -288,9 +292,12 @@ constexpr LocalizedText kPlainTexts[] = {
 
     // Backup screen.
     {"backupTitle", "Backup or restore", "پشتیبان\u200cگیری یا بازیابی", "نسخ احتياطي أو استعادة"},
-    {"backupIntro", "Reminders, city, prayer times, appearance and widget settings are kept in one file on this phone.",
-     "یادآورها، شهر، اوقات شرعی، ظاهر برنامه و تنظیمات ویجت در یک فایل روی همین گوشی نگه داشته می\u200cشود.",
-     "تُحفظ التذكيرات والمدينة وأوقات الصلاة والمظهر وإعدادات الويدجت في ملف واحد على هذا الهاتف."},
+    {"backupIntro",
+     "Reminders, city, prayer times, work shifts, appearance and widget settings are kept in one file on this "
+     "computer.",
+     "یادآورها، شهر، اوقات شرعی، شیفت\u200cهای کاری، ظاهر برنامه و تنظیمات ویجت در یک فایل روی این رایانه نگه داشته "
+     "می\u200cشود.",
+     "تُحفظ التذكيرات والمدينة وأوقات الصلاة ونوبات العمل والمظهر وإعدادات الويدجت في ملف واحد على هذا الحاسوب."},
     {"backupSaveTitle", "Save backup", "ذخیره پشتیبان", "حفظ النسخة"},
     {"backupSaveDescription", "Choose a name and location for the backup file.",
      "نام و محل ذخیرهٔ فایل پشتیبان را انتخاب کنید.", "اختر اسم ملف النسخة الاحتياطية ومكان حفظه."},
@@ -462,6 +469,8 @@ constexpr LocalizedText kPlainTexts[] = {
     {"reminderEditorAlertsSection", "Reminders", "یادآورها", "التذكيرات"},
     {"reminderEditorOnTheDay", "On the day", "روز رویداد", "يوم الحدث"},
     {"reminderEditorDaysBefore", "{days} days before the event", "{days} روز پیش از رویداد",
+     "قبل الحدث بـ{days} يومًا"},
+    {"reminderEditorDayBefore", "{days} day before the event", "{days} روز پیش از رویداد",
      "قبل الحدث بـ{days} يومًا"},
     {"reminderEditorRemoveAlert", "Remove reminder", "حذف یادآوری", "حذف التذكير"},
     {"reminderEditorAddAlert", "Add reminder", "افزودن یادآوری", "إضافة تذكير"},
@@ -789,6 +798,8 @@ constexpr LocalizedText kPlainTexts[] = {
      "مناسبات وأحداث {month}"},
     {"occasionsUpToDate", "Occasions are up to date.", "مناسبت\u200cها از سرور به\u200cروز شدند.",
      "تم تحديث المناسبات من الخادم."},
+    {"occasionsBundled", "Occasions come with the program.", "مناسبت\u200cها همراه برنامه ارائه می\u200cشوند.",
+     "تأتي المناسبات مع البرنامج."},
     {"occasionsNoResults", "No matching entries.", "موردی برای نمایش پیدا نشد.", "لم يتم العثور على نتائج."},
     {"occasionsHolidayDays", "{n}-day holiday", "{n} روز تعطیل", "عطلة {n} أيام"},
     {"occasionsHolidayContinues", "{title} holiday continues (day {d} of {n})", "ادامه تعطیلی {title} (روز {d} از {n})",
@@ -803,7 +814,10 @@ constexpr LocalizedText kPlainTexts[] = {
     {"occasionDaysBeforeLabel", "Days before the occasion", "چند روز پیش از مناسبت؟", "كم يومًا قبل المناسبة؟"},
     {"occasionDialogCancel", "Cancel", "انصراف", "إلغاء"},
     {"occasionDialogConfirm", "Confirm", "تأیید", "تأكيد"},
-    {"calendarShareFile", "Share calendar file (.ics)", "اشتراک فایل تقویم (.ics)", "مشاركة ملف التقويم (.ics)"},
+    // The Latin extension is isolated left to right: in a right-to-left line
+    // its dot would otherwise move to the end, "(ics.)".
+    {"calendarShareFile", "Share calendar file (.ics)", "اشتراک فایل تقویم (\u2066.ics\u2069)",
+     "مشاركة ملف التقويم (\u2066.ics\u2069)"},
     {"calendarShareFailed", "Sharing failed. Please try again.", "اشتراک\u200cگذاری انجام نشد. دوباره تلاش کنید.",
      "تعذرت المشاركة. حاول مجدداً."},
     {"deviceCalendarsTitle", "Device calendars", "تقویم\u200cهای گوشی", "تقويمات الهاتف"},
@@ -863,6 +877,7 @@ constexpr LocalizedText kPlainTexts[] = {
     {"calculationAngleValue", "{angle}° below the horizon", "{angle}° زیر افق", "{angle}° تحت الأفق"},
     {"calculationMaghribAtSunset", "at sunset", "هنگام غروب", "عند الغروب"},
     {"calculationIshaMinutes", "{minutes} min after Maghrib", "{minutes} دقیقه پس از مغرب", "{minutes} دقيقة بعد المغرب"},
+    {"calculationMidnightLabel", "Midnight", "نیمه\u200cشب", "منتصف الليل"},
     {"calculationMidnightSunsetToFajr", "midway between sunset and Fajr", "میانه غروب تا اذان صبح",
      "منتصف ما بين الغروب والفجر"},
     {"calculationMidnightSunsetToSunrise", "midway between sunset and sunrise", "میانه غروب تا طلوع",
@@ -973,6 +988,96 @@ constexpr LocalizedText kPlainTexts[] = {
      "برای نمایش جدول، دست\u200cکم یک وقت شرعی را انتخاب کنید.", "اختر وقت صلاة واحدًا على الأقل لعرض الجدول."},
     {"monthlyPrayerShareHeading", "Monthly prayer times", "اوقات شرعی ماهانه", "مواقيت الصلاة الشهرية"},
     {"monthlyPrayerSharePlace", "Prayer times for {place}", "اوقات شرعی به افق {place}", "مواقيت الصلاة في {place}"},
+
+    // City picker: screen, recent bar, search, region and map tabs.
+    {"pickerTitle", "Choose city", "انتخاب شهر", "اختيار المدينة"},
+    {"pickerMapSettings", "Map settings", "تنظیمات نقشه", "إعدادات الخرائط"},
+    {"pickerTabRegion", "Province / country", "استان / کشور", "محافظة / دولة"},
+    {"pickerTabMap", "Map & GPS", "نقشه و GPS", "الخريطة وGPS"},
+    {"pickerTabSearch", "Search", "جست\u200cوجو", "بحث"},
+    {"pickerRemoveRecent", "Remove from recent", "حذف از اخیر", "إزالة من الأخيرة"},
+    {"pickerSearchHint", "Type a city name", "نام شهر را بنویسید", "اكتب اسم المدينة"},
+    {"pickerSearchFailed", "Search failed; check your internet connection.",
+     "جست\u200cوجو ممکن نشد؛ اتصال اینترنت را بررسی کنید.", "تعذّر البحث؛ تحقق من الاتصال بالإنترنت."},
+    {"pickerNoCity", "No city found.", "شهری پیدا نشد.", "لم يتم العثور على مدينة."},
+    {"pickerPermissionTitle", "Set up adhan playback", "آماده\u200cسازی پخش اذان", "إعداد تشغيل الأذان"},
+    {"pickerPermissionMessage",
+     "Your city is set. Allow notifications to receive prayer alerts. The next screen lets you check exact timing, "
+     "lock screen display, and background playback.",
+     "شهر انتخاب شد. اجازهٔ اعلان برای نمایش هشدارها لازم است. در مرحلهٔ بعد می\u200cتوانید پخش به\u200cموقع، نمایش روی "
+     "صفحهٔ قفل و اجرای پس\u200cزمینه را بررسی کنید.",
+     "تم اختيار المدينة. يلزم إذن الإشعارات لعرض التنبيهات. في الخطوة التالية يمكنك التحقق من التشغيل في الوقت "
+     "المحدد والعرض على شاشة القفل والعمل في الخلفية."},
+    {"pickerPermissionConfirm", "Check permissions", "بررسی مجوزها", "التحقق من الأذونات"},
+    {"permissionLater", "Later", "بعداً", "لاحقاً"},
+    {"pickerBackToRegions", "Back to provinces and countries", "بازگشت به فهرست استان\u200cها و کشورها",
+     "العودة إلى قائمة المحافظات والدول"},
+    {"pickerFindRegion", "Find a province or country", "جست\u200cوجوی استان یا کشور", "ابحث عن محافظة أو دولة"},
+    {"pickerFindCity", "Find a city", "جست\u200cوجوی شهر", "ابحث عن مدينة"},
+    {"pickerListFailed", "Could not load the list.", "دریافت فهرست ممکن نشد.", "تعذّر جلب القائمة."},
+    {"pickerProvinces", "Provinces of Iran", "استان\u200cهای ایران", "محافظات إيران"},
+    {"pickerCountries", "Countries", "کشورها", "الدول"},
+    {"pickerMyLocation", "My location", "موقعیت فعلی من", "موقعي الحالي"},
+    {"pickerMapHint", "Tap the map or choose My location.", "روی نقشه بزنید یا «موقعیت فعلی من» را انتخاب کنید.",
+     "انقر على الخريطة أو اختر «موقعي الحالي»."},
+    {"pickerPlaceName", "Place name", "عنوان مکان", "اسم المكان"},
+    {"pickerSave", "Save and select", "ذخیره و انتخاب", "حفظ واختيار"},
+    {"pickerMyPlace", "My place", "موقعیت من", "موقعي"},
+    {"pickerSelectedPlace", "Selected place", "مکان انتخابی", "المكان المختار"},
+    {"mapZoomIn", "Zoom in", "بزرگ\u200cنمایی نقشه", "تكبير الخريطة"},
+    {"mapZoomOut", "Zoom out", "کوچک\u200cنمایی نقشه", "تصغير الخريطة"},
+    // Device location failures (the picker's map tab and the qibla map).
+    {"locationServiceOff", "Location services are off on this device.", "موقعیت\u200cیاب دستگاه خاموش است.",
+     "خدمة الموقع متوقفة على الجهاز."},
+    {"locationPermissionDenied", "Location permission was not granted.", "اجازه دسترسی به موقعیت داده نشد.",
+     "لم يُسمح بالوصول إلى الموقع."},
+    {"locationBlocked", "Location access is blocked; enable it in the app settings.",
+     "دسترسی به موقعیت مسدود است؛ از تنظیمات برنامه فعالش کنید.", "الوصول إلى الموقع محظور؛ فعّله من إعدادات التطبيق."},
+    {"locationUnavailable", "Could not get your location. Try again.", "دریافت موقعیت ممکن نشد. دوباره تلاش کنید.",
+     "تعذّر تحديد الموقع. حاول مرة أخرى."},
+    {"locationOpenSettings", "Open settings", "باز کردن تنظیمات", "فتح الإعدادات"},
+
+    // Qibla screen: compass and map tabs.
+    {"qiblaTitle", "Qibla", "قبله\u200cیاب", "القبلة"},
+    {"qiblaTabCompass", "Compass", "قبله\u200cنما", "البوصلة"},
+    {"qiblaTabMap", "Map", "نقشه", "الخريطة"},
+    {"qiblaDirectionOf", "Qibla direction of {place}", "سمت قبله شهر {place}", "اتجاه القبلة لمدينة {place}"},
+    {"qiblaAtKaaba", "This point is at the Kaaba.", "این نقطه کنار کعبه است.", "هذه النقطة عند الكعبة."},
+    {"qiblaNorth", "North", "شمال", "الشمال"},
+    {"qiblaEast", "East", "شرق", "الشرق"},
+    {"qiblaSouth", "South", "جنوب", "الجنوب"},
+    {"qiblaWest", "West", "غرب", "الغرب"},
+    {"qiblaKaaba", "Kaaba", "کعبه", "الكعبة"},
+    {"qiblaNoCompass", "This device has no compass. The needle is drawn with north at the top of the screen.",
+     "قطب\u200cنمای این دستگاه در دسترس نیست. عقربه نسبت به شمال بالای صفحه رسم شده است.",
+     "بوصلة هذا الجهاز غير متاحة. رُسم السهم والشمال في أعلى الشاشة."},
+    {"qiblaVerticalAngle", "Angle to the screen’s vertical axis", "زاویه با محور عمودی صفحه",
+     "الزاوية مع المحور الرأسي للشاشة"},
+    {"qiblaHorizontalAngle", "Angle to the screen’s horizontal axis", "زاویه با محور افقی صفحه",
+     "الزاوية مع المحور الأفقي للشاشة"},
+    {"qiblaCalibration",
+     "For an accurate qibla direction, move the phone several times in a figure-eight (∞) about half a metre across "
+     "so the compass sensor is calibrated.",
+     "برای نمایش صحیح سمت قبله، گوشی را چند بار به شکل هشت انگلیسی (∞) و با گستردگی حدود نیم متر حرکت دهید تا سنسور "
+     "قطب\u200cنما کالیبره شود.",
+     "لعرض اتجاه القبلة بشكل صحيح، حرّك الجهاز عدة مرات على شكل رقم ثمانية بالإنجليزية (∞) بعرض نصف متر تقريبًا حتى "
+     "يُعايَر مستشعر البوصلة."},
+    {"qiblaMagneticNote", "The compass uses the phone’s magnetic heading and can differ by a few degrees from true north.",
+     "قطب\u200cنما جهت مغناطیسی گوشی را نشان می\u200cدهد و ممکن است چند درجه با شمال حقیقی فرق کند.",
+     "تعرض البوصلة الاتجاه المغناطيسي للهاتف وقد يختلف بضع درجات عن الشمال الحقيقي."},
+    {"qiblaMapHint",
+     "Tap the map to move the point. You can zoom and rotate the map. The horizontal and vertical axes stay fixed to "
+     "the phone screen.",
+     "برای جابه\u200cجایی نقطه روی نقشه بزنید. نقشه را می\u200cتوان زوم و چرخاند. محورهای افقی و عمودی با صفحه گوشی ثابت "
+     "می\u200cمانند.",
+     "انقر على الخريطة لتحريك النقطة. يمكن تكبير الخريطة وتدويرها. يبقى المحوران الأفقي والرأسي ثابتين مع شاشة "
+     "الهاتف."},
+    {"qiblaBearingFromNorth", "Qibla bearing from true north", "سمت قبله از شمال حقیقی", "اتجاه القبلة من الشمال الحقيقي"},
+    {"qiblaSatellite", "Satellite view", "نمای ماهواره\u200cای", "عرض القمر الصناعي"},
+    {"qiblaStandardMap", "Standard map", "نقشه معمولی", "خريطة عادية"},
+    {"qiblaNorthUp", "North up", "شمال بالای نقشه", "الشمال للأعلى"},
+    {"qiblaRotateLeft", "Rotate left one degree", "چرخش یک درجه به چپ", "تدوير درجة واحدة إلى اليسار"},
+    {"qiblaRotateRight", "Rotate right one degree", "چرخش یک درجه به راست", "تدوير درجة واحدة إلى اليمين"},
 };
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include "core/storage/secret_store.h"
 
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <nlohmann/json.hpp>
+
+#ifdef _WIN32
+#include "core/storage/windows_data_protection.h"
+#endif
 
 namespace orvanta {
 
@@ -15,8 +21,26 @@ using Json = nlohmann::ordered_json;
 using Values = std::map<std::string, std::string, std::less<>>;
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// Marks a sealed value in the file; a value without it was written unsealed.
+constexpr std::string_view kSealedPrefix = "sealed:";
+
+std::optional<std::string> unsealed(const SecretSealing& sealing, std::string_view text) {
+  const auto decoded = QByteArray::fromBase64Encoding(
+      QByteArray::fromRawData(text.data(), qsizetype(text.size())), QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded) return std::nullopt;
+  const QByteArray& bytes = decoded.decoded;
+  return sealing.unseal(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
 
 }  // namespace
+
+SecretSealing platformSecretSealing() {
+#ifdef _WIN32
+  return {&protectForCurrentUser, &unprotectForCurrentUser};
+#else
+  return {};
+#endif
+}
 
 std::optional<std::string> MemorySecretStore::read(std::string_view name) const {
   auto it = values_.find(name);
@@ -42,9 +66,11 @@ QString FileSecretStore::defaultPath() {
       .filePath(QStringLiteral("orvanta-secrets.json"));
 }
 
-std::shared_ptr<FileSecretStore> FileSecretStore::open(const QString& path, Reporter reporter) {
+std::shared_ptr<FileSecretStore> FileSecretStore::open(const QString& path, Reporter reporter, SecretSealing sealing) {
   Values values;
   std::optional<std::pair<std::string, std::string>> problem;
+  std::vector<std::string> unsealable;
+  bool storedUnsealed = false;
   QFile file(path);
   if (file.exists()) {
     if (!file.open(QIODevice::ReadOnly)) {
@@ -54,20 +80,40 @@ std::shared_ptr<FileSecretStore> FileSecretStore::open(const QString& path, Repo
       const Json document = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
       if (document.is_object()) {
         for (const auto& [name, value] : document.items()) {
-          if (value.is_string()) values.emplace(name, value.get<std::string>());
+          if (!value.is_string()) continue;
+          const std::string& text = value.get_ref<const std::string&>();
+          if (!sealing) {
+            values.emplace(name, text);
+          } else if (!text.starts_with(kSealedPrefix)) {
+            values.emplace(name, text);
+            storedUnsealed = true;
+          } else if (auto opened = unsealed(sealing, std::string_view(text).substr(kSealedPrefix.size()))) {
+            values.emplace(name, std::move(*opened));
+          } else {
+            unsealable.push_back(name);
+          }
         }
       } else {
         problem = {"secrets.corrupt_file", path.toStdString() + " is not a JSON object; its secrets are lost"};
       }
     }
   }
-  auto store = std::make_shared<FileSecretStore>(path, std::move(reporter), std::move(values));
+  auto store = std::make_shared<FileSecretStore>(path, std::move(reporter), std::move(sealing), std::move(values));
   if (problem) store->report(problem->first, problem->second);
+  for (const std::string& name : unsealable) {
+    store->report("secrets.unseal_failed", path.toStdString() + ": " + name + " cannot be opened by this user");
+  }
+  // No secret stays on disk unsealed longer than it must (a failure is
+  // reported by the write, and the next write tries again).
+  if (storedUnsealed) (void)store->persist(store->values_);
   return store;
 }
 
-FileSecretStore::FileSecretStore(QString path, Reporter reporter, Values values)
-    : path_(std::move(path)), reporter_(std::move(reporter)), values_(std::move(values)) {}
+FileSecretStore::FileSecretStore(QString path, Reporter reporter, SecretSealing sealing, Values values)
+    : path_(std::move(path)),
+      reporter_(std::move(reporter)),
+      sealing_(std::move(sealing)),
+      values_(std::move(values)) {}
 
 std::optional<std::string> FileSecretStore::read(std::string_view name) const {
   auto it = values_.find(name);
@@ -100,7 +146,16 @@ bool FileSecretStore::persist(const Values& values) {
     return false;
   };
   Json document = Json::object();
-  for (const auto& [name, value] : values) document[name] = value;
+  for (const auto& [name, value] : values) {
+    if (!sealing_) {
+      document[name] = value;
+      continue;
+    }
+    const std::optional<std::string> sealed = sealing_.seal(value);
+    if (!sealed) return fail("cannot seal " + name);
+    const QByteArray base64 = QByteArray::fromRawData(sealed->data(), qsizetype(sealed->size())).toBase64();
+    document[name] = std::string(kSealedPrefix) + base64.toStdString();
+  }
   const std::string text = document.dump(-1, ' ', false, Json::error_handler_t::replace);
 
   const QFileInfo info(path_);

@@ -13,9 +13,10 @@
 // secret that is read back was really stored. Implementations never log a
 // secret's value; failures are reported by name only.
 //
-// Each platform brings its own implementation: `FileSecretStore` below is
-// the one for Linux; a Windows one (protected for the current user) fits the
-// same interface.
+// `FileSecretStore` below keeps them in a file of their own: on Linux one
+// that only its owner may read; on Windows each value is also sealed for the
+// current user (`platformSecretSealing`), so that a copy of the file is of no
+// use to anyone else.
 
 #include <functional>
 #include <map>
@@ -55,8 +56,23 @@ class MemorySecretStore final : public SecretStore {
   bool failWrites_ = false;
 };
 
-// Linux: one JSON object of name → text in a file that only its owner may
-// read or write. Every change rewrites the file through a temporary file
+// How values are kept on disk: sealed by `seal` and opened again by
+// `unseal`, each failing with none. Without the pair, values are written as
+// they are.
+struct SecretSealing {
+  std::function<std::optional<std::string>(std::string_view)> seal;
+  std::function<std::optional<std::string>(std::string_view)> unseal;
+
+  explicit operator bool() const { return seal && unseal; }
+};
+
+// The platform's sealing: the Windows data-protection API for the current
+// user on Windows; none elsewhere, where the file's permissions protect it.
+SecretSealing platformSecretSealing();
+
+// One JSON object of name → text in a file that only its owner may read or
+// write; with a sealing, each text is "sealed:" and the base64 of the sealed
+// value. Every change rewrites the file through a temporary file
 // that is made owner-only before any secret is written into it, then renamed
 // over the old one, so a crash leaves the old or the new file whole and no
 // copy is ever readable by others. A file that does not parse is treated as
@@ -74,8 +90,12 @@ class FileSecretStore final : public SecretStore {
 
   // Reads the file at `path` once; a missing or unreadable file gives an
   // empty store (an unreadable one is reported, and left alone until the
-  // first write).
-  static std::shared_ptr<FileSecretStore> open(const QString& path, Reporter reporter = {});
+  // first write). With a sealing, a value that cannot be unsealed (the file
+  // came from another user or machine) is dropped and reported
+  // ("secrets.unseal_failed"), and values still stored unsealed by an earlier
+  // program are taken over and written back sealed at once.
+  static std::shared_ptr<FileSecretStore> open(const QString& path, Reporter reporter = {},
+                                               SecretSealing sealing = {});
 
   std::optional<std::string> read(std::string_view name) const override;
   [[nodiscard]] bool write(std::string_view name, std::string_view value) override;
@@ -88,7 +108,8 @@ class FileSecretStore final : public SecretStore {
   // a failure would.
   void setBeforeReplaceHookForTesting(std::function<bool()> hook) { beforeReplace_ = std::move(hook); }
 
-  FileSecretStore(QString path, Reporter reporter, std::map<std::string, std::string, std::less<>> values);
+  FileSecretStore(QString path, Reporter reporter, SecretSealing sealing,
+                  std::map<std::string, std::string, std::less<>> values);
 
  private:
   bool persist(const std::map<std::string, std::string, std::less<>>& values);
@@ -96,6 +117,7 @@ class FileSecretStore final : public SecretStore {
 
   QString path_;
   Reporter reporter_;
+  SecretSealing sealing_;
   std::map<std::string, std::string, std::less<>> values_;
   std::function<bool()> beforeReplace_;
 };

@@ -15,13 +15,17 @@
 
 #include "core/app/binding/first_rendered_frame_provider.h"
 #include "app/root/root_application.h"
+#include "app/root/shell_services.h"
 #include "core/app/router/router_provider.h"
 #include "core/app/scope/app_scope.h"
 #include "core/design_system/qml/theme_object.h"
 #include "core/l10n/qml/localization_object.h"
 #include "core/state/state.h"
+#include "core/storage/secret_store.h"
+#include "core/storage/secret_store_provider.h"
 #include "core/storage/shared_preferences_provider.h"
 #include "app/shell/qml/app_shell_object.h"
+#include "features/inbox/presentation/inbox_prompt.h"
 #include "features/settings/application/settings_controller.h"
 
 namespace orvanta {
@@ -29,6 +33,10 @@ namespace {
 
 QCoro::Task<void> done() { co_return; }
 QCoro::Task<void> awaitFuture(QFuture<void> future) { co_await future; }
+QCoro::Task<void> finishInto(QCoro::Task<void> task, bool* finished) {
+  co_await std::move(task);
+  *finished = true;
+}
 
 class RootApplicationTest : public ::testing::Test {
  protected:
@@ -42,9 +50,9 @@ class RootApplicationTest : public ::testing::Test {
   void SetUp() override {
     frame.start();
     store = KeyValueStore::load(dir.filePath(QStringLiteral("store.json")));
-    scope = std::make_unique<state::ProviderContainer>(
-        std::vector<state::Override>{firstRenderedFrameProvider.overrideWithValue(frame.future()),
-                                     sharedPreferencesProvider.overrideWithValue(store)});
+    scope = std::make_unique<state::ProviderContainer>(std::vector<state::Override>{
+        firstRenderedFrameProvider.overrideWithValue(frame.future()), sharedPreferencesProvider.overrideWithValue(store),
+        secretStoreProvider.overrideWithValue(std::shared_ptr<SecretStore>(std::make_shared<MemorySecretStore>()))});
     engine = std::make_unique<QQmlEngine>();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppScope::attach(*engine, *scope);
@@ -244,6 +252,23 @@ TEST_F(RootApplicationTest, InboxPromptWaitsForTheForegroundAndOpensOnce) {
   EXPECT_FALSE(root->promptOpen());
 }
 
+TEST_F(RootApplicationTest, TheShellsInboxPromptOpensTheDialogForTheUnseenNotices) {
+  ASSERT_TRUE(store->setString("inbox.protected.cache", R"([{"id":"m","title":"M"},{"id":"old","seen":true}])"));
+  const auto prompt = scope->read(inboxPromptProvider);
+  prompt->setWindowListening(true);
+  QVariantList shown;
+  QObject::connect(prompt.get(), &InboxPrompt::showRequested, [&](const QVariantList& notices) { shown = notices; });
+  const ShellServices services = shellServices(*scope);
+  bool closed = false;
+  auto showing = finishInto(services.showInboxPrompt(), &closed);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].toMap().value("id"), "m");
+  EXPECT_FALSE(closed) << "the prompt lasts until the dialog closes";
+  prompt->finished();
+  QTest::qWait(20);
+  EXPECT_TRUE(closed);
+}
+
 TEST_F(RootApplicationTest, PayloadsOpenTheirScreens) {
   struct Case {
     const char* payload;
@@ -310,6 +335,32 @@ TEST_F(RootApplicationTest, TheShellFollowsTheStoredSettingsFromTheStart) {
   settings.setPrimaryCalendar(CalendarSystem::hijri);
   EXPECT_EQ(localization->language(), AppLanguage::english);
   EXPECT_EQ(shell->versionText(), QString::fromUtf8("١.٠.٠"));
+}
+
+// The program applies the settings before it makes the window, so the
+// window is born in the user's language and direction (one made in the
+// default Persian and turned to English kept its header rows laid out right
+// to left); the settings are followed from then on, through start() too.
+TEST_F(RootApplicationTest, SettingsAppliedBeforeTheWindowIsMadeAreFollowedAfterStart) {
+  store->setString("settings.language", "en");
+  makeRoot();
+  root->applySettings();
+  QQmlComponent component(engine.get());
+  component.setData("import QtQuick\nimport Orvanta\n"
+                    "Item { property bool bornRightToLeft; property string bornIn\n"
+                    "  Component.onCompleted: { bornRightToLeft = Localization.rightToLeft; bornIn = Localization.language } }",
+                    QUrl(QStringLiteral("qrc:/window_test.qml")));
+  std::unique_ptr<QObject> window(component.create());
+  ASSERT_TRUE(window) << component.errorString().toStdString();
+  EXPECT_EQ(window->property("bornIn").toString(), "en");
+  EXPECT_FALSE(window->property("bornRightToLeft").toBool());
+
+  root->start(QStringLiteral("/"));
+  LocalizationObject* localization = LocalizationObject::instance(*engine);
+  EXPECT_EQ(localization->language(), AppLanguage::english);
+  scope->read(settingsControllerProvider.notifier()).setLanguage(AppLanguage::persian);
+  EXPECT_EQ(localization->language(), AppLanguage::persian);
+  EXPECT_TRUE(localization->rightToLeft());
 }
 
 TEST_F(RootApplicationTest, DayNightSwitchStoresAFixedTheme) {

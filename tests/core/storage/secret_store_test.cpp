@@ -145,6 +145,63 @@ TEST_F(SecretStoreFileTest, ABrokenFileHoldsNoSecretsAndIsReplacedByTheNextWrite
   }
 }
 
+// A stand-in for the Windows data-protection API: reversible, keyed by a
+// "user", and refusing bytes that another user sealed.
+SecretSealing sealingFor(char user) {
+  const auto flip = [user](std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(c ^ 0x5A);
+    return out;
+  };
+  return {[user, flip](std::string_view plain) -> std::optional<std::string> { return user + flip(plain); },
+          [user, flip](std::string_view sealed) -> std::optional<std::string> {
+            if (sealed.empty() || sealed.front() != user) return std::nullopt;
+            return flip(sealed.substr(1));
+          }};
+}
+
+TEST_F(SecretStoreFileTest, WithASealingNoValueIsOnDiskAsItIsAndOnlyItsUserOpensIt) {
+  const auto openAs = [this](char user) {
+    return FileSecretStore::open(
+        path, [this](const std::string& event, const std::string& detail) { reports.push_back(event + " " + detail); },
+        sealingFor(user));
+  };
+  ASSERT_TRUE(openAs('a')->write("map.token", "pk.secret-map-token"));
+  ASSERT_TRUE(openAs('a')->write("device.installationToken", std::string(64, 'f')));
+  EXPECT_THAT(readFile().toStdString(), Not(HasSubstr("secret-map-token")));
+  EXPECT_THAT(readFile().toStdString(), Not(HasSubstr(std::string(64, 'f'))));
+  EXPECT_THAT(openAs('a')->read("map.token"), Optional(std::string("pk.secret-map-token")));
+  EXPECT_EQ(onDisk(path), kOwnerOnly);
+  EXPECT_TRUE(reports.empty());
+
+  // A file from another user holds nothing this one can open: reported by
+  // name, never by value, and replaced by the next write.
+  auto other = openAs('b');
+  EXPECT_EQ(other->read("map.token"), std::nullopt);
+  ASSERT_EQ(reports.size(), 2u);
+  for (const auto& report : reports) {
+    EXPECT_THAT(report, HasSubstr("secrets.unseal_failed"));
+    EXPECT_THAT(report, Not(HasSubstr("secret-map-token")));
+  }
+  ASSERT_TRUE(other->write("map.token", "pk.other"));
+  EXPECT_THAT(openAs('b')->read("map.token"), Optional(std::string("pk.other")));
+  EXPECT_EQ(openAs('b')->read("device.installationToken"), std::nullopt);
+}
+
+TEST_F(SecretStoreFileTest, ValuesAnEarlierProgramLeftUnsealedAreTakenOverAndSealedAtOnce) {
+  writeFile(R"({"map.token": "pk.plain-token", "broken": "sealed:***"})");
+  auto store = FileSecretStore::open(
+      path, [this](const std::string& event, const std::string& detail) { reports.push_back(event + " " + detail); },
+      sealingFor('a'));
+  EXPECT_THAT(store->read("map.token"), Optional(std::string("pk.plain-token")));
+  EXPECT_EQ(store->read("broken"), std::nullopt);
+  EXPECT_THAT(readFile().toStdString(), Not(HasSubstr("plain-token")));
+  EXPECT_THAT(FileSecretStore::open(path, {}, sealingFor('a'))->read("map.token"),
+              Optional(std::string("pk.plain-token")));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_THAT(reports[0], HasSubstr("secrets.unseal_failed"));
+}
+
 TEST(SecretStoreMemory, FailingWritesChangeNothing) {
   MemorySecretStore store;
   ASSERT_TRUE(store.write("a", "1"));

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtQuickTest>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
 
 #include "core/app/router/router_provider.h"
 #include "core/app/scope/app_scope.h"
@@ -36,6 +39,8 @@ class WidgetProbe : public QObject {
  public:
   std::shared_ptr<orvanta::KeyValueStore> store;
   orvanta::state::ProviderContainer* scope = nullptr;
+  // The air-quality cities the backend lists; none: it cannot be reached.
+  std::optional<std::vector<orvanta::weather::AirCityEntry>> cities;
 
   Q_INVOKABLE QString stored() const {
     return QString::fromStdString(store->getString(orvanta::kPersistentNotificationKey).value_or(""));
@@ -56,6 +61,20 @@ class WidgetProbe : public QObject {
     (void)scope->read(orvanta::weather::selectedAirMapCityProvider.notifier())
         .select(orvanta::weather::AirCity{name.toStdString(), state.toStdString()});
   }
+  // The backend lists these cities from now on: [{name, state, stations}].
+  Q_INVOKABLE void serveCities(const QVariantList& list) {
+    cities.emplace();
+    for (const QVariant& item : list) {
+      const QVariantMap m = item.toMap();
+      orvanta::weather::AirCityEntry city;
+      city.name = m.value("name").toString().toStdString();
+      city.state = m.value("state").toString().toStdString();
+      city.key = city.state + "|" + city.name;
+      city.stations = m.value("stations").toLongLong();
+      cities->push_back(std::move(city));
+    }
+    scope->invalidate(orvanta::weather::airCitiesProvider);
+  }
   Q_INVOKABLE QString routerLocation() const { return scope->read(orvanta::routerProvider)->currentLocation(); }
   Q_INVOKABLE void popRouter() { (void)scope->read(orvanta::routerProvider)->pop(); }
   // English, no air-map city, the router back at its first page.
@@ -63,6 +82,8 @@ class WidgetProbe : public QObject {
     failWrites(false);
     setLanguage(QStringLiteral("en"));
     (void)store->remove("selected_air_map_city");
+    cities.reset();
+    scope->invalidate(orvanta::weather::airCitiesProvider);
     scope->invalidate(orvanta::weather::selectedAirMapCityProvider);
     scope->read(orvanta::routerProvider)->popToRoot();
   }
@@ -97,6 +118,11 @@ class Setup : public QObject {
         orvanta::occasionFailureReporterProvider.overrideWithValue([](const std::string&, const std::string&) {}),
         orvanta::weather::weatherFailureReporterProvider.overrideWithValue(
             [](const orvanta::weather::WeatherFetchFailedReport&) {}),
+        orvanta::weather::airCitiesProvider.overrideWith(
+            [probe](orvanta::state::Ref) -> QCoro::Task<std::vector<orvanta::weather::AirCityEntry>> {
+              if (!probe->cities) throw std::runtime_error("the backend cannot be reached");
+              co_return *probe->cities;
+            }),
     }));
     probe->scope = scopes_.back().get();
     orvanta::AppScope::attach(*engine, *scopes_.back());

@@ -201,7 +201,11 @@ TEST_F(WidgetSnapshot, WeatherEntry) {
   daily.date = orvanta::Instant(IsoDates::of(2025, 3, 11));
   daily.maxC = 14.5;
   daily.condition = "clear";
-  report.daily = {daily};
+  // A day past the last year the primary calendar converts (the backend's
+  // mistake) is left out rather than failing the whole snapshot.
+  orvanta::weather::DailyPoint farFuture = daily;
+  farFuture.date = orvanta::Instant(IsoDates::of(4000, 1, 1));
+  report.daily = {daily, farFuture};
   data.weather = report;
 
   const Json en = build(inputs(IsoDates::of(2025, 3, 10)), data)["weather"];

@@ -57,5 +57,21 @@ TEST(InboxNoticeParsing, MembersTakeTheirDefaults) {
   EXPECT_EQ(survey.questions[0].options, (std::vector<std::string>{"a", "1", "1.5", "true", "null"}));
 }
 
+TEST(InboxNoticeParsing, AnswersNestedBeyondTheCapAreRefusedWithoutExhaustingTheStack) {
+  // An option nested at the cap is written out; 8 MiB of nested arrays in
+  // an option, once written out level by level, overflowed the stack.
+  const auto nested = [](std::size_t depth) {
+    return R"([{"questions": [{"options": )" + std::string(depth, '[') + std::string(depth, ']') + "}]}]";
+  };
+  // The notice list, a notice, its questions and a question take four levels.
+  const std::size_t options = InboxNotice::kMaxDepth - 4;
+  const auto atCap = InboxNotice::parseList(nested(options), kNoticeNow);
+  ASSERT_TRUE(atCap);
+  ASSERT_EQ(atCap->front().questions.front().options.size(), 1u);
+  EXPECT_EQ(atCap->front().questions.front().options.front(), std::string(options - 1, '[') + std::string(options - 1, ']'));
+  EXPECT_FALSE(InboxNotice::parseList(nested(options + 1), kNoticeNow));
+  EXPECT_FALSE(InboxNotice::parseList(nested(8u << 20), kNoticeNow));
+}
+
 }  // namespace
 }  // namespace orvanta

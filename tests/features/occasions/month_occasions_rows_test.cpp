@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/design_system/app_theme.h"
+#include "features/calendar/domain/month_bounds.h"
 #include "features/occasions/application/month_occasions_rows.h"
 
 namespace {
@@ -68,6 +69,25 @@ TEST(MonthOccasionsRowsTest, EveryDayHasARowWithTheFilterAllEvenWithoutOccasions
   EXPECT_EQ(rows[0].otherCalendars, "۱۱ Ordibehesht ۱۴۰۴  ·  ٣ Dhu al-Qadah ١٤٤٦");
   EXPECT_EQ(MonthOccasionsRows::span(rowsConverter(), may2025().month),
             std::make_pair(IsoDates::of(2025, 5, 1), IsoDates::of(2025, 5, 31)));
+}
+
+TEST(MonthOccasionsRowsTest, TheLastMonthOfferedEndsOnItsOwnLastDay) {
+  // Esfand 3177 is the last solar month the converter knows: the month
+  // after it cannot be asked for.
+  for (const CalendarSystem system : {CalendarSystem::persian, CalendarSystem::hijri, CalendarSystem::gregorian}) {
+    const orvanta::DisplayedMonth last = orvanta::MonthBounds::of(rowsConverter(), system).last;
+    const int days = rowsConverter().monthLength(system, last.year, last.month).days;
+    const auto [first, end] = MonthOccasionsRows::span(rowsConverter(), last);
+    EXPECT_EQ(first, rowsConverter().toIsoDate(orvanta::CalendarDate(system, last.year, last.month, 1)).date)
+        << last.year << "-" << last.month;
+    EXPECT_EQ(end, rowsConverter().toIsoDate(orvanta::CalendarDate(system, last.year, last.month, days)).date)
+        << last.year << "-" << last.month;
+  }
+  auto in = may2025();
+  in.month = orvanta::MonthBounds::of(rowsConverter(), CalendarSystem::persian).last;
+  ASSERT_EQ(in.month, (orvanta::DisplayedMonth{CalendarSystem::persian, 3177, 12}));
+  const auto [first, last] = MonthOccasionsRows::span(rowsConverter(), in.month);
+  EXPECT_EQ(MonthOccasionsRows::build(in).size(), std::size_t(IsoDates::daysBetween(first, last) + 1));
 }
 
 TEST(MonthOccasionsRowsTest, AThreeDayHolidayShowsItsBadgeAndContinuesTwoDays) {

@@ -69,6 +69,10 @@ class OccasionsDriver : public QObject {
   orvanta::state::ProviderContainer* scope = nullptr;
   std::unique_ptr<orvanta::channels::InProcessLink> link = std::make_unique<orvanta::channels::InProcessLink>();
   std::unique_ptr<orvanta::channels::MethodChannel> host;
+  // The local server's address, and the address the scope sees (none when
+  // a test switches the backend off).
+  orvanta::net::BackendAddress backendAddress;
+  orvanta::net::BackendAddress backend;
   int occasionRequests = 0;
   int answerStatus = 500;
   QByteArray feed;
@@ -108,6 +112,10 @@ class OccasionsDriver : public QObject {
   }
 
   Q_INVOKABLE void advance(int ms) { time->advance(std::chrono::milliseconds(ms)); }
+  Q_INVOKABLE void setBackend(bool on) {
+    backend = on ? backendAddress : orvanta::net::BackendAddress();
+    scope->invalidate(orvanta::net::backendAddressProvider);
+  }
   Q_INVOKABLE int requests() const { return occasionRequests; }
   Q_INVOKABLE int refreshRuns() const { return scope->read(orvanta::occasionsProvider.notifier()).refreshRuns(); }
   // The next occasion answers: a status and, for 200, the occasions (JSON).
@@ -229,12 +237,13 @@ class Setup : public QObject {
     servers_.push_back(std::make_unique<LocalHttpServer>([driver](const HttpRequest& r) { return driver->respond(r); }));
     const auto port = servers_.back()->port();
     driver->startHost();
+    driver->backendAddress = orvanta::net::BackendAddress::parse(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    driver->backend = driver->backendAddress;
     scopes_.push_back(std::make_unique<orvanta::state::ProviderContainer>(std::vector<orvanta::state::Override>{
         orvanta::sharedPreferencesProvider.overrideWithValue(driver->store),
         orvanta::clockProvider.overrideWithValue(driver->time),
         orvanta::timerServiceProvider.overrideWithValue(driver->time),
-        orvanta::net::backendAddressProvider.overrideWithValue(
-            orvanta::net::BackendAddress::parse(QStringLiteral("http://127.0.0.1:%1").arg(port))),
+        orvanta::net::backendAddressProvider.overrideWith([driver](orvanta::state::Ref) { return driver->backend; }),
         orvanta::bundledOccasionsProvider.overrideWithValue(
             orvanta::BundledOccasions(dirs_.back()->filePath(QStringLiteral("none")))),
         orvanta::occasionFailureReporterProvider.overrideWithValue([](const std::string&, const std::string&) {}),

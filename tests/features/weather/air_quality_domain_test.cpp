@@ -1,7 +1,10 @@
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "features/weather/domain/air_quality.h"
@@ -173,6 +176,16 @@ TEST(AirQualityHistory, WeeksRunFromSaturdayAndWeighAveragesByReadings) {
   EXPECT_TRUE(weeksFromDays({{10, "2024-03-16", 0}}).empty()) << "a week without readings is dropped";
 }
 
+TEST(AirQualityHistory, AWeeksReadingsStayAtTheBoundsOfTheirTypeInsteadOfOverflowing) {
+  const auto top = std::numeric_limits<std::int64_t>::max();
+  const auto bottom = std::numeric_limits<std::int64_t>::min();
+  const auto week = weeksFromDays({{40, "2024-03-16", top}, {40, "2024-03-17", 5}, {40, "2024-03-18", top}});
+  ASSERT_EQ(week.size(), 1u);
+  EXPECT_EQ(week[0].samples, top);
+  EXPECT_DOUBLE_EQ(week[0].average, 40);
+  EXPECT_TRUE(weeksFromDays({{40, "2024-03-16", bottom}, {40, "2024-03-17", -5}}).empty());
+}
+
 TEST(AirQualityHistory, PeriodsOutOfFormIsSkippedByTheView) {
   AirStatistics stats;
   stats.hours = {{10, "08", 1}, {20, "17", 1}, {30, "24", 1}, {40, "7", 1}, {50, "ab", 1}};
@@ -227,8 +240,17 @@ TEST(ForecastColors, TemperatureStopsAndBlends) {
   EXPECT_EQ(forecastColorForTemperature(28), 0xFFE0A100u);
   EXPECT_EQ(forecastColorForTemperature(40), 0xFFE5532Du);
   EXPECT_EQ(forecastColorForTemperature(47), 0xFFE5532Du);
-  // Half way from 28 to 40: each channel half way (0xE0→0xE5, 0xA1→0x53, 0x00→0x2D).
-  EXPECT_EQ(forecastColorForTemperature(34), 0xFFE37A17u);
+  // Inside each segment every channel moves by the segment's fraction, and
+  // each segment blends its own two stops: one third, half and two thirds of
+  // the way (halves round up, e.g. 133.5 → 134).
+  const std::pair<double, std::uint32_t> inside[] = {
+      {5, 0xFF3793BFu},  {7.5, 0xFF3497B2u},  {10, 0xFF319BA5u},  // 0xFF3D8BD9 → 0xFF2BA38B
+      {19, 0xFF63A260u}, {21.5, 0xFF86A246u}, {25, 0xFFB6A120u},  // 0xFF2BA38B → 0xFFE0A100
+      {31, 0xFFE18E0Bu}, {34, 0xFFE37A17u},   {37, 0xFFE46722u},  // 0xFFE0A100 → 0xFFE5532D
+  };
+  for (const auto& [celsius, colour] : inside) {
+    EXPECT_EQ(forecastColorForTemperature(celsius), colour) << celsius << " °C";
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/astronomy/moon_in_scorpio.h"
+#include "core/calendar/calendar_errors.h"
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/formatting/calendar_digits.h"
 #include "core/prayer/prayer_times_engine.h"
@@ -261,12 +262,20 @@ Json WidgetSnapshotBuilder::weather(const std::optional<weather::WeatherData>& d
     for (const weather::DailyPoint& point : forecast->daily) {
       const IsoDay date = std::chrono::floor<days>(point.date);
       const int weekday = IsoDates::isoWeekday(date);
-      const CalendarDate primary = s.in.converter.fromIsoDate(date, s.in.primaryCalendar).date;
+      // A day the primary calendar cannot place (a far-future date from the
+      // backend) is left out: failing the whole build would empty every
+      // preview for as long as that forecast stays cached.
+      std::optional<CalendarDate> primary;
+      try {
+        primary = s.in.converter.fromIsoDate(date, s.in.primaryCalendar).date;
+      } catch (const CalendarRangeError&) {
+        continue;
+      }
       Json entry = Json::object();
       entry["date"] = IsoDates::format(date);
       entry["day"] = s.formatter.weekday(weekday);
       entry["shortDay"] = s.formatter.weekdayShort(weekday);
-      entry["dayNumber"] = CalendarDigits::format(s.in.primaryCalendar, primary.day());
+      entry["dayNumber"] = CalendarDigits::format(s.in.primaryCalendar, primary->day());
       entry["min"] = optionalNumber(point.minC);
       entry["max"] = optionalNumber(point.maxC);
       entry["minLabel"] = s.temperature(point.minC);

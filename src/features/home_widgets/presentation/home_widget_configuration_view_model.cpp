@@ -21,6 +21,7 @@
 #include "features/settings/application/settings_controller.h"
 #include "features/weather/application/air_quality_providers.h"
 #include "features/weather/domain/air_station_rules.h"
+#include "features/weather/presentation/air_city_picker_rows.h"
 
 namespace orvanta {
 
@@ -78,6 +79,10 @@ void HomeWidgetConfigurationViewModel::setKind(const QString& kind) {
   if (kind_ == kind) return;
   kind_ = kind;
   config_.reset();
+  // The shell hands a page its route arguments after the page is made, so the
+  // kind can turn into an air-quality one after attaching: the city list must
+  // then be listened to, or it is never kept alive long enough to load.
+  if (scope_) listenToSources();
   refresh();
 }
 
@@ -97,20 +102,24 @@ void HomeWidgetConfigurationViewModel::componentComplete() {
 
 void HomeWidgetConfigurationViewModel::attach(state::ProviderContainer& scope) {
   scope_ = &scope;
-  subscriptions_.clear();
-  const auto again = [this](const auto*, const auto&) { refresh(); };
-  subscriptions_.push_back(std::make_unique<state::Subscription>(scope.listen(settingsControllerProvider, again)));
-  if (isAirQuality(editedConfig().kind)) {
-    subscriptions_.push_back(std::make_unique<state::Subscription>(scope.listen(weather::airCitiesProvider, again)));
-    subscriptions_.push_back(
-        std::make_unique<state::Subscription>(scope.listen(weather::selectedAirMapCityProvider, again)));
-  }
+  listenToSources();
   followWidgetPageLanguage(this, [this] { refresh(); });
   plainTitleBar_ = scope.read(platformInitialRouteProvider).startsWith(QLatin1String("/widgets/configure"));
   refresh();
   // Right after the page is made, not inside its making.
   QMetaObject::invokeMethod(
       this, [this] { runDetached(loadTask()); }, Qt::QueuedConnection);
+}
+
+void HomeWidgetConfigurationViewModel::listenToSources() {
+  subscriptions_.clear();
+  const auto again = [this](const auto*, const auto&) { refresh(); };
+  subscriptions_.push_back(std::make_unique<state::Subscription>(scope_->listen(settingsControllerProvider, again)));
+  if (isAirQuality(editedConfig().kind)) {
+    subscriptions_.push_back(std::make_unique<state::Subscription>(scope_->listen(weather::airCitiesProvider, again)));
+    subscriptions_.push_back(
+        std::make_unique<state::Subscription>(scope_->listen(weather::selectedAirMapCityProvider, again)));
+  }
 }
 
 QCoro::Task<void> HomeWidgetConfigurationViewModel::loadTask() {
@@ -293,26 +302,12 @@ void HomeWidgetConfigurationViewModel::retryCities() {
 }
 
 QVariantList HomeWidgetConfigurationViewModel::pickerRows(const QString& query) const {
-  QVariantList rows;
-  if (!scope_ || !airQuality()) return rows;
+  if (!scope_ || !airQuality()) return {};
   const auto cities = scope_->read(weather::airCitiesProvider);
-  if (!cities.hasValue()) return rows;
-  const AppLanguage language = widgetPageLanguage(this, scope_);
+  if (!cities.hasValue()) return {};
   const WidgetAirCity chosen = effectiveConfig().airCity;
-  const std::string selected = chosen.state + "|" + chosen.name;
-  const std::string normalized = weather::normalizeAirCity(s(query));
-  for (const weather::AirCityEntry& city : cities.value()) {
-    if (!weather::airCityMatches(city, normalized, language)) continue;
-    rows.push_back(QVariantMap{
-        {QStringLiteral("key"), q(city.key)},
-        {QStringLiteral("name"), q(city.name)},
-        {QStringLiteral("state"), q(city.state)},
-        {QStringLiteral("title"), q(weather::airCityWithState(city, language))},
-        {QStringLiteral("subtitle"), QString()},
-        {QStringLiteral("selected"), city.key == selected},
-    });
-  }
-  return rows;
+  return weather::airCityPickerRows(cities.value(), query, widgetPageLanguage(this, scope_),
+                                    chosen.state + "|" + chosen.name);
 }
 
 }  // namespace orvanta

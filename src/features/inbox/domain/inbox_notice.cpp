@@ -4,6 +4,8 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include "core/json/json_nesting.h"
+
 namespace orvanta {
 
 namespace {
@@ -83,6 +85,8 @@ InboxNotice notice(const Json& object) {
 }  // namespace
 
 std::optional<std::vector<InboxNotice>> InboxNotice::parseList(std::string_view body, InboxInstant now) {
+  // Options are written back out as text, which recurses once per level.
+  if (!jsonNestingWithin(body, kMaxDepth)) return std::nullopt;
   const Json document = Json::parse(body.begin(), body.end(), nullptr, /*allow_exceptions=*/false);
   if (!document.is_array()) return std::nullopt;
   std::vector<InboxNotice> notices;

@@ -59,8 +59,14 @@ struct InboxNotice {
   friend bool operator==(const InboxNotice&, const InboxNotice&) = default;
 
   // The active notices of a presence answer, in the server's order; none
-  // when the text is not a JSON array or a notice is malformed.
+  // when the text is not a JSON array, nests deeper than kMaxDepth or a
+  // notice is malformed.
   static std::optional<std::vector<InboxNotice>> parseList(std::string_view text, InboxInstant now);
+
+  // How deeply an answer may nest: options of any shape are written back
+  // out as text, one call per level, so a hostile answer of nested arrays
+  // would otherwise exhaust the stack.
+  static constexpr int kMaxDepth = 64;
 };
 
 }  // namespace orvanta

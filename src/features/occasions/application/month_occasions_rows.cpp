@@ -70,10 +70,11 @@ std::map<IsoDay, std::vector<Reminder>> MonthOccasionsRows::personalEventsByDate
 }
 
 std::pair<IsoDay, IsoDay> MonthOccasionsRows::span(const CalendarConverter& converter, const DisplayedMonth& month) {
-  const IsoDay first = converter.toIsoDate(CalendarDate(month.system, month.year, month.month, 1)).date;
-  const DisplayedMonth next = month.shifted(1);
-  const IsoDay nextFirst = converter.toIsoDate(CalendarDate(next.system, next.year, next.month, 1)).date;
-  return {first, IsoDates::addDays(nextFirst, -1)};
+  // The month's own last day, not the day before the next month: the last
+  // month a calendar converts has no next month to ask for.
+  const int days = converter.monthLength(month.system, month.year, month.month).days;
+  return {converter.toIsoDate(CalendarDate(month.system, month.year, month.month, 1)).date,
+          converter.toIsoDate(CalendarDate(month.system, month.year, month.month, days)).date};
 }
 
 std::vector<OccasionDayRow> MonthOccasionsRows::build(const MonthOccasionsInputs& in) {

@@ -54,9 +54,12 @@ Rectangle {
     }
     // For pictures of the screen: "search" types `value`; "details" opens
     // the sheet of the first occasion of the day `value` (on the page shown);
-    // "reminder" also opens its alert dialog.
+    // "reminder" also opens its alert dialog; "refresh" refreshes as the
+    // button does.
     function showPreview(kind, value) {
-        if (kind === "search") {
+        if (kind === "refresh") {
+            screenModel.refresh()
+        } else if (kind === "search") {
             screenModel.openSearch()
             Qt.callLater(() => { const field = searchFieldLoader.item; if (field) field.text = value })
         } else if (kind === "details" || kind === "reminder") {

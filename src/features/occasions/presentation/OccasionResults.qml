@@ -28,8 +28,9 @@ Item {
         filter: results.filter
         showPersonal: results.showPersonal
         dark: Theme.dark
-        // A new query, filter or flag starts the list from the top.
-        onInputsChanged: list.positionViewAtBeginning()
+        // A new query, filter or flag starts the list from the top (a closed
+        // search has nothing to show: it starts from the top when it opens).
+        onInputsChanged: if (active) list.positionViewAtBeginning()
     }
 
     ListView {

@@ -10,6 +10,7 @@
 #include "core/diagnostics/detached_task.h"
 #include "core/l10n/qml/qt_text.h"
 #include "core/l10n/text_template.h"
+#include "core/net/backend_address.h"
 #include "features/calendar/application/calendar_providers.h"
 #include "features/calendar/application/displayed_month_controller.h"
 #include "features/occasions/application/occasions_controller.h"
@@ -149,9 +150,12 @@ void MonthOccasionsScreenModel::refresh() {
 void MonthOccasionsScreenModel::finishRefresh() {
   const OccasionsState& state = scope_->read(occasionsProvider);
   const CalendarDateFormatter formatter(scope_->read(settingsControllerProvider).language());
-  const char* key = state.status != OccasionSyncStatus::failed ? "occasionsUpToDate"
-                    : state.feed                                 ? "homeOccasionsStale"
-                                                                 : "homeOccasionsFailed";
+  // Without a backend nothing was fetched: the occasions shown are those
+  // that came with the program.
+  const bool backend = scope_->read(net::backendAddressProvider).isConfigured();
+  const char* key = state.status == OccasionSyncStatus::failed ? (state.feed ? "homeOccasionsStale" : "homeOccasionsFailed")
+                    : backend                                  ? "occasionsUpToDate"
+                                                               : "occasionsBundled";
   const QString text = q(std::string(formatter.localizations().text(key)));
   const bool before = busy();
   refreshing_ = false;

@@ -113,14 +113,16 @@ void OccasionSearchModel::refilter() {
         const auto range = OccasionYearRange::of(converter, system_, scope.read(todayProvider));
         const AppLanguage language = scope.read(settingsControllerProvider).language();
         if (!index_) {
-          index_ = OccasionSearchIndex::build(converter, range,
-                                              scope.read(displayedOccasionsProvider)(range.first, range.last), language);
+          index_ = std::make_shared<const OccasionSearchIndex>(OccasionSearchIndex::build(
+              converter, range, scope.read(displayedOccasionsProvider)(range.first, range.last), language));
           ++indexBuilds_;
           indexHasEvents_ = false;
         }
         if (showPersonal_) {
-          index_->setPersonalEvents(MonthOccasionsRows::personalEventsByDate(
+          auto withEvents = std::make_shared<OccasionSearchIndex>(*index_);
+          withEvents->setPersonalEvents(MonthOccasionsRows::personalEventsByDate(
               scope.read(remindersControllerProvider).items(), converter, range.first, range.last));
+          index_ = std::move(withEvents);
           indexHasEvents_ = true;
         }
       }
@@ -134,6 +136,7 @@ void OccasionSearchModel::refilter() {
   }
   beginResetModel();
   results_ = std::move(results);
+  resultsIndex_ = results_.empty() ? nullptr : index_;
   endResetModel();
   emit resultsChanged();
 }

@@ -11,7 +11,6 @@
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "core/state/provider_container.h"
@@ -88,9 +87,14 @@ class OccasionSearchModel : public QAbstractListModel, public QQmlParserStatus {
   bool dark_ = false;
   int indexBuilds_ = 0;
   // Built on demand while active; personal events are added only when shown.
-  std::optional<OccasionSearchIndex> index_;
+  // Never changed in place: results point into the index they came from.
+  std::shared_ptr<const OccasionSearchIndex> index_;
   bool indexHasEvents_ = false;
   std::vector<OccasionSearchResult> results_;
+  // The index `results_` point into, kept for as long as they are the
+  // model's rows: the view may still read a row (scrolling back to the top
+  // as the search closes) after the index itself was dropped or rebuilt.
+  std::shared_ptr<const OccasionSearchIndex> resultsIndex_;
 };
 
 }  // namespace orvanta

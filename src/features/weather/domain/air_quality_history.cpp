@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -28,8 +29,19 @@ int daysInMonth(int year, int month) {
 
 struct WeekSum {
   std::int64_t samples = 0;
+  // The readings in floating point: the average's divisor once the count
+  // has saturated.
+  double weight = 0;
   double sum = 0;
 };
+
+// Sample counts come from the backend as any 64-bit integer: their sum stays
+// at the type's bounds instead of overflowing.
+std::int64_t saturatedSum(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
 
 }  // namespace
 
@@ -60,13 +72,16 @@ std::vector<StatisticsBucket> weeksFromDays(const std::vector<StatisticsBucket>&
     const int weekday = IsoDates::isoWeekday(*date);  // Monday 1 … Sunday 7; Saturday is 6
     const IsoDay saturday = IsoDates::addDays(*date, -((weekday + 1) % 7));
     WeekSum& week = weeks[IsoDates::format(saturday)];
-    week.samples += day.samples;
+    week.samples = saturatedSum(week.samples, day.samples);
+    week.weight += static_cast<double>(day.samples);
     week.sum += day.average * static_cast<double>(day.samples);
   }
   std::vector<StatisticsBucket> result;
   for (const auto& [key, week] : weeks) {
     if (week.samples <= 0) continue;
-    result.push_back(StatisticsBucket{week.sum / static_cast<double>(week.samples), key, week.samples});
+    const bool saturated = week.samples == std::numeric_limits<std::int64_t>::max();
+    result.push_back(
+        StatisticsBucket{week.sum / (saturated ? week.weight : static_cast<double>(week.samples)), key, week.samples});
   }
   return result;
 }

@@ -1,6 +1,7 @@
 #include "features/weather/presentation/weather_summary_model.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QtCore/qdebug.h>
 
@@ -17,7 +18,13 @@
 
 namespace orvanta::weather {
 
-WeatherSummaryModel::WeatherSummaryModel(QObject* parent) : QObject(parent) {}
+WeatherSummaryModel::WeatherSummaryModel(QObject* parent) : QObject(parent) {
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+      if (state == Qt::ApplicationActive) resumed();
+    });
+  }
+}
 WeatherSummaryModel::~WeatherSummaryModel() = default;
 
 void WeatherSummaryModel::componentComplete() {
@@ -39,11 +46,13 @@ void WeatherSummaryModel::bind(state::ProviderContainer& scope) {
     // weather state alone would not tell the card.
     subscriptions_.push_back(scope.listen(weatherRepositoryProvider, again));
     subscriptions_.push_back(scope.listen(settingsControllerProvider, again));
+    staleCheck_ = scope.read(timerServiceProvider)->periodic(kStaleCheckInterval, [this] { checkStaleness(); });
     scope_ = &scope;
     rebuild();
   } catch (const std::exception& e) {
     // Without its store the card stays empty rather than taking QML down.
     subscriptions_.clear();
+    staleCheck_.cancel();
     scope_ = nullptr;
     qWarning().noquote() << "weather.card_unavailable:" << e.what();
   }
@@ -52,6 +61,19 @@ void WeatherSummaryModel::bind(state::ProviderContainer& scope) {
 void WeatherSummaryModel::refresh() {
   if (!scope_) return;
   runDetached(scope_->read(weatherProvider.notifier()).refresh());
+}
+
+void WeatherSummaryModel::resumed() {
+  if (!scope_) return;
+  checkStaleness();
+  if (staleShown_ && available_) refresh();
+}
+
+void WeatherSummaryModel::checkStaleness() {
+  if (!scope_) return;
+  const WeatherState weather = scope_->read(weatherProvider);
+  const bool stale = weather.data && weather.data->staleAt(scope_->read(clockProvider)->now());
+  if (stale != staleShown_) rebuild();
 }
 
 void WeatherSummaryModel::rebuild() {
@@ -95,6 +117,7 @@ void WeatherSummaryModel::rebuild() {
   staleText_.clear();
   updatedText_.clear();
   failedText_.clear();
+  staleShown_ = false;
 
   if (const auto& data = weather.data) {
     const auto& report = data->weather;
@@ -120,6 +143,7 @@ void WeatherSummaryModel::rebuild() {
       aqiColor_ = QColor::fromRgba(WeatherFormat::aqiColor(air.category));
     }
     const bool stale = data->staleAt(now);
+    staleShown_ = stale;
     if (stale) {
       const Instant updated = report ? report->fetchedAtUtc : data->receivedAt;
       staleText_ = q(text("weatherOutOfDate") + " " + format.localTime(updated));

@@ -9,16 +9,20 @@
 //   onClicked: model.refresh()
 //
 // Every text is plain text in the interface language and its digits; an
-// empty text means the line is not shown.
+// empty text means the line is not shown. While the card exists it looks
+// every minute whether the forecast has expired, so the freshness line turns
+// into the out-of-date line without waiting for another change.
 
 #include <QColor>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <chrono>
 #include <vector>
 
 #include "core/state/provider_container.h"
+#include "core/time/timer_service.h"
 
 namespace orvanta::weather {
 
@@ -86,15 +90,27 @@ class WeatherSummaryModel : public QObject, public QQmlParserStatus {
 
   // Starts a refresh of the current place's weather (not while one runs).
   Q_INVOKABLE void refresh();
+  // The application came back to the foreground: a forecast that expired
+  // meanwhile is refreshed. Called on every activation of the application.
+  Q_INVOKABLE void resumed();
+
+  // How often the card looks again whether its forecast has expired: the
+  // freshness line must not say "Updated" for long after it has.
+  static constexpr std::chrono::seconds kStaleCheckInterval{60};
 
  signals:
   void changed();
 
  private:
   void rebuild();
+  // Rebuilds when the forecast expired (or came back) since the last build.
+  void checkStaleness();
 
   state::ProviderContainer* scope_ = nullptr;
   std::vector<state::Subscription> subscriptions_;
+  TimerHandle staleCheck_;
+  // The data shown was stale at the last build.
+  bool staleShown_ = false;
 
   QString placeName_;
   bool available_ = true;

@@ -83,6 +83,27 @@ void drawCasing(Canvas& canvas, const QPainterPath& path, const LineStyle& style
   canvas.restore();
 }
 
+// The dash lengths in display-tile units: empty for a solid line, none when
+// an entry is not a number (the feature is skipped). A negative entry counts
+// as 0, the least a dash array may hold. A pattern whose period is under one
+// output pixel (all zeros included) looks solid, and dashing it would make
+// the canvas stroke a contour per hundredth of a pixel, seconds for one line:
+// it is drawn solid. Each length is clamped to 0.01..4096, so that zero
+// dashes still draw as dots under round caps.
+std::optional<std::vector<double>> dashLengths(const std::vector<double>& dasharray, double width, double s) {
+  std::vector<double> dashes;
+  if (dasharray.size() < 2) return dashes;
+  double period = 0;
+  for (double entry : dasharray) {
+    const double length = std::max(entry, 0.0) * width;
+    if (std::isnan(entry) || std::isnan(length)) return std::nullopt;
+    period += length;
+    dashes.push_back(std::clamp(length, 0.01, 4096.0));
+  }
+  if (!(period * s >= 1)) dashes.clear();
+  return dashes;
+}
+
 void addLineRun(QPainterPath* path, std::span<const float> run, const TileTransform& transform, bool closed,
                 const std::vector<double>* dashes, const std::function<void(const QPainterPath&, double)>* stamp,
                 double start, double offset) {
@@ -216,12 +237,10 @@ bool paintLine(Canvas& canvas, LineThemeLayer& layer, const DisplayTileData& dat
         }
         const LineStyle& style = shared ? *shared : *own;
         std::vector<double> dashes;
-        if (style.dasharray && style.dasharray->size() >= 2) {
-          for (double entry : *style.dasharray) {
-            const double length = entry * style.width;
-            if (std::isnan(length)) return;
-            dashes.push_back(std::clamp(length, 0.01, 4096.0));
-          }
+        if (style.dasharray) {
+          auto lengths = dashLengths(*style.dasharray, style.width, s);
+          if (!lengths) return;
+          dashes = std::move(*lengths);
         }
         QPainterPath single;
         QPainterPath& path = batching ? batch : single;

@@ -169,6 +169,41 @@ Item {
             compare(page.configModel.config.useMapCity, false)
         }
 
+        function test_thePlacePickerNamesEachCitysStationCount_data() {
+            return [ { tag: "en", first: "Stations: 3", second: "Stations: 12" },
+                     { tag: "fa", first: "۳ ایستگاه", second: "۱۲ ایستگاه" },
+                     { tag: "ar", first: "عدد المحطات: ٣", second: "عدد المحطات: ١٢" } ]
+        }
+        function test_thePlacePickerNamesEachCitysStationCount(data) {
+            widgetProbe.reset()
+            widgetProbe.setLanguage(data.tag)
+            widgetProbe.serveCities([{ name: "شیراز", state: "فارس", stations: 3 },
+                                     { name: "اصفهان", state: "اصفهان", stations: 12 }])
+            const page = createTemporaryObject(configComponent, root, { routeArguments: { kind: "airDaily" } })
+            waitForRendering(page)
+            const button = named(page, "widgetConfigCityButton")
+            tryVerify(() => button.enabled, 5000)
+            mouseClick(button)
+            const picker = named(page, "airCityPicker")
+            tryVerify(() => picker.opened)
+            const rows = named(picker.contentItem, "airCityList").model
+            compare(rows.length, 2)
+            compare(rows.map((r) => r.subtitle), [data.first, data.second])
+            picker.close()
+            widgetProbe.setLanguage("en")
+        }
+
+        function test_theCityListLoadsWhenTheKindArrivesAfterThePageIsMade() {
+            // As the shell does: the page is made first, its route arguments come after.
+            widgetProbe.reset()
+            widgetProbe.serveCities([{ name: "شیراز", state: "فارس", stations: 3 }])
+            const page = createTemporaryObject(configComponent, root)
+            waitForRendering(page)
+            page.routeArguments = { kind: "airDaily" }
+            compare(page.configModel.kindKey, "airDaily")
+            tryVerify(() => named(page, "widgetConfigCityButton").enabled, 5000)
+        }
+
         function test_glanceIsCompactBelow120_data() {
             return [{ tag: "119", offered: 119, compact: true }, { tag: "120", offered: 120, compact: false },
                     { tag: "unbounded", offered: -1, compact: false }]

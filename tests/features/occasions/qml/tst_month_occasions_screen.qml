@@ -227,6 +227,34 @@ Item {
             compare(kinds, ["occasion", "occasion", "personal"])
         }
 
+        // Closing the search starts the list over from the top, which builds
+        // the rows there again while the search lets go of its results: they
+        // must still be readable (the address sanitizer build catches a read
+        // of freed personal events).
+        function test_closingTheSearchWhileScrolledReadsOnlyLiveRows() {
+            for (let i = 0; i < 60; ++i)
+                occasionsDriver.addEvent("early" + i, "Early event " + i, "2025-01-0" + (1 + i % 5), true)
+            tryVerify(() => occasionsDriver.eventCount() === 60)
+            make()
+            screen.model.showPersonal = true
+            search("")
+            tryVerify(() => screen.results.model.count > 60)
+            const list = named("occasionResultsList")
+            waitForRendering(list)
+            list.positionViewAtEnd()
+            // The last rows are made while the list settles.
+            tryVerify(() => findChild(list, "occasionResult_" + (list.count - 1)) !== null)
+            waitForRendering(list)
+            verify(findChild(list, "occasionResult_0") === null, "the first rows are scrolled away")
+            keyClick(Qt.Key_Escape)
+            verify(!screen.model.searching)
+            compare(screen.results.model.count, 0)
+            // Searching again still finds the events.
+            search("early event 1")
+            tryVerify(() => screen.results.model.count > 0)
+            compare(named("occasionResult_0").kind, "personal")
+        }
+
         function test_followingWithNothingFollowedFindsNoOccasion() {
             make()
             search("")
@@ -274,6 +302,29 @@ Item {
             compare(messageSpy.count, 1)
             compare(messageSpy.signalArguments[0][0], "Occasions are up to date.")
             verify(screen.snack.visible)
+        }
+
+        function test_withoutABackendARefreshSaysTheOccasionsComeWithTheProgram_data() {
+            return [ { tag: "en", text: "Occasions come with the program." },
+                     { tag: "fa", text: "مناسبت\u200cها همراه برنامه ارائه می\u200cشوند." },
+                     { tag: "ar", text: "تأتي المناسبات مع البرنامج." } ]
+        }
+        function test_withoutABackendARefreshSaysTheOccasionsComeWithTheProgram(data) {
+            Localization.language = data.tag
+            occasionsDriver.setLanguage(data.tag)
+            occasionsDriver.setBackend(false)
+            try {
+                make()
+                tryVerify(() => occasionsDriver.status() !== "loading", 20000)
+                const before = occasionsDriver.requests()
+                mouseClick(named("occasionsRefresh"))
+                tryVerify(() => messageSpy.count === 1, 20000)
+                compare(messageSpy.signalArguments[0][0], data.text)
+                compare(occasionsDriver.requests(), before)
+                compare(occasionsDriver.feedSize(), 5)
+            } finally {
+                occasionsDriver.setBackend(true)
+            }
         }
 
         function test_aFailedRefreshKeepsTheFeedAndSaysSo() {

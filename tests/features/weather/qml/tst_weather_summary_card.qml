@@ -126,6 +126,36 @@ Item {
             verify(!named("weatherFailedLine").visible)
         }
 
+        function test_anOpenCardTurnsStaleWhenItsForecastExpiresAndRefreshesOnResume() {
+            const forecastUntil = (minutes) => JSON.stringify({
+                weather: { fetchedAtUtc: weatherDriver.isoFromNow(-30), validUntilUtc: weatherDriver.isoFromNow(minutes),
+                           current: { condition: "clear", temperatureC: 20 } }
+            })
+            weatherDriver.cache(forecastUntil(3), 60)
+            compare(named("weatherUpdated").text, "Updated " + weatherDriver.clockMinus(30))
+            weatherDriver.advance(2 * 60000)
+            verify(named("weatherUpdated").visible)
+            // Nothing else changes while the card stays open: the minute's
+            // check alone turns the line.
+            weatherDriver.advance(2 * 60000)
+            verify(!named("weatherUpdated").visible)
+            verify(named("weatherStaleLine").visible)
+            compare(named("weatherStaleLine").text, text("weatherOutOfDate") + " " + weatherDriver.clockMinus(34))
+            // Back in the foreground: the expired forecast is fetched again.
+            weatherDriver.answer(503, "")
+            weatherDriver.answer(503, "")
+            card.model.resumed()
+            tryVerify(() => weatherDriver.requestCount() > 0)
+            weatherDriver.advance(100)
+            // A current forecast is not.
+            const fetched = weatherDriver.requestCount()
+            weatherDriver.cache(forecastUntil(60), 120)
+            verify(named("weatherUpdated").visible)
+            card.model.resumed()
+            weatherDriver.advance(100)
+            compare(weatherDriver.requestCount(), fetched)
+        }
+
         function test_forecastWithoutCurrentConditions() {
             weatherDriver.cache(withoutCurrent, 30)
             verify(!named("weatherConditions").visible)

@@ -73,6 +73,34 @@ TEST(RenderAreaPainter, OutlinesAreOneDevicePixelAndNeedAntialiasing) {
                                         1, 7, *theme).picture, nullptr);
 }
 
+// Without antialiasing a slanted edge steps from pixel to pixel: every pixel
+// is either fully the fill's or untouched. With it (the default) the edge
+// has partly covered pixels.
+TEST(RenderAreaPainter, FillAntialiasFalseLeavesNoPartlyCoveredPixelsOnASlantedEdge) {
+  const auto partlyCovered = [](const char* antialias, int& covered) {
+    const std::string layers = std::string(R"([{"id": "f", "type": "fill", "source": "s", "source-layer": "l",
+        "paint": {"fill-color": "#ff0000")") + antialias + "}}]";
+    const auto slanted = makeFeature(PreparedGeomType::polygon, {{20, 10, 230, 70, 90, 240}});
+    const QImage image = TileRasterizer::toImage(draw(layers, {slanted}), 1);
+    int partly = 0;
+    covered = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const int alpha = qAlpha(image.pixel(x, y));
+        partly += alpha > 0 && alpha < 255;
+        covered += alpha == 255;
+      }
+    }
+    return partly;
+  };
+  int aliasedArea = 0, smoothArea = 0;
+  EXPECT_EQ(partlyCovered(R"(, "fill-antialias": false)", aliasedArea), 0);
+  EXPECT_GT(partlyCovered("", smoothArea), 200);
+  // Both cover the triangle (its area is 22 050 px²).
+  EXPECT_NEAR(aliasedArea, 22050, 400);
+  EXPECT_NEAR(smoothArea, 22050, 400);
+}
+
 TEST(RenderAreaPainter, PatternsRepeatOnTheWorldGrid) {
   PatternResolver resolver(sheet(2));
   const auto image = resolver.imageFor("dots");
@@ -232,6 +260,22 @@ TEST(RenderLinePainter, DashesAndPolygonOutlines) {
   ASSERT_EQ(dots.size(), 1u);
   EXPECT_EQ(dots[0].path.elementCount(), 8);  // four dots at 0, 4.01, 8.02, 12.03
   EXPECT_NEAR(dots[0].path.elementAt(1).x, 0.01, 1e-9);
+  // Negative entries count as 0; a pattern that sums to less than an output
+  // pixel (zero included) is drawn solid instead of as countless dashes.
+  struct DashCase {
+    const char* dasharray;
+    int elements;  // of the one path drawn
+  };
+  // Width 2 at one pixel per unit: [0.2, 0.2] is 0.8 pixels long; [3, -1]
+  // gives dashes 6 long with gaps of 0.01 over the 13 units.
+  for (const DashCase& c : {DashCase{"[0, -0.0021]", 2}, DashCase{"[0.2, 0.2]", 2}, DashCase{"[0, 0]", 2},
+                            DashCase{"[-1, 0.4]", 2}, DashCase{"[3, -1]", 6}}) {
+    const auto paths = commandsOf<cmd::DrawPath>(draw(std::string(R"([{"id": "l", "type": "line", "source": "s",
+        "source-layer": "l", "paint": {"line-width": 2, "line-dasharray": )") + c.dasharray + "}}]",
+                                                      {line({0, 0, 13, 0})}));
+    ASSERT_EQ(paths.size(), 1u) << c.dasharray;
+    EXPECT_EQ(paths[0].path.elementCount(), c.elements) << c.dasharray;
+  }
   // A polygon drawn by a line layer is a closed outline; cut by the clip it
   // becomes open pieces.
   const auto ring = commandsOf<cmd::DrawPath>(draw(R"([{"id": "l", "type": "line", "source": "s", "source-layer": "l"}])",
