@@ -17,6 +17,12 @@ Drawer {
     signal contactRequested()
 
     readonly property bool rtl: Localization.rightToLeft
+    // From the moment it starts closing until it opens again: a second tap
+    // on an entry while the drawer slides away does nothing (a double click
+    // opened the page twice).
+    property bool leaving: false
+    onAboutToShow: leaving = false
+    onAboutToHide: leaving = true
     edge: rtl ? Qt.RightEdge : Qt.LeftEdge
     width: Math.min(304, (parent ? parent.width : 304) * 0.85)
     height: parent ? parent.height : 0
@@ -64,6 +70,15 @@ Drawer {
         LayoutMirroring.enabled: drawer.rtl
         LayoutMirroring.childrenInherit: true
         clip: true
+        // The drawer takes every press, release and wheel turn over its
+        // area, also while it slides away: pointer handlers of the page below
+        // would otherwise see them too (a tap on an entry also tapped the
+        // card under it).
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onWheel: function (wheel) { wheel.accepted = true }
+        }
         // Rounded on the side away from the edge it opens from; the start
         // side runs past the edge, so its corners stay square.
         Rectangle {
@@ -219,7 +234,12 @@ Drawer {
                         color: Theme.colors.onPrimary
                     }
                     HoverHandler { id: switchHover }
-                    TapHandler { id: switchTap; onTapped: AppShell.toggleTheme() }
+                    // An exclusive grab, so the tap ends here (see the background).
+                    TapHandler {
+                        id: switchTap
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                        onTapped: AppShell.toggleTheme()
+                    }
                     ToolTip.visible: switchHover.hovered
                     ToolTip.text: AppShell.texts.themeSwitch
                     ToolTip.delay: 500
@@ -290,7 +310,11 @@ Drawer {
                         textFormat: Text.PlainText
                     }
                     HoverHandler { id: rowHover; cursorShape: Qt.PointingHandCursor }
-                    TapHandler { id: rowTap; onTapped: row.modelData.run() }
+                    TapHandler {
+                        id: rowTap
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                        onTapped: if (!drawer.leaving) row.modelData.run()
+                    }
                 }
             }
         }
