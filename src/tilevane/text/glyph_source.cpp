@@ -1,6 +1,9 @@
-#include "tilevane/style/standin_glyph_source.h"
+#include "tilevane/text/glyph_source.h"
+
+#include <map>
 
 #include <QByteArray>
+#include <QString>
 #include <QUrl>
 
 #include "tilevane/cache/shared_future.h"
@@ -10,15 +13,16 @@ namespace tilevane {
 
 struct GlyphSource::State {
   Load load;
-  StyleLogger logger;
+  Logger logger;
   bool disposed = false;
-  std::map<Range, Bytes> settled;
+  // Settled pairs; nullptr for a pair that failed or settled after disposal.
+  std::map<Range, GlyphRangePtr> settled;
   std::map<Range, SharedFuture<bool>> pending;
 };
 
 namespace {
 
-std::string describe(std::exception_ptr error) {
+std::string glyphErrorText(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
@@ -28,37 +32,40 @@ std::string describe(std::exception_ptr error) {
   }
 }
 
-// Loads one range and files its outcome; the state outlives the source while
-// a load is out, and a disposed source drops what arrives.
-QCoro::Task<bool> loadRange(std::shared_ptr<GlyphSource::State> state, GlyphSource::Range range) {
-  GlyphSource::Bytes bytes;
+// Loads, decodes and packs one range and files its outcome. The state
+// outlives the source while a load is out; a disposed source drops the range
+// it made.
+QCoro::Task<bool> loadGlyphRange(std::shared_ptr<GlyphSource::State> state, GlyphSource::Range range) {
+  GlyphRangePtr loaded;
   std::exception_ptr error;
   try {
     QCoro::Task<GlyphSource::Bytes> loading = state->load(range.first, range.second);
-    bytes = co_await std::move(loading);
+    auto body = std::make_shared<const GlyphSource::Bytes>(co_await std::move(loading));
+    loaded = GlyphRange::build(body, decodeGlyphPbf(*body), static_cast<std::uint32_t>(range.second));
   } catch (...) {
     error = std::current_exception();
   }
   state->pending.erase(range);
-  if (state->disposed) co_return false;
-  if (error) {
-    if (state->logger) {
-      state->logger("glyphs \"" + range.first + "\" " + std::to_string(range.second) + "-" +
-                    std::to_string(range.second + 255) + " unavailable, drawn with system fonts: " + describe(error));
-    }
-    bytes.clear();
+  if (state->disposed) {
+    // Settled after disposal: the range made meanwhile is released here.
+    co_return false;
   }
-  state->settled[range] = std::move(bytes);
+  if (error && state->logger) {
+    state->logger("glyphs \"" + range.first + "\" " + std::to_string(range.second) + "-" +
+                  std::to_string(range.second + 255) + " unavailable, drawn with system fonts: " +
+                  glyphErrorText(error));
+  }
+  state->settled[range] = std::move(loaded);
   co_return !error;
 }
 
-QCoro::Task<void> awaitAll(std::vector<SharedFuture<bool>> futures) {
+QCoro::Task<void> awaitGlyphRanges(std::vector<SharedFuture<bool>> futures) {
   for (const auto& future : futures) co_await future;
 }
 
 }  // namespace
 
-GlyphSource::GlyphSource(Load load, StyleLogger logger, std::string urlTemplate)
+GlyphSource::GlyphSource(Load load, Logger logger, std::string urlTemplate)
     : state_(std::make_shared<State>()), urlTemplate_(std::move(urlTemplate)) {
   state_->load = std::move(load);
   state_->logger = std::move(logger);
@@ -75,32 +82,33 @@ std::optional<QCoro::Task<void>> GlyphSource::ensure(const std::vector<Range>& r
       continue;
     }
     if (state_->disposed) {
-      state_->settled[range] = {};
+      state_->settled[range] = nullptr;
       continue;
     }
     SharedPromise<bool> promise;
     state_->pending.emplace(range, promise.future());
     waiting.push_back(promise.future());
-    completeFrom(loadRange(state_, range), promise);
+    completeFrom(loadGlyphRange(state_, range), promise);
   }
   // A load that settled at once leaves nothing to wait for.
   std::erase_if(waiting, [](const SharedFuture<bool>& f) { return f.isReady(); });
   if (waiting.empty()) return std::nullopt;
-  return awaitAll(std::move(waiting));
+  return awaitGlyphRanges(std::move(waiting));
 }
 
-const GlyphSource::Bytes* GlyphSource::range(const std::string& fontStack, int start) const {
-  auto it = state_->settled.find(Range(fontStack, start));
-  return it == state_->settled.end() ? nullptr : &it->second;
-}
-
-bool GlyphSource::isPending(const std::string& fontStack, int start) const {
+bool GlyphSource::isLoading(const std::string& fontStack, int start) const {
   return state_->pending.count(Range(fontStack, start)) != 0;
+}
+
+GlyphRangePtr GlyphSource::rangeOf(const std::string& fontStack, int start) const {
+  auto it = state_->settled.find(Range(fontStack, start));
+  return it == state_->settled.end() ? nullptr : it->second;
 }
 
 std::size_t GlyphSource::pendingCount() const { return state_->pending.size(); }
 
 void GlyphSource::dispose() {
+  if (state_->disposed) return;
   state_->disposed = true;
   state_->settled.clear();
 }
@@ -108,6 +116,7 @@ void GlyphSource::dispose() {
 bool GlyphSource::isDisposed() const { return state_->disposed; }
 
 std::string GlyphSource::glyphRangeUrl(const std::string& urlTemplate, const std::string& fontStack, int start) {
+  // What a URI component leaves alone: letters, digits and - _ . ! ~ * ' ( ).
   std::string stack = QUrl::toPercentEncoding(QString::fromStdString(fontStack), "!*'()").toStdString();
   replaceAll(stack, "%2C", ",");
   std::string url = urlTemplate;
