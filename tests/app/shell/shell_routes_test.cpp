@@ -48,7 +48,7 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       {"/settings", "SettingsScreen", ""},
       {"/weather", "DashboardScreen", ""},
       {"/iran-map", "CityPickerScreen", "Iran map"},
-      {"/city", "CityPickerScreen", "Location settings (choose city)"},
+      {"/city", "CityPickerScreen", "Choose city"},
       {"/settings/map", "MapSettingsScreen", "Map settings"},
       {"/backup", "BackupScreen", "Backup or restore"},
       {"/inbox", "InboxScreen", "Inbox"},
@@ -111,8 +111,11 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
     } else if (const QString screen = prayerSettingsScreenObject(QString::fromUtf8(c.page)); !screen.isEmpty()) {
       // The prayer settings screens carry their own titles.
       EXPECT_NE(find(screen), nullptr);
+    } else if (QString::fromUtf8(c.page) == QLatin1String("QiblaScreen")) {
+      EXPECT_NE(find(QStringLiteral("qiblaScreen")), nullptr);
+      EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (QString::fromUtf8(c.page) == QLatin1String("CityPickerScreen")) {
-      EXPECT_NE(find(QStringLiteral("standinCityPickerPage")), nullptr);
+      EXPECT_NE(find(QStringLiteral("cityPickerScreen")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (*c.title) {
       EXPECT_NE(find(QStringLiteral("placeholderPage")), nullptr);

@@ -51,12 +51,12 @@ QByteArray sheetFor(const QByteArray& indexBytes) {
 }
 
 // Serves /<style>/… from the fixture folder; sheets are drawn from their
-// index and glyph ranges answer a few bytes.
+// index and glyph ranges answer an empty (valid) range.
 void serveFixtures(testing::StyleFileServer& server) {
   server.generate = [](const std::string& target) -> std::optional<testing::StyleFileServer::File> {
     const std::string path = target.substr(0, target.find('?'));
     if (path.find("..") != std::string::npos) return std::nullopt;
-    if (path.find("/fonts/") != std::string::npos) return testing::StyleFileServer::File{200, "glyph range"};
+    if (path.find("/fonts/") != std::string::npos) return testing::StyleFileServer::File{200, ""};  // an empty range
     if (path.size() > 4 && path.substr(path.size() - 4) == ".png" && path.find("/sprites/") != std::string::npos) {
       auto index = readFile(kFixtures + path.substr(1, path.size() - 5) + ".json");
       if (!index) return std::nullopt;
