@@ -50,11 +50,27 @@ bool decodeMvtGeometryFrom(Varints in, std::size_t total, MvtFeature& f, MvtLaye
   };
 
   // The box lives in locals while parts are read and is stored once at the
-  // end. Float comparisons give the same box as double ones (the widening is
-  // exact and keeps order), and are written so that a NaN never shrinks or
-  // grows it.
+  // end. A part's box is kept in integers as its points are read: converting
+  // to float keeps order, so the float box of the points is the integer box
+  // converted.
   float minX = std::numeric_limits<float>::infinity(), minY = minX;
   float maxX = -std::numeric_limits<float>::infinity(), maxY = maxX;
+  std::int64_t partMinX = 0, partMinY = 0, partMaxX = 0, partMaxY = 0;
+  std::int64_t x = 0, y = 0;
+  auto openPart = [&] {
+    partStart = w;
+    open = true;
+    partMinX = partMinY = std::numeric_limits<std::int64_t>::max();
+    partMaxX = partMaxY = std::numeric_limits<std::int64_t>::min();
+  };
+  auto put = [&] {
+    out[w++] = static_cast<float>(x);
+    out[w++] = static_cast<float>(y);
+    partMinX = x < partMinX ? x : partMinX;
+    partMaxX = x > partMaxX ? x : partMaxX;
+    partMinY = y < partMinY ? y : partMinY;
+    partMaxY = y > partMaxY ? y : partMaxY;
+  };
   auto closePart = [&] {
     if (!open) return;
     open = false;
@@ -63,32 +79,33 @@ bool decodeMvtGeometryFrom(Varints in, std::size_t total, MvtFeature& f, MvtLaye
       w = partStart;  // too short: dropped
       return;
     }
-    const float* p = out + partStart;
-    // Locals, not the captured box: stores through `out` could alias it.
-    float x0 = minX, y0 = minY, x1 = maxX, y1 = maxY;
+    minX = std::min(minX, static_cast<float>(partMinX));
+    minY = std::min(minY, static_cast<float>(partMinY));
+    maxX = std::max(maxX, static_cast<float>(partMaxX));
+    maxY = std::max(maxY, static_cast<float>(partMaxY));
     // The ring's signed area, ½ Σ (x_i − x_{i+1})(y_i + y_{i+1}) over the
-    // closed ring, is summed in the same pass.
+    // closed ring, summed in two halves that do not wait on each other.
     double area = 0;
-    for (std::size_t i = 0; i < n; i += 2) {
-      const float px = p[i], py = p[i + 1];
-      x0 = px < x0 ? px : x0;
-      x1 = px > x1 ? px : x1;
-      y0 = py < y0 ? py : y0;
-      y1 = py > y1 ? py : y1;
-      if (polygon) {
-        const std::size_t j = i + 2 == n ? 0 : i + 2;
-        area += (static_cast<double>(px) - static_cast<double>(p[j])) *
-                (static_cast<double>(py) + static_cast<double>(p[j + 1]));
+    if (polygon) {
+      const float* p = out + partStart;
+      double even = 0, odd = 0;
+      std::size_t i = 0;
+      for (; i + 4 < n; i += 4) {
+        even += (static_cast<double>(p[i]) - static_cast<double>(p[i + 2])) *
+                (static_cast<double>(p[i + 1]) + static_cast<double>(p[i + 3]));
+        odd += (static_cast<double>(p[i + 2]) - static_cast<double>(p[i + 4])) *
+               (static_cast<double>(p[i + 3]) + static_cast<double>(p[i + 5]));
       }
+      for (; i < n; i += 2) {
+        const std::size_t j = i + 2 == n ? 0 : i + 2;
+        even += (static_cast<double>(p[i]) - static_cast<double>(p[j])) *
+                (static_cast<double>(p[i + 1]) + static_cast<double>(p[j + 1]));
+      }
+      area = even + odd;
     }
-    minX = x0;
-    minY = y0;
-    maxX = x1;
-    maxY = y1;
     layer.parts.push_back(MvtPart{static_cast<std::uint32_t>(partStart), static_cast<std::uint32_t>(w), area / 2});
   };
 
-  std::int64_t x = 0, y = 0;
   std::size_t i = 0;  // integers read
   while (i < total) {
     const std::uint32_t c = in.next();
@@ -97,25 +114,19 @@ bool decodeMvtGeometryFrom(Varints in, std::size_t total, MvtFeature& f, MvtLaye
     const std::size_t count = std::min<std::size_t>(c >> 3, (total - i) / 2);
     if (command == 1) {
       if (f.type == MvtGeomType::point) {
-        if (!open) {
-          partStart = w;
-          open = true;
-        }
+        if (!open) openPart();
         for (std::size_t k = 0; k < count; ++k) {
           x += zigzag(in.next());
           y += zigzag(in.next());
-          out[w++] = static_cast<float>(x);
-          out[w++] = static_cast<float>(y);
+          put();
         }
       } else {
         for (std::size_t k = 0; k < count; ++k) {
           closePart();
           x += zigzag(in.next());
           y += zigzag(in.next());
-          partStart = w;
-          open = true;
-          out[w++] = static_cast<float>(x);
-          out[w++] = static_cast<float>(y);
+          openPart();
+          put();
         }
       }
       i += 2 * count;
@@ -124,8 +135,7 @@ bool decodeMvtGeometryFrom(Varints in, std::size_t total, MvtFeature& f, MvtLaye
       for (std::size_t k = 0; k < count; ++k) {
         x += zigzag(in.next());
         y += zigzag(in.next());
-        out[w++] = static_cast<float>(x);
-        out[w++] = static_cast<float>(y);
+        put();
       }
       i += 2 * count;
     } else if (command != 7) {
