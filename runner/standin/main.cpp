@@ -91,6 +91,16 @@ QString memoryLine() {
            QString::fromLatin1(values.value("RssAnon")), QString::fromLatin1(values.value("RssFile")));
 }
 
+// Whether the vector map still loads or draws tiles.
+bool vectorMapBusy(const orvanta::VectorTileLayer& layer) {
+  const auto& state = layer.state();
+  if (!state.renderer().queue().isEmpty()) return true;
+  for (const auto& [key, tile] : state.currentTiles()) {
+    if (tile->state() == tilevane::TileState::loading) return true;
+  }
+  return false;
+}
+
 // The pan of frame `frame` of a sweep over a 2400 by 1620 px area: rows of
 // 200 frames of 12 px, alternately to the right and to the left, 180 px
 // apart, down to the last row and back up.
@@ -102,13 +112,14 @@ QPointF sweepStep(int frame) {
   return {0, (leg / (kRows - 1)) % 2 == 0 ? kStep : -kStep};
 }
 
-// The render pump's time per frame of a layer that renders its own tiles:
-// the frames that ran jobs, their median, 95th percentile and longest.
-void printPumpTimes(std::vector<double> ms) {
+// Times per frame of a layer that renders its own tiles (the render pump's,
+// or the pump's and the paint's together): how many frames, their median,
+// 95th percentile and longest.
+void printFrameTimes(const char* what, std::vector<double> ms) {
   if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
   const auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
-  std::printf("map pump: %zu frames, p50 %.2f ms, p95 %.2f ms, max %.2f ms\n", ms.size(), at(0.5), at(0.95),
+  std::printf("%s: %zu frames, p50 %.2f ms, p95 %.2f ms, max %.2f ms\n", what, ms.size(), at(0.5), at(0.95),
               ms.back());
 }
 
@@ -144,7 +155,10 @@ void panMapAndReportMemory(QQuickWindow* window, int frames) {
     const qint64 inPhase = run->clock.elapsed() - run->phaseStart;
     if (inPhase < least) return false;
     orvanta::MapView* map = view();
-    const bool waiting = map && map->isVisible() && (!map->tileLayer() || map->tileLayer()->pendingCount() > 0);
+    const bool waiting =
+        map && map->isVisible() &&
+        (map->vectorLayer() ? vectorMapBusy(*map->vectorLayer())
+                            : (!map->tileLayer() || map->tileLayer()->pendingCount() > 0));
     return !waiting || inPhase > 20000;
   };
   run->timer.setInterval(16);
@@ -177,7 +191,21 @@ void panMapAndReportMemory(QQuickWindow* window, int frames) {
         if (map && map->tileLayer()) {
           std::printf("map: %zu tiles kept, %lld kB decoded\n", map->tileLayer()->keptCount(),
                       static_cast<long long>(map->tileLayer()->keptBytes() / 1024));
-          printPumpTimes(map->tileLayer()->pumpTimesMs());
+          printFrameTimes("map pump", map->tileLayer()->pumpTimesMs());
+        }
+        if (map && map->vectorLayer()) {
+          orvanta::VectorTileLayer& layer = *map->vectorLayer();
+          auto& state = layer.state();
+          const auto cache = state.resultCache();
+          std::int64_t storeBytes = 0;
+          for (const auto& [id, store] : state.vectorStores()) storeBytes += store->memoryCache().totalCost();
+          std::printf("vector map: images=%lld kB result-cache=%lld kB (budget %lld kB) stores=%lld kB\n",
+                      static_cast<long long>(state.imageBytes() / 1024),
+                      static_cast<long long>(cache ? cache->totalCost() / 1024 : 0),
+                      static_cast<long long>(state.rasterCacheBytes() / 1024),
+                      static_cast<long long>(storeBytes / 1024));
+          printFrameTimes("map pump", layer.pumpTimesMs());
+          printFrameTimes("map frame (pump and paint)", layer.frameTimesMs());
         }
         std::printf("%s frames=%d after %.1f s\n", qPrintable(memoryLine()), run->done, run->clock.elapsed() / 1000.0);
         std::fflush(stdout);

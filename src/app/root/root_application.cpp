@@ -8,6 +8,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "core/app/binding/first_rendered_frame_provider.h"
+#include "core/app/lifecycle/app_lifecycle_notifier.h"
 #include "core/app/router/app_routes.h"
 #include "core/app/router/route_table.h"
 #include "core/app/router/router_provider.h"
@@ -90,6 +91,7 @@ void RootApplication::onLifecycle(AppLifecycle state) {
   const bool firstReport = lifecycle_ == AppLifecycle::unknown;
   if (state == lifecycle_) return;
   lifecycle_ = state;
+  scope_.read(appLifecycleProvider)->report(state);
   if (!listening_ || firstReport) return;
   if (state == AppLifecycle::hidden) {
     wasHidden_ = true;

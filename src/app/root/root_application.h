@@ -8,14 +8,12 @@
 #include <qcoro/qcorotask.h>
 
 #include "app/root/shell_services.h"
+#include "core/app/lifecycle/app_lifecycle.h"
 #include "core/state/provider_container.h"
 
 class QQmlEngine;
 
 namespace orvanta {
-
-// Where the application's window stands, as the root application sees it.
-enum class AppLifecycle { unknown, resumed, inactive, hidden, paused };
 
 // The root of the user interface: binds the shell to the user's settings
 // (language, theme and text scale through the settings model, the version's
@@ -42,7 +40,8 @@ class RootApplication : public QObject {
   // widget starts no service.
   void start(const QString& platformRoute);
 
-  // A lifecycle transition of the window.
+  // A lifecycle transition of the window; features follow it through
+  // appLifecycleProvider.
   void onLifecycle(AppLifecycle state);
   AppLifecycle lifecycle() const { return lifecycle_; }
 

@@ -74,6 +74,16 @@ void DisplayTile::clearLabels() {
   labelIds_ = emptyLabelIds();
 }
 
+void DisplayTile::replaceLabels(SymbolsPtr symbols, LabelIdsPtr ids) {
+  symbols_ = std::move(symbols);
+  labelIds_ = ids ? std::move(ids) : emptyLabelIds();
+}
+
+void DisplayTile::clearFadeFrom() {
+  fadeFromImage_ = QImage();
+  fadeFromOverImage_ = QImage();
+}
+
 void DisplayTile::dispose() {
   retry_.cancel();
   token_->cancel();

@@ -84,6 +84,11 @@ class DisplayTile {
 
   // Drops everything labels show (ghost labels keep their own copy).
   void clearLabels();
+  // Keeps only these labels (a tile that left the current level keeps the
+  // ones that were on screen); its state stays.
+  void replaceLabels(SymbolsPtr symbols, LabelIdsPtr ids);
+  // Drops the images a finished fade started from.
+  void clearFadeFrom();
   // Whether a symbols job is expected to follow the image.
   void setSymbolsPending(bool pending) { symbolsPending_ = pending; }
 

@@ -26,6 +26,10 @@ struct Style {
   std::optional<SpriteAtlas> sprites;
   std::shared_ptr<GlyphSource> glyphs;
   std::string name;
+  // SHA-256 of the style document as read (hex): what tells two documents of
+  // the same name, version and date apart. Empty for a style not read from a
+  // document.
+  std::string documentDigest;
   // No two with the same plain text, in order of first appearance.
   std::vector<StyleAttribution> attributions;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include <QCryptographicHash>
 #include <QImage>
 #include <nlohmann/json.hpp>
 
@@ -211,6 +212,16 @@ std::vector<std::string> fontStacks(const Json& document) {
   return stacks;
 }
 
+// Of the document's compact text (members in the order read): any edit of a
+// value, a name or an order changes it; re-indenting does not.
+std::string documentDigestOf(const Json& document) {
+  const std::string text = document.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return QCryptographicHash::hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
+                                  QCryptographicHash::Sha256)
+      .toHex()
+      .toStdString();
+}
+
 std::shared_ptr<GlyphSource> glyphSource(const ReadContext& context, const Json& document, const std::string& base) {
   const Json* glyphs = member(document, "glyphs");
   if (!glyphs || !glyphs->is_string() || glyphs->get<std::string>().empty()) return nullptr;
@@ -234,11 +245,13 @@ QCoro::Task<Style> readStyle(ReadContext context) {
   const std::string styleUrl = substituteKey(expandMapboxUri(context.uri));
   QCoro::Task<Json> loading = loader.loadJson(styleUrl);
   Json document = co_await std::move(loading);
+  const std::string digest = documentDigestOf(document);
   if (auto localized = localizeStyle(document, context.language)) document = std::move(*localized);
   std::optional<std::string> themeId;
   if (!context.language.empty()) themeId = ThemeReader::idOf(document) + "|language=" + context.language;
 
   Style style;
+  style.documentDigest = digest;
   style.theme = ThemeReader(context.logger).read(document, themeId);
   const std::string& base = styleUrl;
 

@@ -15,6 +15,7 @@
 
 #include "core/app/binding/first_rendered_frame_provider.h"
 #include "app/root/root_application.h"
+#include "core/app/lifecycle/app_lifecycle_notifier.h"
 #include "app/root/shell_services.h"
 #include "core/app/router/router_provider.h"
 #include "core/app/scope/app_scope.h"
@@ -217,6 +218,18 @@ TEST_F(RootApplicationTest, NoLifecycleHandlingBeforeTheFirstFrame) {
   root->onLifecycle(AppLifecycle::resumed);
   QTest::qWait(20);
   EXPECT_TRUE(log.isEmpty()) << log.join(',').toStdString();
+}
+
+TEST_F(RootApplicationTest, FeaturesFollowEveryTransitionEvenBeforeTheFirstFrame) {
+  makeRoot();
+  auto lifecycle = scope->read(appLifecycleProvider);
+  std::vector<AppLifecycle> seen;
+  QObject::connect(lifecycle.get(), &AppLifecycleNotifier::changed, [&seen](AppLifecycle state) { seen.push_back(state); });
+  root->onLifecycle(AppLifecycle::hidden);
+  root->onLifecycle(AppLifecycle::hidden);
+  root->onLifecycle(AppLifecycle::resumed);
+  EXPECT_EQ(seen, (std::vector<AppLifecycle>{AppLifecycle::hidden, AppLifecycle::resumed}));
+  EXPECT_EQ(lifecycle->state(), AppLifecycle::resumed);
 }
 
 TEST_F(RootApplicationTest, InboxPromptWaitsForTheForegroundAndOpensOnce) {

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <cmath>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,7 +16,6 @@
 #include "core/time/time_providers.h"
 #include "core/time/virtual_time.h"
 #include "features/map/application/map_providers.h"
-#include "features/map/presentation/standin_vector_layer.h"
 #include "map_test_support.h"
 #include "support/event_loop.h"
 #include "support/http/local_http_server.h"
@@ -139,6 +140,28 @@ struct ModelFixture {
     testing::processEventsUntil([&] { return layer->isSettled(id); });
     return layer->image(id);
   }
+  // The Iran map's frame of a 256 px view centred on tile 6/42/25 (over
+  // Tehran), once that tile is drawn and faded in; null without a vector map.
+  QImage drawVector(ManagedMapModel& model) {
+    VectorTileLayer* layer = model.vectorLayer();
+    if (!layer) return QImage();
+    const double n = std::exp2(6.0);
+    const double longitude = 42.5 / n * 360 - 180;
+    const double latitude = std::atan(std::sinh(M_PI * (1 - 2 * 25.5 / n))) * 180 / M_PI;
+    layer->viewChanged(MapCameraState{{latitude, longitude}, 6}, 256, 256, 0, false);
+    const auto drawn = [&] {
+      layer->runFrame();
+      const auto* tile = layer->state().currentTiles().find(tilevane::TileKey(6, 42, 25));
+      return tile && tile->state() != tilevane::TileState::loading;
+    };
+    if (!testing::processEventsUntil(drawn, 30000)) return QImage();
+    time->advance(std::chrono::milliseconds(150));
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    layer->paint(painter);
+    return image;
+  }
 };
 
 TEST(ManagedMapModelTest, ShowsTheIranMapFromALocalHttpsMapServer) {
@@ -148,10 +171,11 @@ TEST(ManagedMapModelTest, ShowsTheIranMapFromALocalHttpsMapServer) {
       << model->shownSource().toStdString() << " " << model->captionKey().toStdString();
   EXPECT_EQ(model->shownSource(), "iranVector");
   EXPECT_EQ(model->attribution().toStdString(), "© OpenStreetMap contributors · © Makers");
-  ASSERT_NE(dynamic_cast<standin::StandinVectorLayer*>(model->tileLayer()), nullptr);
-  const QImage* tile = f.loadTile(*model);
-  ASSERT_NE(tile, nullptr);
-  EXPECT_EQ(tile->pixelColor(128, 128), QColor(0xaa, 0xd3, 0xdf)) << "the water square";
+  ASSERT_NE(model->vectorLayer(), nullptr);
+  EXPECT_EQ(model->tileLayer(), nullptr);
+  const QImage frame = f.drawVector(*model);
+  ASSERT_FALSE(frame.isNull());
+  EXPECT_EQ(frame.pixelColor(128, 128), QColor(0xaa, 0xd3, 0xdf)) << "the water square";
   EXPECT_FALSE(model->recovering());
 
   // Panned to Istanbul: the street map, without a caption.
@@ -180,10 +204,11 @@ TEST(ManagedMapModelTest, TheTileShowsTheFillTheStyleGives) {
     ModelFixture f;
     f.waterFill = fill;
     auto model = f.model("iranLocal", 35.7, 51.4);
-    ASSERT_TRUE(testing::processEventsUntil([&] { return model->shownSource() == "iranVector" && model->tileLayer(); }));
-    const QImage* tile = f.loadTile(*model);
-    ASSERT_NE(tile, nullptr) << fill;
-    EXPECT_EQ(tile->pixelColor(128, 128), QColor(fill)) << fill;
+    ASSERT_TRUE(
+        testing::processEventsUntil([&] { return model->shownSource() == "iranVector" && model->vectorLayer(); }));
+    const QImage frame = f.drawVector(*model);
+    ASSERT_FALSE(frame.isNull()) << fill;
+    EXPECT_EQ(frame.pixelColor(128, 128), QColor(fill)) << fill;
   }
 }
 

@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 
 #include "core/config/installation_settings.h"
 #include "core/diagnostics/app_diagnostics.h"
@@ -113,6 +115,10 @@ struct SecretsFixture {
                           {{"content-type", "application/json"}});
     }
     if (r.path == "/tiles/5/21/12.pbf") return httpResponse(200, "not a vector tile", {{"etag", "\"t\""}});
+    // One tile of the view fails; the rest are empty (three failures would
+    // block the source and the map would fall back to the street map).
+    if (r.path == "/tiles/5/20/12.pbf") return httpResponse(500, "broken");
+    if (r.path.startsWith("/tiles/")) return httpResponse(204);
     if (r.path == "/hang") return {};
     if (r.path == "/huge") return httpResponse(200, QByteArray(9 << 20, 'x'));
     if (r.path == "/moved") return httpResponse(302, {}, {{"location", mapBase().toUtf8() + "/health"}});
@@ -166,11 +172,18 @@ TEST(MapSecrets, TheTokenReachesNoCrashReportConsoleLineKeyValueFileOrCacheName)
   model.attach(*f.scope);
   ASSERT_TRUE(testing::processEventsUntil([&] { return model.captionKey() == "mapCaptionIran"; }))
       << model.captionKey().toStdString();
-  QPointer<MapTileLayer> layer = model.tileLayer();
+  QPointer<VectorTileLayer> layer = model.vectorLayer();
   ASSERT_TRUE(layer);
-  const MapTileId present{6, 42, 25}, broken{6, 44, 25};
-  layer->want({present, broken});
-  ASSERT_TRUE(testing::processEventsUntil([&] { return layer && layer->isSettled(present) && layer->isSettled(broken); }));
+  // A view over display tile 6/42/25 (data tile 5/21/12, there but broken)
+  // and its neighbours, until that tile has been tried.
+  const double latitude = std::atan(std::sinh(M_PI * (1 - 2 * 25.5 / 64))) * 180 / M_PI;
+  layer->viewChanged(MapCameraState{{latitude, 42.5 / 64 * 360 - 180}, 6}, 256, 256, 0, false);
+  ASSERT_TRUE(testing::processEventsUntil([&] {
+    if (!layer) return false;
+    layer->runFrame();
+    const auto* tile = layer->state().currentTiles().find(tilevane::TileKey(6, 42, 25));
+    return tile && tile->state() != tilevane::TileState::loading;
+  }, 30000));
 
   // Each way a request with the token can fail, reported as a failure; two
   // escape a map task uncaught.

@@ -325,6 +325,22 @@ TEST(StyleReaderRead, LanguageRewritesLabelsAndNamesTheTheme) {
   EXPECT_EQ(h.read("/style.json").theme->id(), "Base@8#");
 }
 
+TEST(StyleReaderRead, AStyleEditedInPlaceKeepsItsThemeIdButNotItsDigest) {
+  Harness h;
+  Json style = vectorStyle({{"name", "Base"}, {"modified", "2024-01-01"}});
+  style["layers"] = Json::parse(R"([{"id": "bg", "type": "background", "paint": {"background-color": "#fff"}}])");
+  h.server.put("/style.json", text(style));
+  const Style first = h.read("/style.json");
+  EXPECT_EQ(first.documentDigest.size(), 64u) << "SHA-256 in hex";
+  EXPECT_EQ(h.read("/style.json").documentDigest, first.documentDigest) << "the same document, the same digest";
+
+  style["layers"][0]["paint"]["background-color"] = "#000";
+  h.server.put("/style.json", text(style));
+  const Style edited = h.read("/style.json");
+  EXPECT_EQ(edited.theme->id(), first.theme->id());
+  EXPECT_NE(edited.documentDigest, first.documentDigest);
+}
+
 TEST(StyleReaderRead, FollowsArchiveSources) {
   Harness h;
   testing::ArchiveParts parts;

@@ -55,6 +55,7 @@ std::optional<tilevane::Style> rebuildIranStyle(tilevane::Style read, std::share
   rebuilt.sprites = std::move(read.sprites);
   rebuilt.glyphs = std::move(read.glyphs);
   rebuilt.attributions = std::move(read.attributions);
+  rebuilt.documentDigest = std::move(read.documentDigest);
   return rebuilt;
 }
 

@@ -50,6 +50,7 @@ Item {
         longitude: root.longitude
         zoom: root.zoom
         tileLayer: model.tileLayer
+        vectorLayer: model.vectorLayer
         onMapEvent: (kind) => model.cameraMoved(view.latitude, view.longitude)
         onTapped: (latitude, longitude) => root.tapped(latitude, longitude)
         Accessible.role: Accessible.Graphic

@@ -9,9 +9,38 @@
 #include "features/map/application/map_providers.h"
 #include "features/map/application/iran_map_style.h"
 #include "features/map/presentation/raster_map_tiles.h"
-#include "features/map/presentation/standin_vector_layer.h"
+#include "core/app/lifecycle/app_lifecycle_notifier.h"
 
 namespace orvanta {
+
+namespace {
+
+// What the Iran map's vector layer is given: the style's theme, sources,
+// sprites and glyphs, data tiles one zoom above the display tiles, 12 MiB per
+// store, 150 ms fades, the automatic result-cache budget, screen labels and
+// flat extrusions. The parts are held through the style object, so they live
+// as long as the layer holds them.
+tilevane::VectorLayerOptions vectorOptionsOf(const std::shared_ptr<const IranMapStyle>& style) {
+  const tilevane::Style& parts = style->style();
+  tilevane::VectorLayerOptions options;
+  options.theme = parts.theme;
+  options.tileProviders = std::shared_ptr<const tilevane::TileProviders>(style, &parts.providers);
+  if (parts.sprites) options.sprites = std::shared_ptr<const tilevane::SpriteAtlas>(style, &*parts.sprites);
+  options.glyphs = parts.glyphs;
+  options.tileOffset = -1;
+  options.maxAge = std::chrono::hours(24 * 14);
+  options.memoryBudget = 12582912;
+  options.tileFadeDuration = std::chrono::milliseconds(150);
+  options.labelFadeDuration = std::chrono::milliseconds(150);
+  options.rasterCacheBytes = tilevane::VectorLayerOptions::kAutomaticBudget;
+  options.labelMode = tilevane::LabelMode::screen;
+  options.extrusionMode = tilevane::ExtrusionMode::flat;
+  options.signatureFlag = true;
+  options.styleDigest = parts.documentDigest;
+  return options;
+}
+
+}  // namespace
 
 ManagedMapModel::ManagedMapModel(QObject* parent) : QObject(parent) {}
 
@@ -178,8 +207,8 @@ void ManagedMapModel::refresh() {
         // Keyed by the style's serial: an address can come back for another style.
         const QString identity = QStringLiteral("vector:%1").arg(style_->serial());
         if (identity != layerIdentity_) {
-          replaceLayer(new standin::StandinVectorLayer(style_, scope_->read(clockProvider),
-                                                       scope_->read(timerServiceProvider)),
+          replaceLayer(new VectorTileLayer(vectorOptionsOf(style_), scope_->read(clockProvider),
+                                           scope_->read(timerServiceProvider), scope_->read(appLifecycleProvider)),
                        identity);
         }
       } else {
@@ -205,9 +234,9 @@ void ManagedMapModel::refresh() {
   emit shownChanged();
 }
 
-void ManagedMapModel::replaceLayer(MapTileLayer* layer, const QString& identity) {
+void ManagedMapModel::replaceLayer(QObject* layer, const QString& identity) {
   if (layer_ == layer) return;
-  MapTileLayer* old = layer_.data();
+  QObject* old = layer_.data();
   layer_ = layer;
   layerIdentity_ = identity;
   if (layer) layer->setParent(this);

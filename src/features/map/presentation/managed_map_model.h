@@ -8,7 +8,10 @@
 //       profile: "iranLocal"; language: Localization.language
 //       initialLatitude: 35.7; initialLongitude: 51.4
 //   }
-//   MapView { tileLayer: model.tileLayer; onMapEvent: model.cameraMoved(latitude, longitude) }
+//   MapView {
+//       tileLayer: model.tileLayer; vectorLayer: model.vectorLayer
+//       onMapEvent: model.cameraMoved(latitude, longitude)
+//   }
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -25,6 +28,7 @@
 #include "features/map/domain/esri_metadata.h"
 #include "features/map/domain/managed_map_rules.h"
 #include "features/map/presentation/map_tile_layer.h"
+#include "features/map/presentation/vector_tile_layer.h"
 
 namespace orvanta {
 
@@ -52,7 +56,10 @@ class ManagedMapModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(bool retryVisible READ retryVisible NOTIFY shownChanged)
   Q_PROPERTY(bool recovering READ recovering NOTIFY shownChanged)
   Q_PROPERTY(QUrl attributionUrl READ attributionUrl NOTIFY shownChanged)
+  // The base map: raster tiles (street, satellite) or the Iran vector map;
+  // at most one of the two is set.
   Q_PROPERTY(orvanta::MapTileLayer* tileLayer READ tileLayer NOTIFY shownChanged)
+  Q_PROPERTY(orvanta::VectorTileLayer* vectorLayer READ vectorLayer NOTIFY shownChanged)
 
  public:
   static constexpr std::chrono::seconds kRecoveryDelay{50};
@@ -82,7 +89,8 @@ class ManagedMapModel : public QObject, public QQmlParserStatus {
   bool retryVisible() const { return managed_ && decision_.retry; }
   bool recovering() const { return recovery_.has_value(); }
   QUrl attributionUrl() const;
-  MapTileLayer* tileLayer() const { return layer_; }
+  MapTileLayer* tileLayer() const { return qobject_cast<MapTileLayer*>(layer_.data()); }
+  VectorTileLayer* vectorLayer() const { return qobject_cast<VectorTileLayer*>(layer_.data()); }
   const ManagedMapDecision& decision() const { return decision_; }
   bool inIranCoverage() const { return inIran_; }
 
@@ -101,7 +109,7 @@ class ManagedMapModel : public QObject, public QQmlParserStatus {
   void refresh();
   void configureRecovery(std::optional<MapSource> source);
   void retrySource(MapSource source);
-  void replaceLayer(MapTileLayer* layer, const QString& identity);
+  void replaceLayer(QObject* layer, const QString& identity);
 
   state::ProviderContainer* scope_ = nullptr;
   MapProfile profile_ = MapProfile::iranLocal;
@@ -122,7 +130,7 @@ class ManagedMapModel : public QObject, public QQmlParserStatus {
 
   ManagedMapDecision decision_;
   QString attribution_;
-  QPointer<MapTileLayer> layer_;
+  QPointer<QObject> layer_;
   QString layerIdentity_;
   int retryGeneration_ = 0;
   std::optional<MapSource> recovery_;

@@ -86,6 +86,7 @@ void MapView::setCamera(const MapCameraState& camera) {
   bumpRevision();
   emit mapEvent(QStringLiteral("move"));
   requestTiles();
+  feedVectorLayer(true);
   update();
 }
 
@@ -156,6 +157,25 @@ void MapView::setTileLayer(MapTileLayer* layer) {
   update();
 }
 
+void MapView::setVectorLayer(VectorTileLayer* layer) {
+  if (vectorLayer_ == layer) return;
+  disconnect(vectorConnection_);
+  if (vectorLayer_) vectorLayer_->attach(nullptr);
+  vectorLayer_ = layer;
+  if (vectorLayer_) {
+    vectorConnection_ = connect(vectorLayer_, &VectorTileLayer::repaintNeeded, this, [this] { update(); });
+    vectorLayer_->attach(this);
+    feedVectorLayer(false);
+  }
+  emit vectorLayerChanged();
+  update();
+}
+
+void MapView::feedVectorLayer(bool moved) {
+  if (!vectorLayer_ || !isVisible() || width() <= 0 || height() <= 0) return;
+  vectorLayer_->viewChanged(camera_, width(), height(), camera_.rotation, moved);
+}
+
 bool MapView::fitBounds(double south, double west, double north, double east, double padding) {
   const auto camera = cameraFitting({south, west, north, east}, width(), height(), padding, minZoom_, maxZoom_);
   if (!camera) return false;
@@ -217,34 +237,43 @@ void MapView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometr
   if (newGeometry.size() != oldGeometry.size()) {
     bumpRevision();
     requestTiles();
+    feedVectorLayer(false);
     update();
   }
 }
 
 void MapView::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickPaintedItem::itemChange(change, value);
-  if (change != ItemVisibleHasChanged || !layer_) return;
+  if (change != ItemVisibleHasChanged) return;
   // A map that is not shown (its page covered, its panel closed) holds no
-  // decoded tiles; shown again, it loads them from the disk cache.
+  // decoded tiles; shown again, it loads them from the disk cache (and the
+  // vector layer restores them from its finished tiles).
   if (value.boolValue) {
     requestTiles();
+    feedVectorLayer(false);
     update();
   } else {
-    layer_->release();
+    if (layer_) layer_->release();
+    if (vectorLayer_) vectorLayer_->release();
   }
 }
 
 void MapView::paint(QPainter* painter) {
   const QRectF whole(0, 0, width(), height());
   if (background_.alpha() > 0) painter->fillRect(whole, background_);
-  if (layer_ && layer_->background().alpha() > 0) painter->fillRect(whole, layer_->background());
+  if (vectorLayer_) {
+    // The vector layer turns its own frame (its labels stay upright).
+    vectorLayer_->paint(*painter);
+  } else if (layer_ && layer_->background().alpha() > 0) {
+    painter->fillRect(whole, layer_->background());
+  }
   painter->save();
   if (camera_.rotation != 0) {
     painter->translate(width() / 2, height() / 2);
     painter->rotate(camera_.rotation);
     painter->translate(-width() / 2, -height() / 2);
   }
-  paintTiles(painter);
+  if (!vectorLayer_) paintTiles(painter);
   paintPolylines(painter);
   painter->restore();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The slippy map: a Web Mercator camera over a tile layer, moved by drag,
+// The slippy map: a Web Mercator camera over a tile layer (raster tiles by
+// id) or a vector layer (which paints its own frame), moved by drag,
 // fling, the wheel (zooming about the cursor), a double click (zooming in
 // there) and keys (arrows pan, + and − zoom), and by its controller methods.
 // The map can be turned (`mapRotation`, clockwise); lines drawn on it
@@ -9,7 +10,7 @@
 //
 //   MapView {
 //       latitude: 35.7; longitude: 51.4; zoom: 10
-//       tileLayer: model.tileLayer
+//       tileLayer: model.tileLayer; vectorLayer: model.vectorLayer
 //       backgroundColor: "#E0E0E0"
 //       polylines: [{ points: [[35.7, 51.4], [21.4, 39.8]], color: "#FF1A1A", width: 6,
 //                     borderColor: "#FFF176", borderWidth: 4 }]
@@ -34,6 +35,7 @@
 
 #include "features/map/domain/web_mercator.h"
 #include "features/map/presentation/map_tile_layer.h"
+#include "features/map/presentation/vector_tile_layer.h"
 
 namespace orvanta {
 
@@ -69,6 +71,8 @@ class MapView : public QQuickPaintedItem {
   // Painted under the tiles (and the layer's own background).
   Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
   Q_PROPERTY(QVariantList polylines READ polylines WRITE setPolylines NOTIFY polylinesChanged)
+  // Painted over the tile layer; null for none.
+  Q_PROPERTY(orvanta::VectorTileLayer* vectorLayer READ vectorLayer WRITE setVectorLayer NOTIFY vectorLayerChanged)
   Q_PROPERTY(bool flinging READ flinging NOTIFY flingingChanged)
   // Bumped whenever a point's screen position may have changed (camera or
   // size): bindings that call toScreen() read it.
@@ -102,6 +106,8 @@ class MapView : public QQuickPaintedItem {
   QVariantList polylines() const { return polylinesVariant_; }
   void setPolylines(const QVariantList& polylines);
   const std::vector<MapPolyline>& polylineData() const { return polylines_; }
+  VectorTileLayer* vectorLayer() const { return vectorLayer_; }
+  void setVectorLayer(VectorTileLayer* layer);
   bool flinging() const { return flingTimer_.isActive(); }
   int revision() const { return revision_; }
   const MapCameraState& camera() const { return camera_; }
@@ -130,6 +136,7 @@ class MapView : public QQuickPaintedItem {
   void tileLayerChanged();
   void backgroundColorChanged();
   void polylinesChanged();
+  void vectorLayerChanged();
   void flingingChanged();
   void revisionChanged();
   void mapEvent(const QString& kind);
@@ -149,6 +156,8 @@ class MapView : public QQuickPaintedItem {
   void setCamera(const MapCameraState& camera);
   void bumpRevision();
   void requestTiles();
+  // Tells the vector layer the camera and size; `moved`: the camera moved.
+  void feedVectorLayer(bool moved);
   void flingStep();
   void paintTiles(QPainter* painter);
   void paintPolylines(QPainter* painter);
@@ -166,6 +175,8 @@ class MapView : public QQuickPaintedItem {
   QVariantList polylinesVariant_;
   std::vector<MapPolyline> polylines_;
   int revision_ = 0;
+  QPointer<VectorTileLayer> vectorLayer_;
+  QMetaObject::Connection vectorConnection_;
 
   bool pressed_ = false;
   bool dragging_ = false;

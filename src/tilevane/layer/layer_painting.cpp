@@ -1,0 +1,214 @@
+// The layer's frame: background, tile images with their fades, the
+// viewport-wide overlays and the labels, and the inputs the overlay painters
+// ask for while tiles of two zoom levels overlap.
+#include <algorithm>
+#include <cmath>
+
+#include <QPaintDevice>
+
+#include "tilevane/layer/vector_tile_layer_state.h"
+#include "tilevane/render/canvas/raster_canvas.h"
+#include "tilevane/render/heatmap/heatmap_layouter.h"
+
+namespace tilevane {
+
+namespace {
+
+bool hasHeatmapInput(const DisplayTile* tile) { return tile && tile->heatmap && !tile->heatmap->empty(); }
+
+}  // namespace
+
+void VectorTileLayerState::paint(QPainter& painter) {
+  if (!built_ || !mounted_) return;
+  const orvanta::Instant now = clock_->now();
+  const LayerCamera& camera = camera_;
+  const double styleZoom = std::max(0.0, camera.zoom + static_cast<double>(options_.tileOffset));
+  const QSizeF size(camera.width, camera.height);
+
+  if (auto colour = options_.theme->backgroundColor(styleZoom); colour && colour->a > 0) {
+    painter.fillRect(QRectF(QPointF(0, 0), size),
+                     QColor::fromRgbF(static_cast<float>(colour->r), static_cast<float>(colour->g),
+                                      static_cast<float>(colour->b), static_cast<float>(colour->a)));
+  }
+  const QPointF centre(size.width() / 2, size.height() / 2);
+  const auto [wx, wy] = GridLayout::worldPixel(camera.latitude, camera.longitude, 0);
+  const double world = std::exp2(camera.zoom);
+  const QPointF origin(wx * world, wy * world);
+
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  // Unturned, tiles are placed in view pixels directly (and snapped to device
+  // pixels when drawn at their own size); turned, about the view's centre.
+  QPointF offset = centre - origin;
+  if (camera.rotationDegrees != 0) {
+    painter.translate(centre);
+    painter.rotate(camera.rotationDegrees);
+    offset = -origin;
+  }
+  std::vector<const DisplayTile*> retained;
+  for (const auto& [key, tile] : retained_) retained.push_back(tile.get());
+  std::stable_sort(retained.begin(), retained.end(),
+                   [](const DisplayTile* a, const DisplayTile* b) { return a->key().z() < b->key().z(); });
+  for (const DisplayTile* tile : retained) drawTileImage(painter, *tile, offset, 1);
+  for (const auto& [key, tile] : current_) drawTileImage(painter, *tile, offset, tile->fadeProgress(now));
+  if (perspectiveExtrusions()) {
+    // Over images lie above the extrusions: retained ones where no current
+    // tile that has faded in covers them, then the current ones.
+    for (const DisplayTile* tile : retained) {
+      if (tile->overImage().isNull()) continue;
+      painter.save();
+      QRegion clip(painter.viewport());
+      bool clipped = false;
+      for (const auto& [key, current] : current_) {
+        if (!current->hasImage() || !tilesOverlap(key, tile->key()) || current->fadeProgress(now) < 1) continue;
+        const TileRect r = GridLayout::displayTileRect(key, camera.zoom);
+        clip -= painter.transform().mapRect(QRectF(r.left + offset.x(), r.top + offset.y(), r.right - r.left,
+                                                   r.bottom - r.top)).toAlignedRect();
+        clipped = true;
+      }
+      if (clipped) painter.setClipRegion(painter.transform().inverted().map(clip));
+      drawTileImage(painter, *tile, offset, 1, true);
+      painter.restore();
+    }
+    for (const auto& [key, tile] : current_) {
+      if (!tile->overImage().isNull() || !tile->fadeFromOverImage().isNull()) {
+        drawTileImage(painter, *tile, offset, tile->fadeProgress(now), true);
+      }
+    }
+  }
+  painter.restore();
+  paintOverlays(painter, styleZoom, origin);
+  paintLabels(painter, size, centre, origin, styleZoom);
+}
+
+void VectorTileLayerState::drawTileImage(QPainter& painter, const DisplayTile& tile, QPointF offset, double t,
+                                         bool over) const {
+  const QImage& image = over ? tile.overImage() : tile.image();
+  const QImage& previous = over ? tile.fadeFromOverImage() : tile.fadeFromImage();
+  if (image.isNull() && previous.isNull()) return;
+  const TileRect r = GridLayout::displayTileRect(tile.key(), camera_.zoom);
+  const QRectF rect(r.left + offset.x(), r.top + offset.y(), r.right - r.left, r.bottom - r.top);
+  if (!previous.isNull() && t < 1) paintTileImage(painter, previous, rect, image.isNull() ? 1 - t : 1);
+  if (!image.isNull() && t > 0) paintTileImage(painter, image, rect, t);
+}
+
+void VectorTileLayerState::paintTileImage(QPainter& painter, const QImage& image, const QRectF& rect,
+                                          double opacity) const {
+  painter.setOpacity(std::min(1.0, opacity));
+  QRectF target = rect;
+  const QTransform& transform = painter.worldTransform();
+  if (transform.type() <= QTransform::TxTranslate) {
+    // Drawn at its own size, the image goes down pixel for pixel: its corner
+    // is put on a device pixel (no resampling, no blur).
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (std::abs(rect.width() * ratio - image.width()) < 1e-6) {
+      const double x = std::round((rect.left() + transform.dx()) * ratio) / ratio - transform.dx();
+      const double y = std::round((rect.top() + transform.dy()) * ratio) / ratio - transform.dy();
+      target.moveTopLeft(QPointF(x, y));
+    }
+  }
+  painter.drawImage(target, image);
+}
+
+void VectorTileLayerState::paintOverlays(QPainter& painter, double styleZoom, QPointF origin) {
+  const Theme& theme = *options_.theme;
+  const bool heatmaps = HeatmapLayouter::any(theme);
+  const bool extrusions = perspectiveExtrusions();
+  if (!heatmaps && !extrusions) return;
+  // The overlay painters draw on a canvas of their own, put down over the
+  // tiles in one piece.
+  const double ratio = devicePixelRatio();
+  const QSize pixels(std::max(1, int(std::ceil(camera_.width * ratio))),
+                     std::max(1, int(std::ceil(camera_.height * ratio))));
+  QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  {
+    RasterCanvas canvas(layer);
+    canvas.scale(ratio, ratio);
+    canvas.translate(camera_.width / 2, camera_.height / 2);
+    const OverlayFrame frame{QSizeF(camera_.width, camera_.height), camera_.zoom, ratio, camera_.rotationRadians(),
+                             styleZoom, camera_.latitude, origin};
+    if (extrusions) {
+      extrusionPainter_.paint(canvas, renderer_->extrusionVersion(), extrusionLayers(),
+                              options_.theme->light() ? &*options_.theme->light() : nullptr, frame);
+    }
+    if (heatmaps) {
+      if (!heatmapPainter_) {
+        const std::weak_ptr<bool> alive = alive_;
+        heatmapPainter_ = std::make_unique<standin::HeatmapPainter>([this, alive] {
+          if (!alive.expired()) repaint();
+        });
+      }
+      heatmapPainter_->paint(canvas, renderer_->heatmapVersion(), theme, [this] { return heatmapOffers(); }, frame);
+    }
+  }
+  layer.setDevicePixelRatio(ratio);
+  painter.drawImage(QRectF(0, 0, camera_.width, camera_.height), layer);
+}
+
+std::vector<HeatmapOffer> VectorTileLayerState::heatmapOffers() const {
+  std::vector<HeatmapOffer> offers;
+  for (const auto& [key, tile] : current_) {
+    if (hasHeatmapInput(tile.get())) offers.push_back({*tile->heatmap, key, 1, nullptr});
+  }
+  if (retained_.empty() || !currentZoom_) return offers;
+  std::set<std::int64_t> levels;
+  for (const auto& [key, tile] : retained_) levels.insert(key.z());
+  const auto level = nearestLevel(levels, *currentZoom_);
+  if (!level || *currentZoom_ - *level > 3) return offers;
+  for (const auto& [key, tile] : retained_) {
+    if (key.z() != *level || !hasHeatmapInput(tile.get())) continue;
+    const auto part = uncoveredPart(key, *currentZoom_ - *level,
+                                    [this](const TileKey& k) { return hasHeatmapInput(current_.find(k)); });
+    if (part) offers.push_back({*tile->heatmap, key, part->side, part->skip});
+  }
+  return offers;
+}
+
+void VectorTileLayerState::paintLabels(QPainter& painter, QSizeF size, QPointF centre, QPointF origin,
+                                       double styleZoom) {
+  const double a = camera_.rotationRadians();
+  const double cosA = std::cos(a), sinA = std::sin(a);
+  const orvanta::Instant now = clock_->now();
+  std::vector<standin::PlacedSymbol> labels;
+  std::vector<standin::TileLabelInput> inputs;
+  const auto add = [&](const TileKey& key, const SymbolsPtr& symbols, const LabelIdsPtr& ids, bool ghostOnly,
+                       bool retained) {
+    if (!symbols || symbols->empty()) return;
+    const TileRect rect = GridLayout::displayTileRect(key, camera_.zoom);
+    const double dx = rect.left - origin.x(), dy = rect.top - origin.y();
+    const QPointF tileOrigin = centre + QPointF(dx * cosA - dy * sinA, dx * sinA + dy * cosA);
+    auto transform = std::make_shared<const standin::TileTransform>(tileOrigin, (rect.right - rect.left) / 256, a);
+    const int order = static_cast<int>(labels.size());
+    inputs.push_back({ghostOnly, ids, order, retained, symbols, transform});
+    for (std::size_t i = 0; i < symbols->size(); ++i) {
+      if (!ids || i >= ids->size()) break;
+      const SymbolInstance& symbol = (*symbols)[i];
+      labels.push_back({&symbol, (*ids)[i], transform->apply(symbol.anchor), symbol.angle + a, transform, ghostOnly,
+                        retained, static_cast<int>(labels.size()), false});
+    }
+  };
+  for (const auto& [key, tile] : current_) add(key, tile->symbols(), tile->labelIds(), false, false);
+  if (!retained_.empty()) {
+    if (!retainedWithSymbols_) retainedWithSymbols_ = retainedKeysWithSymbols();
+    for (const auto& [key, tile] : retained_) {
+      add(key, tile->symbols(), tile->labelIds(), retainedWithSymbols_->count(key) == 0, true);
+    }
+  }
+  for (const GhostLabels& ghost : renderer_->ghostLabels()) add(ghost.key, ghost.symbols, ghost.ids, true, false);
+  if (labels.empty()) {
+    drawnLabelIds_.clear();
+    labelPainter_.reset();
+    return;
+  }
+  labelPainter_.setActive(active_);
+  ensureLabelWorker();
+  const auto drawn = labelPainter_.paint(painter, inputs, now, renderer_->labelEpoch(), size, devicePixelRatio(),
+                                         styleZoom, options_.sprites.get(), labels);
+  drawnLabelIds_.clear();
+  for (const auto& placed : drawn) drawnLabelIds_.insert(placed.id);
+  if (labelPainter_.hasActiveFades() || labelPainter_.placementPending()) requestFadeFrames();
+}
+
+}  // namespace tilevane

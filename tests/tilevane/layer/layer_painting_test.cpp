@@ -1,0 +1,103 @@
+// The layer's frame in pixels: tiles where the camera puts them, the old
+// image under a fading one, a turned map, and tiles drawn at the device
+// pixel ratio.
+#include <gtest/gtest.h>
+
+#include "tilevane/layer/layer_test_support.h"
+
+namespace tilevane {
+namespace {
+
+using namespace layer_testing;
+
+// Data tiles whose left half the fill covers.
+void seedLeftHalves(LayerHarness& h, std::int64_t z) {
+  const std::int64_t n = std::int64_t{1} << z;
+  for (std::int64_t x = 0; x < n; ++x) {
+    for (std::int64_t y = 0; y < n; ++y) {
+      h.store().memoryCache().put(TileKey(z, x, y), testing::tileOf(TileKey(z, x, y), {testing::square(0, 0, 128, 256)}));
+    }
+  }
+}
+
+void runFades(LayerHarness& h) {
+  for (int i = 0; i < 3; ++i) {
+    h.frame();
+    h.advance(160ms);
+  }
+}
+
+const QColor kRed(255, 0, 0);
+const QColor kBackground(0x10, 0x20, 0x30);
+
+bool near(QColor a, QColor b, int tolerance = 2) {
+  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+         std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+TEST(VectorLayerPainting, TilesLandWhereTheCameraPutsThem) {
+  LayerHarness h;
+  auto& layer = h.make();
+  seedLeftHalves(h, 1);
+  layer.build(centreCamera());
+  runFades(h);
+  const QImage image = h.paint();
+  // The view spans world pixels 384..640 at zoom 2: display column 1 (the
+  // right half of data column 0) on its left, display column 2 (the left half
+  // of data column 1) on its right.
+  EXPECT_TRUE(near(image.pixelColor(64, 64), kBackground)) << image.pixelColor(64, 64).name().toStdString();
+  EXPECT_TRUE(near(image.pixelColor(192, 64), kRed));
+  EXPECT_TRUE(near(image.pixelColor(192, 200), kRed));
+
+  // Turned half way round, the two sides swap.
+  layer.build({0, 0, 2, 180, 256, 256});
+  const QImage turned = h.paint();
+  EXPECT_TRUE(near(turned.pixelColor(64, 64), kRed));
+  EXPECT_TRUE(near(turned.pixelColor(192, 64), kBackground));
+}
+
+TEST(VectorLayerPainting, AFadingTileShowsItsNewImageOverTheOldOneAtFullOpacity) {
+  LayerHarness h;
+  auto& layer = h.make();
+  seedLeftHalves(h, 1);
+  layer.build(centreCamera());
+  runFades(h);
+  DisplayTile* tile = h.current(TileKey(2, 1, 1));
+  ASSERT_TRUE(tile);
+  QImage blue(256, 256, QImage::Format_ARGB32_Premultiplied);
+  blue.fill(QColor(0, 0, 255));
+  tile->setImage(true, blue, QImage(), false, false);
+  EXPECT_FALSE(tile->fadeFromImage().isNull());
+  h.advance(75ms);
+  const QImage half = h.paint();
+  // Display tile 2/1/1 fills view pixels 0..128 × 0..128.
+  EXPECT_TRUE(near(half.pixelColor(64, 64), QColor(8, 16, 0x30 / 2 + 128), 3))
+      << half.pixelColor(64, 64).name().toStdString();
+  h.advance(75ms);
+  EXPECT_TRUE(near(h.paint().pixelColor(64, 64), QColor(0, 0, 255)));
+}
+
+TEST(VectorLayerPainting, TilesAreDrawnAtTheDevicePixelRatio) {
+  LayerHarness h;
+  auto& layer = h.make();
+  layer.setDevicePixelRatio(2.0);
+  seedLeftHalves(h, 1);
+  layer.build(centreCamera());
+  runFades(h);
+  DisplayTile* tile = h.current(TileKey(2, 2, 1));
+  ASSERT_TRUE(tile);
+  EXPECT_EQ(tile->image().width(), 512);
+  QImage image(512, 512, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(2);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    layer.paint(painter);
+  }
+  EXPECT_TRUE(near(image.pixelColor(300, 100), kRed));
+  EXPECT_TRUE(near(image.pixelColor(200, 100), kBackground));
+  EXPECT_NE(layer.resultSignature().find("|2.0|"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tilevane
