@@ -2,12 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
+#include <QtCore/qdebug.h>
 #include <memory>
 
 #include "runner/core/text_utf.h"
@@ -28,48 +29,112 @@ QQuickWindow* applicationWindow() {
   return nullptr;
 }
 
-constexpr const char* kDialogQml = R"qml(
-import QtQuick
-import QtQuick.Dialogs
-FileDialog {
-    nameFilters: ["JSON (*.json)"]
-    defaultSuffix: "json"
+// The engine that made the window or, for a window made in C++ (a view of
+// the tests), its content.
+QQmlEngine* engineOf(QQuickWindow* window) {
+  if (!window) return nullptr;
+  if (QQmlEngine* engine = qmlEngine(window)) return engine;
+  for (QQuickItem* item : window->contentItem()->childItems()) {
+    if (QQmlEngine* engine = qmlEngine(item)) return engine;
+  }
+  return nullptr;
 }
-)qml";
+
+// The one file type of both dialogs.
+constexpr const char* kJsonFilter = "JSON (*.json)";
+
+// Carries a dialog's answer (its QML signals) to the waiting question.
+class DialogAnswer final : public QObject {
+  Q_OBJECT
+
+ public:
+  DialogAnswer(QObject* dialog, std::function<void(const FileDialogResult&)> answer)
+      : QObject(dialog), answer_(std::move(answer)) {
+    connect(dialog, SIGNAL(chosen(QString)), this, SLOT(chosen(QString)));
+    connect(dialog, SIGNAL(dismissed()), this, SLOT(dismissed()));
+  }
+
+ private slots:
+  void chosen(const QString& path) {
+    if (path.isEmpty()) return answer_({kDialogFailed, {}});
+    answer_({0, path.toStdString()});
+  }
+  void dismissed() { answer_({kDialogCancelled, {}}); }
+
+ private:
+  std::function<void(const FileDialogResult&)> answer_;
+};
 
 }  // namespace
 
-FileDialogResult QuickFileDialogs::show(FileDialogKind kind, const std::u16string& suggestedName) {
-  QQuickWindow* window = applicationWindow();
-  QQmlEngine* engine = window ? qmlEngine(window) : nullptr;
-  if (!engine) return {kDialogFailed, {}};
-  QQmlComponent component(engine);
-  component.setData(kDialogQml, QUrl(QStringLiteral("standin:/FileDialog.qml")));
-  std::unique_ptr<QObject> dialog(component.beginCreate(engine->rootContext()));
-  if (!dialog) return {kDialogFailed, {}};
-  dialog->setProperty("parentWindow", QVariant::fromValue(static_cast<QWindow*>(window)));
-  // FileDialog.OpenFile = 0, FileDialog.SaveFile = 2.
-  dialog->setProperty("fileMode", kind == FileDialogKind::Save ? 2 : 0);
-  if (kind == FileDialogKind::Save && !suggestedName.empty()) {
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(QString::fromStdU16String(suggestedName)));
-  }
-  component.completeCreate();
+QuickFileDialogs::~QuickFileDialogs() {
+  delete dialog_;
+  delete component_;
+}
 
-  QEventLoop loop;
-  QObject::connect(dialog.get(), SIGNAL(accepted()), &loop, SLOT(quit()));
-  QObject::connect(dialog.get(), SIGNAL(rejected()), &loop, SLOT(quit()));
-  QMetaObject::invokeMethod(dialog.get(), "open");
-  loop.exec();
-  // Dialog.Accepted is 1.
-  const bool accepted = dialog->property("result").toInt() == 1;
-  if (!accepted) return {kDialogCancelled, {}};
-  const QUrl chosen = dialog->property("selectedFile").toUrl();
-  if (!chosen.isLocalFile()) return {kDialogFailed, {}};
-  return {0, chosen.toLocalFile().toStdString()};
+void QuickFileDialogs::show(FileDialogKind kind, const std::u16string& suggestedName, Answer answer) {
+  if (pending_) {
+    qWarning().noquote() << "backup.dialog_busy: a file dialog is already open";
+    return answer({kDialogFailed, {}});
+  }
+  pending_ = std::move(answer);
+  create(kind, suggestedName);
+}
+
+void QuickFileDialogs::create(FileDialogKind kind, const std::u16string& suggestedName) {
+  QQuickWindow* window = applicationWindow();
+  QQmlEngine* engine = engineOf(window);
+  if (!engine) return finish({kDialogFailed, {}});
+  auto* component = qobject_cast<QQmlComponent*>(component_.data());
+  if (!component) {
+    // Kept with the engine, which may end before the host.
+    component = new QQmlComponent(engine, QUrl(QString::fromLatin1(kDialogUrl)), QQmlComponent::Asynchronous, engine);
+    component_ = component;
+  }
+  // The dialogs' module may still be on its way (the window's types are read
+  // on a loader thread at start-up): the question waits for it.
+  if (component->isLoading()) {
+    QObject::connect(component, &QQmlComponent::statusChanged, component, [this, component, kind, suggestedName] {
+      if (component->isLoading()) return;
+      QObject::disconnect(component, &QQmlComponent::statusChanged, component, nullptr);
+      create(kind, suggestedName);
+    });
+    return;
+  }
+  if (!component->isReady()) {
+    qWarning().noquote() << "backup.dialog_failed: the file dialog could not be made:" << component->errorString();
+    return finish({kDialogFailed, {}});
+  }
+  QObject* dialog = component->beginCreate(engine->rootContext());
+  if (!dialog) return finish({kDialogFailed, {}});
+  QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
+  dialog->setParent(engine);
+  dialog->setProperty("parentWindow", QVariant::fromValue(static_cast<QWindow*>(window)));
+  component->completeCreate();
+  dialog_ = dialog;
+  new DialogAnswer(dialog, [this](const FileDialogResult& result) { finish(result); });
+  const QString filter = QString::fromLatin1(kJsonFilter);
+  if (kind == FileDialogKind::Save) {
+    // A bare name: the dialog opens it in the documents folder.
+    QMetaObject::invokeMethod(dialog, "openToSave",
+                              Q_ARG(QVariant, QUrl::fromLocalFile(QString::fromStdU16String(suggestedName))),
+                              Q_ARG(QVariant, filter));
+  } else {
+    QMetaObject::invokeMethod(dialog, "openToOpen", Q_ARG(QVariant, filter));
+  }
+}
+
+void QuickFileDialogs::finish(const FileDialogResult& result) {
+  if (dialog_) dialog_->deleteLater();
+  dialog_ = nullptr;
+  if (!pending_) return;
+  Answer answer = std::move(pending_);
+  pending_ = nullptr;
+  answer(result);
 }
 
 StandinHost::StandinHost(channels::BinaryMessenger& messenger, std::string versionName, std::int32_t versionCode,
-                         std::u16string adhanFolder)
+                         std::u16string adhanFolder, std::unique_ptr<SoundDevice> sound)
     : tray_(messenger, kTrayChannel),
       backup_(messenger, kBackupChannel),
       // The version text is shown up to its first "+" (build metadata).
@@ -78,12 +143,16 @@ StandinHost::StandinHost(channels::BinaryMessenger& messenger, std::string versi
     out.reply(handleTrayCall(call, trayServices_, version_));
   });
   backup_.setMethodCallHandler([this](const channels::MethodCall& call, channels::MethodResponder out) {
-    out.reply(handleBackupCall(call, dialogs_));
+    const std::optional<BackupDialogRequest> request = backupDialogRequest(call);
+    if (!request) return out.reply(channels::MethodReply::notImplemented());
+    dialogs_.show(request->kind, request->suggestedName,
+                  [out](const FileDialogResult& result) mutable { out.reply(backupDialogReply(result)); });
   });
+  sound_ = sound ? std::move(sound) : std::make_unique<SystemSoundDevice>();
   timers_ = std::make_unique<QtWindowTimers>([this](unsigned id) {
     if (player_) player_->handleTimer(id);
   });
-  player_ = std::make_unique<AdhanPlayer>(PlayerSeams{clock_, localTime_, timers_.get(), sound_, files_},
+  player_ = std::make_unique<AdhanPlayer>(PlayerSeams{clock_, localTime_, timers_.get(), *sound_, files_},
                                           adhanFolder.empty() ? programAdhanFolder() : std::move(adhanFolder));
   // No window to raise in process: the app's own window is already shown.
   adhan_ = std::make_unique<AdhanChannelHost>(messenger, *player_, std::function<void()>());
@@ -97,3 +166,5 @@ StandinHost::~StandinHost() {
 }
 
 }  // namespace orvanta::runner
+
+#include "standin_host.moc"

@@ -57,17 +57,32 @@ ApplicationWindow {
         }
     }
 
-    // Where a shared file is saved.
+    // Where a shared file is saved. The dialog's module may still be on its
+    // way when the first request comes: the request waits for it.
     Loader {
         id: saveLoader
         active: false
         source: "shell/ShareSaveDialog.qml"
+        property var waiting: null
+        onLoaded: {
+            const request = waiting
+            waiting = null
+            if (request) item.openFor(request.file, request.nameFilter)
+        }
+        onStatusChanged: if (status === Loader.Error && waiting) {
+            waiting = null
+            SaveFilePrompt.choose("")
+        }
     }
     Connections {
         target: SaveFilePrompt
         function onSaveRequested(file, nameFilter) {
+            if (saveLoader.item) {
+                saveLoader.item.openFor(file, nameFilter)
+                return
+            }
+            saveLoader.waiting = { file: file, nameFilter: nameFilter }
             saveLoader.active = true
-            saveLoader.item.openFor(file, nameFilter)
         }
     }
 

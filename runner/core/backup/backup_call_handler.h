@@ -3,6 +3,7 @@
 // Answers of the backup channel: the save and open file dialogs.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/channels/codec/standard_codec.h"
@@ -34,5 +35,15 @@ class FileDialogs {
 // "savePath" and "openPath": the path, null when cancelled, or the error
 // "file_dialog_failed" with an empty message.
 channels::MethodReply handleBackupCall(const channels::MethodCall& call, FileDialogs& dialogs);
+
+// The same in two steps, for a host whose dialogs answer later: the dialog a
+// call asks for (none: the method is not implemented), then the reply to
+// its outcome.
+struct BackupDialogRequest {
+  FileDialogKind kind;
+  std::u16string suggestedName;
+};
+std::optional<BackupDialogRequest> backupDialogRequest(const channels::MethodCall& call);
+channels::MethodReply backupDialogReply(const FileDialogResult& result);
 
 }  // namespace orvanta::runner

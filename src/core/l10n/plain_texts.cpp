@@ -22,6 +22,10 @@ constexpr LocalizedText kPlainTexts[] = {
     {"clockHour", "Hour", "ساعت", "الساعة"},
     {"clockMinute", "Minute", "دقیقه", "الدقيقة"},
 
+    // Qt's file dialog: the labels its own catalogues leave in English.
+    {"fileDialogFileName", "File name", "نام فایل", "اسم الملف"},
+    {"fileDialogFilter", "Filter", "نوع فایل", "نوع الملف"},
+
     // Adhan playback.
     {"adhanNoSound", "This sound is not on this computer.", "این صدا روی این رایانه نیست.",
      "هذا الصوت غير موجود على هذا الحاسوب."},
@@ -255,9 +259,12 @@ constexpr LocalizedText kPlainTexts[] = {
 
     // Backup screen.
     {"backupTitle", "Backup or restore", "پشتیبان\u200cگیری یا بازیابی", "نسخ احتياطي أو استعادة"},
-    {"backupIntro", "Reminders, city, prayer times, appearance and widget settings are kept in one file on this phone.",
-     "یادآورها، شهر، اوقات شرعی، ظاهر برنامه و تنظیمات ویجت در یک فایل روی همین گوشی نگه داشته می\u200cشود.",
-     "تُحفظ التذكيرات والمدينة وأوقات الصلاة والمظهر وإعدادات الويدجت في ملف واحد على هذا الهاتف."},
+    {"backupIntro",
+     "Reminders, city, prayer times, work shifts, appearance and widget settings are kept in one file on this "
+     "computer.",
+     "یادآورها، شهر، اوقات شرعی، شیفت\u200cهای کاری، ظاهر برنامه و تنظیمات ویجت در یک فایل روی این رایانه نگه داشته "
+     "می\u200cشود.",
+     "تُحفظ التذكيرات والمدينة وأوقات الصلاة ونوبات العمل والمظهر وإعدادات الويدجت في ملف واحد على هذا الحاسوب."},
     {"backupSaveTitle", "Save backup", "ذخیره پشتیبان", "حفظ النسخة"},
     {"backupSaveDescription", "Choose a name and location for the backup file.",
      "نام و محل ذخیرهٔ فایل پشتیبان را انتخاب کنید.", "اختر اسم ملف النسخة الاحتياطية ومكان حفظه."},
@@ -429,6 +436,8 @@ constexpr LocalizedText kPlainTexts[] = {
     {"reminderEditorAlertsSection", "Reminders", "یادآورها", "التذكيرات"},
     {"reminderEditorOnTheDay", "On the day", "روز رویداد", "يوم الحدث"},
     {"reminderEditorDaysBefore", "{days} days before the event", "{days} روز پیش از رویداد",
+     "قبل الحدث بـ{days} يومًا"},
+    {"reminderEditorDayBefore", "{days} day before the event", "{days} روز پیش از رویداد",
      "قبل الحدث بـ{days} يومًا"},
     {"reminderEditorRemoveAlert", "Remove reminder", "حذف یادآوری", "حذف التذكير"},
     {"reminderEditorAddAlert", "Add reminder", "افزودن یادآوری", "إضافة تذكير"},
@@ -761,7 +770,10 @@ constexpr LocalizedText kPlainTexts[] = {
     {"occasionDaysBeforeLabel", "Days before the occasion", "چند روز پیش از مناسبت؟", "كم يومًا قبل المناسبة؟"},
     {"occasionDialogCancel", "Cancel", "انصراف", "إلغاء"},
     {"occasionDialogConfirm", "Confirm", "تأیید", "تأكيد"},
-    {"calendarShareFile", "Share calendar file (.ics)", "اشتراک فایل تقویم (.ics)", "مشاركة ملف التقويم (.ics)"},
+    // The Latin extension is isolated left to right: in a right-to-left line
+    // its dot would otherwise move to the end, "(ics.)".
+    {"calendarShareFile", "Share calendar file (.ics)", "اشتراک فایل تقویم (\u2066.ics\u2069)",
+     "مشاركة ملف التقويم (\u2066.ics\u2069)"},
     {"calendarShareFailed", "Sharing failed. Please try again.", "اشتراک\u200cگذاری انجام نشد. دوباره تلاش کنید.",
      "تعذرت المشاركة. حاول مجدداً."},
     {"deviceCalendarsTitle", "Device calendars", "تقویم\u200cهای گوشی", "تقويمات الهاتف"},
@@ -821,6 +833,7 @@ constexpr LocalizedText kPlainTexts[] = {
     {"calculationAngleValue", "{angle}° below the horizon", "{angle}° زیر افق", "{angle}° تحت الأفق"},
     {"calculationMaghribAtSunset", "at sunset", "هنگام غروب", "عند الغروب"},
     {"calculationIshaMinutes", "{minutes} min after Maghrib", "{minutes} دقیقه پس از مغرب", "{minutes} دقيقة بعد المغرب"},
+    {"calculationMidnightLabel", "Midnight", "نیمه\u200cشب", "منتصف الليل"},
     {"calculationMidnightSunsetToFajr", "midway between sunset and Fajr", "میانه غروب تا اذان صبح",
      "منتصف ما بين الغروب والفجر"},
     {"calculationMidnightSunsetToSunrise", "midway between sunset and sunrise", "میانه غروب تا طلوع",

@@ -29,6 +29,28 @@ class ShareSaveDialog : public ShellFixture {
                     [&outcomes](ShareOutcome outcome) { outcomes.push_back(outcome); });
   }
 
+  // A visible button of the window (the dialog's) by its text.
+  QQuickItem* button(const QString& text) {
+    for (QQuickItem* item : visibleItems(window->contentItem())) {
+      if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text) return item;
+    }
+    return nullptr;
+  }
+  // Types `text` into the dialog's name field in place of what it holds.
+  void typeName(const QString& text) {
+    QQuickItem* field = nameField();
+    ASSERT_NE(field, nullptr);
+    field->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Delete);
+    for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
+    EXPECT_EQ(field->property("text").toString(), text);
+  }
+  QByteArray fileText(const QString& name) {
+    QFile file(home.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+  }
+
   QTemporaryDir home;
 };
 
@@ -74,6 +96,44 @@ TEST_F(ShareSaveDialog, ClosingTheDialogCancelsAndAnUnwritablePlaceFails) {
   QMetaObject::invokeMethod(dialog(), "accept");
   ASSERT_TRUE(waitFor([&outcomes] { return outcomes.size() == 2; }));
   EXPECT_EQ(outcomes[1], ShareOutcome::failed);
+}
+
+// Typed names are saved where the user says, the extension added when the
+// name has none; Enter in the name field confirms, as the Save button does.
+TEST_F(ShareSaveDialog, ATypedNameIsSavedWithItsExtensionByEnterOrTheSaveButton) {
+  start();
+  std::vector<ShareOutcome> outcomes;
+  share("BEGIN:VCALENDAR 1", outcomes);
+  ASSERT_TRUE(waitFor([this] { return dialogOpen() && nameField(); }));
+  ASSERT_NE(button(QStringLiteral("Save")), nullptr) << "a save dialog says Save";
+  EXPECT_EQ(button(QStringLiteral("Open")), nullptr);
+  typeName(QStringLiteral("dentist"));
+  QTest::keyClick(window, Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&outcomes] { return !outcomes.empty(); }));
+  EXPECT_EQ(outcomes, std::vector<ShareOutcome>{ShareOutcome::shared});
+  EXPECT_EQ(fileText(QStringLiteral("dentist.ics")), "BEGIN:VCALENDAR 1");
+  ASSERT_TRUE(waitFor([this] { return !dialogOpen(); }));
+
+  share("BEGIN:VCALENDAR 2", outcomes);
+  ASSERT_TRUE(waitFor([this] { return dialogOpen() && nameField(); }));
+  typeName(QStringLiteral("dentist 2.ics"));
+  click(button(QStringLiteral("Save")));
+  ASSERT_TRUE(waitFor([&outcomes] { return outcomes.size() == 2; }));
+  EXPECT_EQ(outcomes[1], ShareOutcome::shared);
+  EXPECT_EQ(fileText(QStringLiteral("dentist 2.ics")), "BEGIN:VCALENDAR 2");
+}
+
+// In Persian Qt's own texts are Persian (its translations for the language).
+TEST_F(ShareSaveDialog, ThePersianDialogSpeaksPersian) {
+  start(AppLanguage::persian);
+  std::vector<ShareOutcome> outcomes;
+  share("x", outcomes);
+  ASSERT_TRUE(waitFor([this] { return dialogOpen() && nameField(); }));
+  EXPECT_NE(button(QStringLiteral("ذخیره")), nullptr);
+  EXPECT_NE(button(QStringLiteral("انصراف")), nullptr);
+  click(button(QStringLiteral("انصراف")));
+  ASSERT_TRUE(waitFor([&outcomes] { return !outcomes.empty(); }));
+  EXPECT_EQ(outcomes, std::vector<ShareOutcome>{ShareOutcome::cancelled});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/share/chosen_file.h"
 #include "core/share/save_file_requests.h"
 #include "core/share/share_service.h"
 #include "core/qt_app.h"
@@ -117,3 +118,51 @@ TEST(SaveFileRequests, OneQuestionAtATimeAndAClosingWindowCancelsIt) {
 }
 
 }  // namespace
+
+namespace orvanta {
+namespace {
+
+TEST(ChosenFile, ATypedNameJoinsTheFolderWithTheExtensionAddedWhenMissing) {
+  struct Case {
+    const char* typed;
+    const char* suffix;
+    std::optional<QString> path;
+  };
+  const Case cases[] = {
+      {"backup1.json", "json", QStringLiteral("/home/u/Documents/backup1.json")},
+      {"mybackup", "json", QStringLiteral("/home/u/Documents/mybackup.json")},
+      {"  mybackup  ", "json", QStringLiteral("/home/u/Documents/mybackup.json")},
+      {"dentist.ics", "ics", QStringLiteral("/home/u/Documents/dentist.ics")},
+      {"dentist", "ics", QStringLiteral("/home/u/Documents/dentist.ics")},
+      {"dentist.", "ics", QStringLiteral("/home/u/Documents/dentist.ics")},
+      {"notes.txt", "ics", QStringLiteral("/home/u/Documents/notes.txt")},
+      {"my backup #1", "json", QStringLiteral("/home/u/Documents/my backup #1.json")},
+      {"پشتیبان", "json", QStringLiteral("/home/u/Documents/پشتیبان.json")},
+      {"old/backup", "json", QStringLiteral("/home/u/Documents/old/backup.json")},
+      {"/tmp/elsewhere", "json", QStringLiteral("/tmp/elsewhere.json")},
+      {"plain", "", QStringLiteral("/home/u/Documents/plain")},
+      {"", "json", std::nullopt},
+      {"   ", "json", std::nullopt},
+      {"...", "json", std::nullopt},
+      {"folder/", "json", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(typedSavePath(QStringLiteral("/home/u/Documents"), QString::fromUtf8(c.typed), QString::fromUtf8(c.suffix)),
+              c.path)
+        << c.typed;
+  }
+  EXPECT_EQ(typedSavePath(QString(), QStringLiteral("a"), QStringLiteral("json")), std::nullopt);
+  EXPECT_EQ(typedSavePath(QString(), QStringLiteral("/tmp/a"), QStringLiteral("json")), QStringLiteral("/tmp/a.json"));
+}
+
+TEST(ChosenFile, AChosenAddressIsALocalFileOrABareAbsolutePath) {
+  EXPECT_EQ(localFileOf(QUrl::fromLocalFile(QStringLiteral("/tmp/a b.json"))), QStringLiteral("/tmp/a b.json"));
+  // What the dialog makes of a typed name: a path without a scheme.
+  EXPECT_EQ(localFileOf(QUrl(QStringLiteral("/home/u/backup1.json"))), QStringLiteral("/home/u/backup1.json"));
+  EXPECT_EQ(localFileOf(QUrl(QStringLiteral("relative.json"))), std::nullopt);
+  EXPECT_EQ(localFileOf(QUrl(QStringLiteral("https://example.org/a.json"))), std::nullopt);
+  EXPECT_EQ(localFileOf(QUrl()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orvanta

@@ -4,6 +4,8 @@
 
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/hijri_month_table.h"
+#include "core/design_system/color_scheme.h"
+#include "core/design_system/contrast_text_color.h"
 #include "features/calendar/application/day_share_text.h"
 #include "features/calendar/application/month_page_facts.h"
 #include "features/calendar/application/today_card_facts.h"
@@ -108,6 +110,76 @@ TEST(HomeMonthPage, ToneWashReplacesTheSelectedBackgroundAndScorpioWins) {
   EXPECT_FALSE(t.wash);
   EXPECT_TRUE(t.ribbonAtBottom);
   EXPECT_EQ(t.occasionDot, OccasionDotColor::onPrimary);
+}
+
+// Every kind of day cell in every palette and theme: its numbers keep 4.5:1
+// against the face they are drawn on and the whole wash over it, and the
+// intended colours stay wherever they already reach that.
+TEST(HomeMonthPage, CellNumbersAreReadableOnEveryFaceAndWash) {
+  const std::optional<OccasionDayTone> tones[] = {std::nullopt, OccasionDayTone(true, false),
+                                                  OccasionDayTone(false, true), OccasionDayTone(true, true)};
+  int lifted = 0;
+  for (const AppPalette& palette : AppPalette::all()) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      const AppTheme theme = AppTheme::build(palette, brightness);
+      const ColorScheme& c = theme.colors;
+      for (const auto& tone : tones) {
+        for (const bool selected : {false, true}) {
+          for (const bool holiday : {false, true}) {
+            for (const bool today : {false, true}) {
+              DayCellFacts cell;
+              cell.blank = false;
+              cell.today = today;
+              cell.selected = selected || today;
+              cell.holiday = holiday;
+              cell.tone = tone;
+              decideCellColors(cell, theme);
+              const std::string row = std::string(paletteKey(palette.id)) +
+                                      (brightness == Brightness::dark ? " dark" : " light") +
+                                      (tone ? (tone->joy() ? " joy" : "") + std::string(tone->mourning() ? " mourning" : "")
+                                            : " no mood") +
+                                      (selected ? " selected" : "") + (holiday ? " holiday" : "") +
+                                      (today ? " today" : "");
+              // The face, and the wash over it sampled from end to end.
+              const std::uint32_t face = today                            ? c.primary()
+                                         : cell.selected && !tone          ? c.primaryContainer()
+                                                                           : theme.card.color;
+              std::vector<std::uint32_t> behind{face};
+              if (tone && !today) {
+                ASSERT_TRUE(cell.wash) << row;
+                for (int i = 0; i <= 10; ++i) {
+                  const std::uint32_t at =
+                      lerpArgb(cell.wash->stops.front().argb, cell.wash->stops.back().argb, i / 10.0);
+                  behind.push_back(blendOver(at, face));
+                }
+              }
+              const auto least = [&](std::uint32_t ink) {
+                double ratio = 21;
+                for (const std::uint32_t b : behind) ratio = std::min(ratio, contrastRatio(ink, b));
+                return ratio;
+              };
+              EXPECT_GE(least(cell.numberArgb), 4.5) << row;
+              EXPECT_GE(least(cell.otherArgb), 4.5) << row;
+              // The colour the kinds name, kept wherever it is readable with
+              // the small margin the cells aim at.
+              const std::uint32_t intended = today     ? c.onPrimary()
+                                             : holiday ? theme.holidayColor
+                                             : cell.selected ? c.onPrimaryContainer()
+                                                             : c.onSurface();
+              if (least(intended) >= 4.6) {
+                EXPECT_EQ(cell.numberArgb, intended | 0xFF000000u) << row;
+              } else {
+                ++lifted;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  // The selected day with a mood (pale text on a light wash) is among those
+  // lifted; most cells keep their colours.
+  EXPECT_GT(lifted, 0);
 }
 
 TEST(HomeMonthPage, DaysOfTheRotaCarryTheirMarkAndLabelWhileItIsOn) {

@@ -22,6 +22,7 @@
 #include "core/time/time_providers.h"
 #include "core/time/virtual_time.h"
 #include "features/calendar/application/displayed_month_controller.h"
+#include "features/navigation/application/app_menu_platform.h"
 #include "features/occasions/application/occasion_preferences.h"
 #include "features/occasions/application/occasion_repository_provider.h"
 #include "features/occasions/application/occasions_controller.h"
@@ -163,6 +164,10 @@ class HomeDriver : public QObject {
     scope->invalidate(orvanta::workShiftControllerProvider);
   }
   Q_INVOKABLE void failSharing(bool fail) { share->fail = fail; }
+  // The addresses handed to the browser (none is opened).
+  QStringList urls;
+  Q_INVOKABLE QStringList openedUrls() const { return urls; }
+  Q_INVOKABLE void clearOpenedUrls() { urls.clear(); }
   // Replaces the stored personal events (a JSON array; "" removes them).
   Q_INVOKABLE void seedEvents(const QString& json) {
     const std::string key(orvanta::ReminderRepository::kKey);
@@ -222,12 +227,17 @@ class Setup : public QObject {
     }));
     driver->scope = scopes_.back().get();
     driver->watch();
+    orvanta::AppMenuPlatform::setUrlOpener([driver](const QUrl& url) {
+      driver->urls.push_back(url.toString());
+      return true;
+    });
     orvanta::AppScope::attach(*engine, *scopes_.back());
     orvanta::SettingsViewModel::attach(*engine, *scopes_.back());
     engine->rootContext()->setContextProperty(QStringLiteral("homeDriver"), driver);
   }
 
   void cleanupTestCase() {
+    orvanta::AppMenuPlatform::setUrlOpener({});
     scopes_.clear();
     servers_.clear();
     dirs_.clear();

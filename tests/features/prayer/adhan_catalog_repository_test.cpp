@@ -14,6 +14,7 @@
 #include "features/prayer/application/adhan_catalog_controller.h"
 #include "features/prayer/data/timer_pause.h"
 #include "qt_app.h"
+#include "support/console_lines.h"
 
 namespace orvanta {
 namespace {
@@ -59,6 +60,7 @@ class ScriptedClient : public net::HttpClient {
 };
 
 const QByteArray kServerList = R"([{"id": "zed", "name": "Zed", "audioUrl": "https://h/z.mp3"}])";
+
 
 class AdhanCatalogFetch : public ::testing::Test {
  protected:
@@ -148,11 +150,30 @@ TEST_F(AdhanCatalogFetch, OneRetryOfALostConnectionWithinTheBudget) {
 }
 
 TEST_F(AdhanCatalogFetch, NoBackendAddressNoRequest) {
+  testing::ConsoleLines console;
   startScope(net::BackendAddress());
   settle();
   EXPECT_TRUE(client->requests.empty());
   EXPECT_TRUE(state().failed);
   EXPECT_EQ(state().muezzins.size(), 3u);
+  // The console says what happened in a sentence after the event's name.
+  const QStringList lines = console.startingWith(QStringLiteral("adhan.catalog_unreachable"));
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("adhan.catalog_unreachable: no backend address")))
+      << lines[0].toStdString();
+}
+
+TEST_F(AdhanCatalogFetch, AnUnreachableServerIsLoggedAsASentence) {
+  testing::ConsoleLines console;
+  client->steps = {{.reset = true}, {.reset = true}};
+  startScope();
+  settle();
+  EXPECT_TRUE(state().failed);
+  const QStringList lines = console.startingWith(QStringLiteral("adhan.catalog_unreachable"));
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].startsWith(
+      QStringLiteral("adhan.catalog_unreachable: the list of reciters could not be fetched (")))
+      << lines[0].toStdString();
 }
 
 TEST_F(AdhanCatalogFetch, ARefreshAskedForWhileOneRunsChangesNothing) {

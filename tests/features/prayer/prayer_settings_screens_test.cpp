@@ -161,12 +161,13 @@ TEST(PrayerSettingsTexts, MethodLinesFollowTheMethodAndTheIshaKey) {
   const auto tehran = calculationMethodLines(PrayerMethod::byId("tehran"), AppLanguage::english);
   EXPECT_EQ(tehran, (CalculationMethodLines{"Fajr", "17.7° below the horizon", "Maghrib", "4.5° below the horizon",
                                             "Isha (preferred time)", "14° below the horizon",
-                                            "midway between sunset and Fajr"}));
+                                            "Midnight", "midway between sunset and Fajr"}));
   const auto ummAlQura = calculationMethodLines(PrayerMethod::byId("ummAlQura"), AppLanguage::english);
   EXPECT_EQ(ummAlQura.maghribValue, "at sunset");
   EXPECT_EQ(ummAlQura.ishaLabel, "Isha");
   EXPECT_EQ(ummAlQura.ishaValue, "90 min after Maghrib");
-  EXPECT_EQ(ummAlQura.midnight, "midway between sunset and sunrise");
+  EXPECT_EQ(ummAlQura.midnightValue, "midway between sunset and sunrise");
+  EXPECT_EQ(calculationMethodLines(PrayerMethod::byId("leva"), AppLanguage::persian).midnightLabel, "نیمه\u200cشب");
   EXPECT_EQ(calculationMethodLines(PrayerMethod::byId("egypt"), AppLanguage::persian).fajrValue, "۱۹٫۵° زیر افق");
   EXPECT_EQ(calculationMethodLines(PrayerMethod::byId("isna"), AppLanguage::english).ishaValue,
             "15° below the horizon");

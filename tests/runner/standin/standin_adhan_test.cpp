@@ -1,11 +1,14 @@
 // The Linux program's adhan host: the real handler and player over the
 // silent sound device and the clips that scripts/setup makes next to the
-// program; the app's platform talks to it over the in-process link.
+// program; the app's platform talks to it over the in-process link. And its
+// sound through Qt Multimedia, into an ALSA device the test sets up itself.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "core/channels/in_process_messenger.h"
 #include "core/state/provider_container.h"
@@ -13,6 +16,8 @@
 #include "features/prayer/platform/windows_playback_platform.h"
 #include "runner/standin/mp3_duration.h"
 #include "runner/standin/standin_host.h"
+#include "runner/standin/system_sound_device.h"
+#include "support/console_lines.h"
 #include "support/event_loop.h"
 
 namespace orvanta::runner {
@@ -73,7 +78,8 @@ class StandinAdhanHost : public ::testing::Test {
  protected:
   StandinAdhanHost() { app(); }
   channels::InProcessLink link;
-  StandinHost host{link.hostSide(), "1.0.0+1", 1, (kSounds + u'/').toStdU16String()};
+  StandinHost host{link.hostSide(), "1.0.0+1", 1, (kSounds + u'/').toStdU16String(),
+                   std::make_unique<SilentSoundDevice>()};
   std::shared_ptr<WindowsPlaybackPlatform> platform = std::make_shared<WindowsPlaybackPlatform>(link.appSide());
 };
 
@@ -136,6 +142,88 @@ TEST(StandinSilentDevice, KeepsTimeWithoutSound) {
   now = 3000 + length;
   EXPECT_EQ(device.status("mode"), "stopped");
   EXPECT_FALSE(device.open(u"/nonexistent/x.mp3"));
+}
+
+// An audio output for machines without sound hardware or a sound server
+// (CI): alsa-lib's "null" device as the default device, in an ALSA
+// configuration written where alsa-lib looks for the user's (~/.asoundrc).
+// Qt Multimedia's player then sends its sound there through GStreamer.
+class NullAlsaOutput {
+ public:
+  NullAlsaOutput() : oldHome_(qgetenv("HOME")) {
+    QFile rc(home_.filePath(QStringLiteral(".asoundrc")));
+    EXPECT_TRUE(rc.open(QIODevice::WriteOnly));
+    rc.write("pcm.!default {\n  type null\n}\n");
+    rc.close();
+    qputenv("HOME", home_.path().toLocal8Bit());
+  }
+  ~NullAlsaOutput() { qputenv("HOME", oldHome_); }
+
+ private:
+  QTemporaryDir home_;
+  QByteArray oldHome_;
+};
+
+
+TEST(StandinSystemSound, AClipPlaysThroughQtMultimediaAdvancesAndEnds) {
+  app();
+  NullAlsaOutput output;
+  MultimediaSoundDevice device;
+  const auto path = (kSounds + "/voice_middle_clock_0030.mp3").toStdU16String();
+  ASSERT_TRUE(device.open(path)) << "run scripts/setup";
+  const std::int64_t length = std::stoll(device.status("length"));
+  EXPECT_GT(length, 300) << "known from the file before the player has it";
+  EXPECT_TRUE(device.useMilliseconds());
+  device.setVolume(500);
+  ASSERT_TRUE(device.playFrom(0));
+  ASSERT_TRUE(testing::processEventsUntil([&] { return device.status("mode") == "playing"; }, 20000))
+      << device.status("mode");
+  ASSERT_TRUE(testing::processEventsUntil([&] { return std::stoll(device.status("position")) > 100; }, 20000));
+  ASSERT_TRUE(testing::processEventsUntil([&] { return device.status("mode") == "stopped"; }, 30000))
+      << "the end arrives";
+  EXPECT_EQ(device.status("position"), std::to_string(length));
+  device.close();
+  EXPECT_EQ(device.status("mode"), "");
+  EXPECT_FALSE(device.open(u"/nonexistent/x.mp3"));
+}
+
+TEST(StandinSystemSound, ThePlayerSoundsATestThroughTheOutputAndReportsItsEnd) {
+  app();
+  NullAlsaOutput output;
+  channels::InProcessLink link;
+  auto* sound = new SystemSoundDevice([] { return true; });
+  StandinHost host{link.hostSide(), "1.0.0+1", 1, (kSounds + u'/').toStdU16String(),
+                   std::unique_ptr<SoundDevice>(sound)};
+  auto platform = std::make_shared<WindowsPlaybackPlatform>(link.appSide());
+  const auto test = finishVoid(platform->playTestAdhan({{"raw:voice_middle_clock_0030"}, "t", "b", 0.5, true, ""}));
+  ASSERT_FALSE(test.error);
+  ASSERT_TRUE(testing::processEventsUntil([&] { return platform->playing(); }, 20000));
+  EXPECT_TRUE(sound->aloud());
+  std::int64_t seen = -1;
+  ASSERT_TRUE(testing::processEventsUntil(
+      [&] {
+        const auto progress = finish(platform->progress());
+        if (progress.value && *progress.value) seen = std::max<std::int64_t>(seen, (*progress.value)->position);
+        return seen > 100;
+      },
+      20000))
+      << "the position advances";
+  ASSERT_TRUE(testing::processEventsUntil([&] { return !platform->playing(); }, 30000)) << "the end arrives";
+}
+
+TEST(StandinSystemSound, WithoutAnAudioOutputClipsKeepTheirTimeSilentlyAndTheLogSaysSoOnce) {
+  app();
+  testing::ConsoleLines console;
+  SystemSoundDevice device([] { return false; });
+  const auto path = (kSounds + "/voice_middle_clock_0030.mp3").toStdU16String();
+  ASSERT_TRUE(device.open(path));
+  EXPECT_FALSE(device.aloud());
+  EXPECT_GT(std::stoll(device.status("length")), 300);
+  ASSERT_TRUE(device.playFrom(0));
+  EXPECT_EQ(device.status("mode"), "playing");
+  device.close();
+  ASSERT_TRUE(device.open(path));
+  EXPECT_EQ(console.startingWith(QStringLiteral("adhan.no_audio_output: ")).size(), 1);
 }
 
 }  // namespace

@@ -30,15 +30,13 @@ void SaveFilePrompt::setWindowListening(bool listening) {
   if (requests_) requests_->setWindowListening(listening);
 }
 
-void SaveFilePrompt::choose(const QUrl& file) {
+void SaveFilePrompt::choose(const QString& path) {
   if (!requests_) return;
-  if (!file.isLocalFile()) {
-    qWarning().noquote() << "share.not_a_local_file: the save dialog chose" << file.toDisplayString();
-    // An unusable answer: the share fails rather than pass for cancelled.
-    requests_->choose(QString());
-    return;
+  if (path.isEmpty()) {
+    qWarning().noquote() << "share.not_a_local_file: the save dialog gave no file to write";
   }
-  requests_->choose(file.toLocalFile());
+  // An unusable answer (empty) fails the share rather than pass for cancelled.
+  requests_->choose(path);
 }
 
 void SaveFilePrompt::cancel() {

@@ -3,11 +3,11 @@
 // file dialog on saveRequested and answers with choose() or cancel().
 //
 //   Connections { target: SaveFilePrompt; function onSaveRequested(file, filter) { dialog.openFor(file, filter) } }
-//   FileDialog {
-//     onAccepted: SaveFilePrompt.choose(selectedFile)
-//     onRejected: SaveFilePrompt.cancel()
-//     Component.onCompleted: SaveFilePrompt.windowListening = true
+//   SystemFileDialog {
+//     onChosen: (path) => SaveFilePrompt.choose(path)
+//     onDismissed: SaveFilePrompt.cancel()
 //   }
+//   Component.onCompleted: SaveFilePrompt.windowListening = true
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -34,8 +34,8 @@ class SaveFilePrompt : public QObject {
   bool windowListening() const;
   void setWindowListening(bool listening);
 
-  // The dialog's chosen file; anything but a local file fails the share.
-  Q_INVOKABLE void choose(const QUrl& file);
+  // The dialog's chosen local path; an empty one fails the share.
+  Q_INVOKABLE void choose(const QString& path);
   Q_INVOKABLE void cancel();
 
   // The name filter of the dialog for a MIME type: "Calendar files (*.ics)"

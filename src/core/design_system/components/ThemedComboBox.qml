@@ -4,7 +4,9 @@ import Orvanta
 
 // A drop-down in the theme's colours: the field, its arrow and the list that
 // opens all follow the theme, so the dark theme shows no light boxes. The
-// arrow sits at the end edge, whichever side that is.
+// arrow sits at the end edge, whichever side that is. The list opens with
+// the chosen entry in view, and the entry under the pointer or the keyboard
+// is lit in the secondary container colours.
 ComboBox {
     id: control
 
@@ -17,7 +19,7 @@ ComboBox {
     delegate: ItemDelegate {
         required property var modelData
         required property int index
-        objectName: "choice_" + modelData
+        objectName: "choice_" + (typeof modelData === "object" && modelData !== null ? modelData.value : modelData)
         width: ListView.view ? ListView.view.width : control.width
         implicitHeight: 48
         highlighted: control.highlightedIndex === index
@@ -70,7 +72,12 @@ ComboBox {
         implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
         padding: 4
 
+        // Long lists (years, days) open on the chosen entry, not on the first.
+        onOpened: if (control.currentIndex >= 0) choiceList.positionViewAtIndex(control.currentIndex, ListView.Center)
+
         contentItem: ListView {
+            id: choiceList
+            objectName: "choiceList"
             clip: true
             implicitHeight: contentHeight
             model: control.popup.visible ? control.delegateModel : null

@@ -1,9 +1,13 @@
 #include "core/design_system/qml/theme_object.h"
 
 #include <QDebug>
+#include <QJSValue>
 #include <QQmlEngine>
 #include <QVariantMap>
 #include <cmath>
+#include <vector>
+
+#include "core/design_system/contrast_text_color.h"
 
 namespace orvanta {
 
@@ -124,6 +128,22 @@ void ThemeObject::setTextScale(qreal scale) {
 }
 
 QColor ThemeObject::seedColor() const { return color(target_.palette.seedColor); }
+
+QColor ThemeObject::readableOn(const QColor& ink, const QVariant& backgrounds) const {
+  QVariant given = backgrounds;
+  if (given.metaType() == QMetaType::fromType<QJSValue>()) given = given.value<QJSValue>().toVariant();
+  const QVariantList list = given.metaType() == QMetaType::fromType<QVariantList>() ? given.toList()
+                                                                                    : QVariantList{given};
+  std::vector<std::uint32_t> behind;
+  for (const QVariant& entry : list) {
+    const QColor background = entry.value<QColor>();
+    if (!background.isValid()) continue;
+    behind.push_back(blendOver(background.rgba(), shown_.scaffoldBackground));
+  }
+  // Aimed a little above 4.5:1: colours passed in from QML carry more than
+  // eight bits per channel and are rounded on the way here.
+  return QColor::fromRgba(orvanta::readableOn(ink.rgba(), behind, kReadableContrast + 0.05));
+}
 
 QVariantList ThemeObject::palettes() const {
   QVariantList list;

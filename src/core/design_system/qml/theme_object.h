@@ -46,6 +46,9 @@ class ThemeTextStyle {
 //
 // Besides the type scale, Theme.text.settingsHint is the style of the
 // explanatory hints under settings.
+//
+//   color: Theme.readableOn("#D32F2F", [cardFace, tagFace])   // 4.5:1 on both
+
 class ThemeObject : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(Theme)
@@ -115,6 +118,12 @@ class ThemeObject : public QObject {
     reducedMotion_ = reduced;
     emit reducedMotionChanged();
   }
+
+  // `color`, made opaque, when it reaches 4.5:1 (with a hair to spare)
+  // against every background (one colour or a list; see-through ones count
+  // as drawn over the scaffold); else mixed with black or white just far
+  // enough to.
+  Q_INVOKABLE QColor readableOn(const QColor& color, const QVariant& backgrounds) const;
 
   QColor holiday() const { return color(shown_.holidayColor); }
   QColor scaffoldBackground() const { return color(shown_.scaffoldBackground); }

@@ -6,6 +6,8 @@
 #include "core/calendar/formatting/calendar_date_formatter.h"
 #include "core/calendar/formatting/calendar_digits.h"
 #include "core/calendar/iso_dates.h"
+#include "core/design_system/color_scheme.h"
+#include "core/design_system/contrast_text_color.h"
 #include "core/l10n/localized_text.h"
 #include "features/occasions/domain/moon_in_scorpio_occasions.h"
 #include "features/occasions/domain/occasion_matcher.h"
@@ -16,8 +18,7 @@
 namespace orvanta {
 namespace {
 
-
-void decideColors(DayCellFacts& cell, Brightness brightness) {
+void decideKinds(DayCellFacts& cell, Brightness brightness) {
   if (cell.today) {
     cell.background = CellBackground::primary;
   } else if (cell.selected && !cell.tone) {
@@ -37,6 +38,26 @@ void decideColors(DayCellFacts& cell, Brightness brightness) {
   }
 }
 
+std::uint32_t intendedNumberArgb(const DayCellFacts& cell, const AppTheme& theme) {
+  const ColorScheme& c = theme.colors;
+  switch (cell.numberColor) {
+    case CellNumberColor::onPrimary: return c.onPrimary();
+    case CellNumberColor::holiday: return theme.holidayColor;
+    case CellNumberColor::onPrimaryContainer: return c.onPrimaryContainer();
+    case CellNumberColor::onSurface: break;
+  }
+  return c.onSurface();
+}
+
+std::uint32_t faceArgb(const DayCellFacts& cell, const AppTheme& theme) {
+  switch (cell.background) {
+    case CellBackground::primary: return theme.colors.primary();
+    case CellBackground::primaryContainer: return theme.colors.primaryContainer();
+    case CellBackground::none: break;
+  }
+  return theme.card.color;
+}
+
 void decideDot(DayCellFacts& cell, bool hasOccasions, Brightness brightness) {
   if (!hasOccasions) return;
   if (cell.scorpio) {
@@ -54,6 +75,33 @@ void decideDot(DayCellFacts& cell, bool hasOccasions, Brightness brightness) {
 }
 
 }  // namespace
+
+std::vector<std::uint32_t> cellBackdrops(const DayCellFacts& cell, const AppTheme& theme) {
+  const std::uint32_t face = faceArgb(cell, theme);
+  if (!cell.wash || cell.wash->stops.empty()) return {face};
+  const std::uint32_t first = cell.wash->stops.front().argb;
+  const std::uint32_t last = cell.wash->stops.back().argb;
+  std::vector<std::uint32_t> out{face};
+  for (const double at : {0.0, 0.25, 0.5, 0.75, 1.0}) out.push_back(blendOver(lerpArgb(first, last, at), face));
+  return out;
+}
+
+void decideCellColors(DayCellFacts& cell, const AppTheme& theme) {
+  decideKinds(cell, theme.brightness);
+  const std::vector<std::uint32_t> backdrops = cellBackdrops(cell, theme);
+  // Aimed a little above 4.5:1, so that no point of the wash between the
+  // samples falls below it.
+  constexpr double kCellContrast = kReadableContrast + 0.05;
+  const auto readable = [&backdrops](std::uint32_t argb) { return readableOn(argb, backdrops, kCellContrast); };
+  cell.numberArgb = readable(intendedNumberArgb(cell, theme));
+  // The small numbers are drawn see-through over the face.
+  const ColorScheme& c = theme.colors;
+  const std::uint32_t face = faceArgb(cell, theme);
+  const std::uint32_t other = cell.today      ? blendOver(withAlpha(c.onPrimary(), 0.85), face)
+                              : cell.selected ? blendOver(withAlpha(c.onPrimaryContainer(), 0.8), face)
+                                              : c.onSurfaceVariant();
+  cell.otherArgb = readable(other);
+}
 
 const std::string& occasionTitleIn(const Occasion& occasion, AppLanguage language) {
   if (language == AppLanguage::english && occasion.titleEn && !occasion.titleEn->empty()) return *occasion.titleEn;
@@ -81,6 +129,7 @@ MonthPage MonthPage::build(const MonthPageInputs& in) {
   const CalendarConverter& converter = *in.converter;
   MonthPage page{MonthGrid::build(converter, in.system, in.firstWeekday, in.month, in.year), {}};
   const CalendarDateFormatter formatter(in.language);
+  const AppTheme theme = AppTheme::build(AppPalette::of(in.palette), in.brightness);
   const AppLocalizations& texts = formatter.localizations();
   const auto text = [&texts](std::string_view key) { return std::string(texts.text(key)); };
   page.cells.reserve(page.grid.cells().size());
@@ -121,7 +170,7 @@ MonthPage MonthPage::build(const MonthPageInputs& in) {
     cell.eventDot = !cell.events.empty();
     if (in.workShifts) cell.shift = workShiftForDate(*in.workShifts, day.day);
     if (cell.shift) cell.shiftInitial = workShiftInitial(in.language, *cell.shift);
-    decideColors(cell, in.brightness);
+    decideCellColors(cell, theme);
     decideDot(cell, !occasions.isEmpty(), in.brightness);
 
     std::string label = formatter.full(date, weekday);

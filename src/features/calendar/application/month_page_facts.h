@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/calendar/calendar_converter.h"
+#include "core/design_system/app_palette.h"
+#include "core/design_system/app_theme.h"
 #include "core/l10n/app_language.h"
 #include "features/calendar/domain/month_grid.h"
 #include "features/occasions/domain/occasion.h"
@@ -62,6 +64,11 @@ struct DayCellFacts {
   std::string shiftInitial;
   // The wash of a day with a mood that is not today.
   std::optional<LinearGradient> wash;
+  // The colours of the day number and of the other calendars' numbers: the
+  // ones the kinds above name, each lifted just enough to stay readable
+  // (4.5:1) on the cell's face and every part of its wash.
+  std::uint32_t numberArgb = 0;
+  std::uint32_t otherArgb = 0;
   // Along the top edge, or the on-primary variant along the bottom on today.
   std::optional<LinearGradient> ribbon;
   bool ribbonAtBottom = false;
@@ -76,6 +83,7 @@ struct MonthPageInputs {
   int month = 1;
   AppLanguage language = AppLanguage::persian;
   Brightness brightness = Brightness::light;
+  AppPaletteId palette = kDefaultPaletteId;
   // Empty when the other calendars are hidden.
   std::vector<CalendarSystem> otherSystems;
   IsoDay today{};
@@ -88,6 +96,16 @@ struct MonthPageInputs {
   // The rota; none shows no shifts.
   const WorkShiftSettings* workShifts = nullptr;
 };
+
+// Works out a cell's background, number colour kind, wash and ribbon from
+// its today, selected, holiday and tone facts, then its text colours for the
+// theme (`theme`'s card is what the cell sits on).
+void decideCellColors(DayCellFacts& cell, const AppTheme& theme);
+
+// What a cell's texts are read against: its face (today's primary, a
+// selected day's primary container, else the card) and, with a wash, the
+// wash over the face at five points from end to end.
+std::vector<std::uint32_t> cellBackdrops(const DayCellFacts& cell, const AppTheme& theme);
 
 struct MonthPage {
   MonthGrid grid;

@@ -82,10 +82,11 @@ Item {
             spacing: 0
             IconButton {
                 objectName: "monthPrevious"
-                // Both chevrons point inward, toward the title, in either
-                // reading direction.
-                iconName: "chevron_right"
-                mirrorIcon: true
+                // Earlier months lie to the left on the page in every
+                // language: in English the chevrons point the way they go,
+                // out from the title; in Persian and Arabic, where the
+                // buttons swap sides, they point in towards it.
+                iconName: "chevron_left"
                 label: Localization.texts.text("monthPrevious")
                 enabled: month.canGoPrevious
                 opacity: enabled ? 1 : 0.38
@@ -103,8 +104,7 @@ Item {
             }
             IconButton {
                 objectName: "monthNext"
-                iconName: "chevron_left"
-                mirrorIcon: true
+                iconName: "chevron_right"
                 label: Localization.texts.text("monthNext")
                 enabled: month.canGoNext
                 opacity: enabled ? 1 : 0.38
@@ -228,6 +228,7 @@ Item {
                     id: pageModel
                     serial: pageItem.nearShown ? month.firstSerial + pageItem.index : -1
                     dark: Theme.dark
+                    palette: Theme.palette
                 }
                 Grid {
                     objectName: "monthPage_" + pageItem.index

@@ -17,6 +17,9 @@ Item {
     required property bool bold
     required property int background
     required property int numberColor
+    // The numbers' colours, readable on this cell's face and wash.
+    required property color numberInk
+    required property color otherInk
     required property int occasionDot
     required property color occasionDotColor
     required property bool eventDot
@@ -44,11 +47,6 @@ Item {
     objectName: blank ? "" : "day_" + dayKey
     readonly property bool rtl: LayoutMirroring.enabled
     readonly property color holidayColor: Theme.dark ? "#FF8A80" : "#D32F2F"
-    readonly property color numberTextColor: [Theme.colors.onSurface, Theme.colors.onPrimary, holidayColor,
-                                               Theme.colors.onPrimaryContainer][numberColor]
-    readonly property color otherTextColor: isToday ? Qt.rgba(Theme.colors.onPrimary.r, Theme.colors.onPrimary.g, Theme.colors.onPrimary.b, 0.85)
-                                          : isSelected ? Qt.rgba(Theme.colors.onPrimaryContainer.r, Theme.colors.onPrimaryContainer.g, Theme.colors.onPrimaryContainer.b, 0.8)
-                                          : Theme.colors.onSurfaceVariant
 
     Accessible.role: Accessible.Button
     Accessible.name: accessibleLabel
@@ -102,8 +100,9 @@ Item {
             anchors.topMargin: 3
             readonly property real rowsHeight: height - 6 - anchors.topMargin
 
-            // Letter, number and an empty slot, left to right in every
-            // language; the Persian night mark is wider. The letter and the
+            // Letter, number and an empty slot in the reading direction (the
+            // letter on the right in Persian and Arabic); the Persian night
+            // mark is wider. The letter and the
             // number shrink to fit their box only when they overflow it at
             // full size (a fitting text keeps its size either way): fitting
             // always searches through the sizes again on every change of the
@@ -123,7 +122,7 @@ Item {
                     id: shiftLetter
                     objectName: "dayShift"
                     visible: numberRow.hasShift
-                    x: 0
+                    x: cell.rtl ? numberRow.width - width : 0
                     width: numberRow.hasShift ? numberRow.unit * (numberRow.wide ? 2 : 1) : 0
                     height: parent.height
                     text: cell.shiftInitial
@@ -141,7 +140,7 @@ Item {
                 }
                 Text {
                     objectName: "dayNumber"
-                    x: shiftLetter.width
+                    x: cell.rtl ? numberRow.width - shiftLetter.width - width : shiftLetter.width
                     width: numberRow.hasShift ? numberRow.unit * (numberRow.wide ? 7 : 4) : parent.width
                     height: parent.height
                     text: cell.dayText
@@ -154,7 +153,7 @@ Item {
                     fontSizeMode: width > 0 && height > 0 && (implicitWidth > width || implicitHeight > height) ? Text.Fit : Text.FixedSize
                     minimumPixelSize: 8
                     lineHeight: 1.1
-                    color: cell.numberTextColor
+                    color: cell.numberInk
                 }
             }
             Item {
@@ -175,7 +174,7 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: 10
                     lineHeight: 1.1
-                    color: cell.otherTextColor
+                    color: cell.otherInk
                 }
                 Text {
                     objectName: "otherDay1"
@@ -188,7 +187,7 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: 10
                     lineHeight: 1.1
-                    color: cell.otherTextColor
+                    color: cell.otherInk
                 }
             }
             Row {

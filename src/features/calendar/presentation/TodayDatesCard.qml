@@ -15,8 +15,18 @@ Item {
     readonly property alias model: today
     // The occasion details sheet, made the first time an occasion is tapped.
     readonly property alias detailsSheet: details.item
-    readonly property color ink: Theme.colors.onPrimaryContainer
-    readonly property color holidayColor: Theme.dark ? "#FF8A80" : "#D32F2F"
+    // The card's colour over the page, and the holiday tag's over the card.
+    readonly property color face: Qt.tint(Theme.scaffoldBackground, Qt.rgba(Theme.colors.primaryContainer.r,
+                                          Theme.colors.primaryContainer.g, Theme.colors.primaryContainer.b, 0.8))
+    readonly property color tagFace: Qt.tint(face, Qt.rgba(Theme.holiday.r, Theme.holiday.g, Theme.holiday.b, 0.12))
+    // The text colours, each lifted only where it would fall below 4.5:1 on
+    // the card (the holiday red on a dark container, for one).
+    readonly property color ink: Theme.readableOn(Theme.colors.onPrimaryContainer, face)
+    readonly property color holidayColor: Theme.readableOn(Theme.holiday, [face, tagFace])
+    // The softer texts (calendar names, descriptions) at their see-through
+    // strength over the card, lifted the same way.
+    readonly property color inkSoft: Theme.readableOn(Qt.tint(face, Qt.rgba(ink.r, ink.g, ink.b, 0.8)), face)
+    readonly property color inkFaint: Theme.readableOn(Qt.tint(face, Qt.rgba(ink.r, ink.g, ink.b, 0.75)), face)
 
     implicitHeight: content.implicitHeight + 32
 
@@ -30,7 +40,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: Theme.cardRadius
-        color: Qt.rgba(Theme.colors.primaryContainer.r, Theme.colors.primaryContainer.g, Theme.colors.primaryContainer.b, 0.8)
+        color: card.face
     }
 
     component Divider: Rectangle {
@@ -159,7 +169,7 @@ Item {
                     text: modelData.name
                     textFormat: Text.PlainText
                     font: Theme.text.bodyMedium.font
-                    color: Qt.rgba(card.ink.r, card.ink.g, card.ink.b, 0.8)
+                    color: card.inkSoft
                 }
                 Text {
                     Layout.fillWidth: true
@@ -195,7 +205,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.text.bodyMedium.font
-            color: Qt.rgba(card.ink.r, card.ink.g, card.ink.b, 0.8)
+            color: card.inkSoft
             horizontalAlignment: Text.AlignLeft
         }
         Repeater {
@@ -270,7 +280,7 @@ Item {
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font: Theme.text.bodySmall.font
-                            color: Qt.rgba(card.ink.r, card.ink.g, card.ink.b, 0.75)
+                            color: card.inkFaint
                             horizontalAlignment: Text.AlignLeft
                         }
                     }
@@ -281,9 +291,10 @@ Item {
                         implicitWidth: tag.implicitWidth + 12
                         implicitHeight: tag.implicitHeight + 4
                         radius: 14
-                        color: Qt.rgba(card.holidayColor.r, card.holidayColor.g, card.holidayColor.b, 0.12)
+                        color: card.tagFace
                         Text {
                             id: tag
+                            objectName: "todayHolidayTagText"
                             anchors.centerIn: parent
                             text: line.modelData.holidayTag
                             textFormat: Text.PlainText
@@ -381,10 +392,11 @@ Item {
                         id: eventForDayIcon
                         name: "event_available"
                         size: 18
-                        color: Theme.colors.primary
+                        color: card.ink
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     Text {
+                        objectName: "todayEventForDayLabel"
                         width: Math.min(implicitWidth, eventForDay.availableWidth - eventForDayIcon.width - 8)
                         text: eventForDay.text
                         textFormat: Text.PlainText
@@ -393,7 +405,7 @@ Item {
                         fontSizeMode: width > 0 && implicitWidth > width ? Text.HorizontalFit : Text.FixedSize
                         minimumPixelSize: 8
                         maximumLineCount: 1
-                        color: Theme.colors.primary
+                        color: card.ink
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }

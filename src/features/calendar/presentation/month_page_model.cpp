@@ -72,6 +72,19 @@ void MonthPageModel::setDark(bool dark) {
   rebuild();
 }
 
+QString MonthPageModel::palette() const {
+  const std::string_view key = paletteKey(palette_);
+  return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+}
+
+void MonthPageModel::setPalette(const QString& palette) {
+  const AppPaletteId id = tryParsePaletteId(palette.toStdString()).value_or(kDefaultPaletteId);
+  if (id == palette_) return;
+  palette_ = id;
+  emit paletteChanged();
+  rebuild();
+}
+
 void MonthPageModel::rebuild() {
   if (!scope_ || !complete_) return;
   std::vector<DayCellFacts> cells;
@@ -91,6 +104,7 @@ void MonthPageModel::rebuild() {
       in.month = page.month;
       in.language = settings.language();
       in.brightness = dark_ ? Brightness::dark : Brightness::light;
+      in.palette = palette_;
       if (settings.showOtherCalendars()) in.otherSystems = otherCalendarSystems(page.system);
       in.today = scope.read(todayProvider);
       const auto workShifts = scope.read(workShiftControllerProvider);
@@ -161,6 +175,8 @@ QVariant MonthPageModel::data(const QModelIndex& index, int role) const {
     case WashFirstRole: return c.wash ? argb(c.wash->stops.front().argb) : QColor(Qt::transparent);
     case WashSecondRole: return c.wash ? argb(c.wash->stops.back().argb) : QColor(Qt::transparent);
     case WashHorizontalRole: return c.wash && c.wash->axis != GradientAxis::topToBottom;
+    case NumberInkRole: return argb(c.numberArgb);
+    case OtherInkRole: return argb(c.otherArgb);
     case RibbonKeyRole: return c.tone ? QString::fromStdString(c.tone->ribbonKey()) : QString();
     case RibbonFirstRole: return c.ribbon ? argb(c.ribbon->stops.front().argb) : QColor(Qt::transparent);
     case RibbonSecondRole: return c.ribbon ? argb(c.ribbon->stops.back().argb) : QColor(Qt::transparent);
@@ -202,6 +218,8 @@ QHash<int, QByteArray> MonthPageModel::roleNames() const {
       {WashFirstRole, "washFirst"},
       {WashSecondRole, "washSecond"},
       {WashHorizontalRole, "washHorizontal"},
+      {NumberInkRole, "numberInk"},
+      {OtherInkRole, "otherInk"},
       {RibbonKeyRole, "ribbonKey"},
       {RibbonFirstRole, "ribbonFirst"},
       {RibbonSecondRole, "ribbonSecond"},

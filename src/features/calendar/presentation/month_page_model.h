@@ -3,10 +3,11 @@
 // being swiped in): the pager makes one per visible page and sets its serial.
 // A serial outside the months the card can show gives an empty page.
 //
-//   delegate: MonthPageModel { serial: card.firstSerial + index; dark: Theme.dark }
+//   delegate: MonthPageModel { serial: card.firstSerial + index; dark: Theme.dark; palette: Theme.palette }
 //
-// Colour roles that depend on the theme come as kinds (CellBackground …);
-// mood colours come resolved.
+// Background and dot colours that depend on the theme come as kinds
+// (CellBackground …); mood colours and the numbers' colours (made readable
+// on the cell for the palette and brightness) come resolved.
 #include <QAbstractListModel>
 #include <QColor>
 #include <QQmlParserStatus>
@@ -24,6 +25,8 @@ class MonthPageModel : public QAbstractListModel, public QQmlParserStatus {
   QML_ELEMENT
   Q_PROPERTY(int serial READ serial WRITE setSerial NOTIFY serialChanged)
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
+  // The palette's stored name ("emerald" …); an unknown name is the default.
+  Q_PROPERTY(QString palette READ palette WRITE setPalette NOTIFY paletteChanged)
   Q_PROPERTY(int rows READ rows NOTIFY rebuilt)
 
  public:
@@ -54,6 +57,8 @@ class MonthPageModel : public QAbstractListModel, public QQmlParserStatus {
     AccessibleLabelRole,
     ShiftInitialRole,  // empty without a shift
     ShiftMarkRole,     // the theme colour of the mark: "primary", "tertiary", …
+    NumberInkRole,     // the day number's colour
+    OtherInkRole,      // the other calendars' numbers' colour
   };
   Q_ENUM(Role)
 
@@ -68,6 +73,8 @@ class MonthPageModel : public QAbstractListModel, public QQmlParserStatus {
   void setSerial(int serial);
   bool dark() const { return dark_; }
   void setDark(bool dark);
+  QString palette() const;
+  void setPalette(const QString& palette);
   int rows() const { return static_cast<int>(page_.size() / 7); }
   // How many times the cells were worked out (for tests of the lazy pager).
   int builds() const { return builds_; }
@@ -80,6 +87,7 @@ class MonthPageModel : public QAbstractListModel, public QQmlParserStatus {
  signals:
   void serialChanged();
   void darkChanged();
+  void paletteChanged();
   void rebuilt();
 
  private:
@@ -89,6 +97,7 @@ class MonthPageModel : public QAbstractListModel, public QQmlParserStatus {
   std::vector<state::Subscription> subscriptions_;
   int serial_ = -1;
   bool dark_ = false;
+  AppPaletteId palette_ = kDefaultPaletteId;
   bool complete_ = false;
   int builds_ = 0;
   std::vector<DayCellFacts> page_;

@@ -64,6 +64,15 @@ Drawer {
         LayoutMirroring.enabled: drawer.rtl
         LayoutMirroring.childrenInherit: true
         clip: true
+        // The drawer takes every press, release and wheel turn over its
+        // area, also while it slides away: pointer handlers of the page below
+        // would otherwise see them too (a tap on an entry also tapped the
+        // card under it).
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onWheel: function (wheel) { wheel.accepted = true }
+        }
         // Rounded on the side away from the edge it opens from; the start
         // side runs past the edge, so its corners stay square.
         Rectangle {
@@ -219,7 +228,12 @@ Drawer {
                         color: Theme.colors.onPrimary
                     }
                     HoverHandler { id: switchHover }
-                    TapHandler { id: switchTap; onTapped: AppShell.toggleTheme() }
+                    // An exclusive grab, so the tap ends here (see the background).
+                    TapHandler {
+                        id: switchTap
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                        onTapped: AppShell.toggleTheme()
+                    }
                     ToolTip.visible: switchHover.hovered
                     ToolTip.text: AppShell.texts.themeSwitch
                     ToolTip.delay: 500
@@ -290,7 +304,11 @@ Drawer {
                         textFormat: Text.PlainText
                     }
                     HoverHandler { id: rowHover; cursorShape: Qt.PointingHandCursor }
-                    TapHandler { id: rowTap; onTapped: row.modelData.run() }
+                    TapHandler {
+                        id: rowTap
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
+                        onTapped: row.modelData.run()
+                    }
                 }
             }
         }

@@ -39,12 +39,14 @@ QCoro::Task<void> AdhanCatalogController::refresh() {
     fresh = co_await std::move(refreshing);
   } catch (const net::HttpError& e) {
     if (!alive) co_return;
-    qDebug().noquote() << "adhan.catalog_unreachable";
+    qDebug().noquote().nospace() << "adhan.catalog_unreachable: the list of reciters could not be fetched ("
+                                 << e.what() << "); the reciters already known stay.";
     setState(AdhanCatalogState{state().muezzins, false, true});
     co_return;
   } catch (const AdhanCatalogUnavailable&) {
     if (!alive) co_return;
-    qDebug().noquote() << "adhan.catalog_unreachable";
+    qDebug().noquote() << "adhan.catalog_unreachable: no backend address is set, so the list of reciters is not"
+                          " fetched; the reciters already known stay.";
     setState(AdhanCatalogState{state().muezzins, false, true});
     co_return;
   } catch (const std::exception& e) {

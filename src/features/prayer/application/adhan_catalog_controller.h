@@ -20,9 +20,9 @@ class AdhanCatalogController : public state::Notifier<AdhanCatalogState> {
   AdhanCatalogState build(state::Ref ref) override;
 
   // Does nothing while a refresh runs. A failure keeps the list and sets
-  // `failed`: unreachable servers only write "adhan.catalog_unreachable" to
-  // the console; a bad status or document is reported as
-  // "adhan.catalog_failed".
+  // `failed`: unreachable servers (or no backend address) only write a line
+  // "adhan.catalog_unreachable: …" to the console; a bad status or document
+  // is reported as "adhan.catalog_failed".
   QCoro::Task<void> refresh();
 
  private:

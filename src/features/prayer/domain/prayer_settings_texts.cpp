@@ -110,9 +110,10 @@ CalculationMethodLines calculationMethodLines(const PrayerMethod& method, AppLan
     const std::string minutes = number(language, method.ishaMinutes.value_or(0));
     lines.ishaValue = fillTemplate(text(language, "calculationIshaMinutes"), {{"minutes", minutes}});
   }
-  lines.midnight = text(language, method.midnightDefinition == MidnightDefinition::sunsetToFajr
-                                      ? "calculationMidnightSunsetToFajr"
-                                      : "calculationMidnightSunsetToSunrise");
+  lines.midnightLabel = text(language, "calculationMidnightLabel");
+  lines.midnightValue = text(language, method.midnightDefinition == MidnightDefinition::sunsetToFajr
+                                           ? "calculationMidnightSunsetToFajr"
+                                           : "calculationMidnightSunsetToSunrise");
   return lines;
 }
 

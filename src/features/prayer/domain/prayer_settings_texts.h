@@ -53,7 +53,7 @@ struct CalculationMethodLines {
   std::string fajrLabel, fajrValue;
   std::string maghribLabel, maghribValue;
   std::string ishaLabel, ishaValue;
-  std::string midnight;
+  std::string midnightLabel, midnightValue;
   friend bool operator==(const CalculationMethodLines&, const CalculationMethodLines&) = default;
 };
 CalculationMethodLines calculationMethodLines(const PrayerMethod& method, AppLanguage language);

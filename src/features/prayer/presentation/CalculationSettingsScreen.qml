@@ -144,6 +144,8 @@ Rectangle {
                             { name: "fajr", label: calc.methodLines.fajrLabel, value: calc.methodLines.fajrValue },
                             { name: "maghrib", label: calc.methodLines.maghribLabel, value: calc.methodLines.maghribValue },
                             { name: "isha", label: calc.methodLines.ishaLabel, value: calc.methodLines.ishaValue },
+                            { name: "midnight", label: calc.methodLines.midnightLabel,
+                              value: calc.methodLines.midnightValue },
                         ]
                         Text {
                             required property var modelData
@@ -156,16 +158,6 @@ Rectangle {
                             color: Theme.colors.onSurface
                             horizontalAlignment: Text.AlignLeft
                         }
-                    }
-                    Text {
-                        objectName: "calculationLine_midnight"
-                        Layout.fillWidth: true
-                        text: calc.methodLines.midnight || ""
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font: Theme.text.bodyMedium.font
-                        color: Theme.colors.onSurface
-                        horizontalAlignment: Text.AlignLeft
                     }
                     Text {
                         Layout.fillWidth: true

@@ -69,25 +69,25 @@ Item {
             visible: prayerModel.hasInterval
             Layout.fillWidth: true
             spacing: 4
-            // Left to right in every language.
-            LayoutMirroring.enabled: false
-            LayoutMirroring.childrenInherit: true
+            // Time runs in the reading direction, as the tiles below read:
+            // the time since the previous prayer at the start, the time until
+            // the next at the end, and the bar filling from the start.
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
                 Text {
-                    objectName: "prayerUntil"
-                    Layout.fillWidth: true
-                    text: prayerModel.untilText
+                    objectName: "prayerSince"
+                    visible: prayerModel.sinceText.length > 0
+                    text: prayerModel.sinceText
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                     font: Theme.text.labelMedium.font
                     color: card.intervalColor
                 }
                 Text {
-                    objectName: "prayerSince"
-                    visible: prayerModel.sinceText.length > 0
-                    text: prayerModel.sinceText
+                    objectName: "prayerUntil"
+                    Layout.fillWidth: true
+                    text: prayerModel.untilText
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignRight
                     font: Theme.text.labelMedium.font
@@ -103,8 +103,7 @@ Item {
                 color: Theme.colors.surfaceContainerHighest
                 Rectangle {
                     objectName: "prayerBarFill"
-                    // Fills from the right edge whatever the language.
-                    anchors.right: parent.right
+                    anchors.left: parent.left
                     height: parent.height
                     width: parent.width * Math.max(0, Math.min(1, prayerModel.fraction))
                     radius: 2.5

@@ -87,7 +87,8 @@ void CalculationSettingsModel::rebuild() {
         {QStringLiteral("fajrLabel"), q(lines.fajrLabel)},       {QStringLiteral("fajrValue"), q(lines.fajrValue)},
         {QStringLiteral("maghribLabel"), q(lines.maghribLabel)}, {QStringLiteral("maghribValue"), q(lines.maghribValue)},
         {QStringLiteral("ishaLabel"), q(lines.ishaLabel)},       {QStringLiteral("ishaValue"), q(lines.ishaValue)},
-        {QStringLiteral("midnight"), q(lines.midnight)},
+        {QStringLiteral("midnightLabel"), q(lines.midnightLabel)},
+        {QStringLiteral("midnightValue"), q(lines.midnightValue)},
     };
   } catch (const std::exception& e) {
     qWarning().noquote() << "prayer.calculation_failed:" << e.what();

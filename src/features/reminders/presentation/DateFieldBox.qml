@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Orvanta
 
@@ -37,38 +36,20 @@ ColumnLayout {
         color: Theme.colors.onSurfaceVariant
         horizontalAlignment: Text.AlignLeft
     }
-    ComboBox {
+    ThemedComboBox {
         id: combo
         objectName: box.objectName + "Combo"
         Layout.fillWidth: true
         model: box.choices
         textRole: "label"
         valueRole: "value"
+        textOf: (choice) => choice.label
         currentIndex: box.indexOf(box.value)
-        font: Theme.text.bodyLarge.font
         Accessible.name: box.label
         onActivated: function (index) {
             const picked = box.choices[index].value
             currentIndex = Qt.binding(function () { return box.indexOf(box.value) })
             box.chosen(picked)
-        }
-        contentItem: Text {
-            leftPadding: 12
-            rightPadding: combo.indicator.width + 8
-            text: combo.displayText
-            textFormat: Text.PlainText
-            font: combo.font
-            elide: Text.ElideRight
-            verticalAlignment: Text.AlignVCenter
-            horizontalAlignment: Text.AlignLeft
-            color: Theme.colors.onSurface
-        }
-        background: Rectangle {
-            implicitHeight: 48
-            radius: 8
-            color: "transparent"
-            border.width: 1
-            border.color: combo.activeFocus ? Theme.colors.primary : Theme.colors.outline
         }
     }
 }

@@ -227,9 +227,10 @@ QVariantList ReminderEditorModel::alerts() const {
   const CalendarDateFormatter f = formatter();
   QVariantList out;
   for (const EventAlert& alert : alerts_) {
-    const QString title = alert.daysBefore == 0
-                              ? text("reminderEditorOnTheDay")
-                              : text("reminderEditorDaysBefore").replace(QStringLiteral("{days}"), q(f.number(alert.daysBefore)));
+    const char* key = alert.daysBefore == 0   ? "reminderEditorOnTheDay"
+                      : alert.daysBefore == 1 ? "reminderEditorDayBefore"
+                                              : "reminderEditorDaysBefore";
+    const QString title = text(key).replace(QStringLiteral("{days}"), q(f.number(alert.daysBefore)));
     out.append(QVariantMap{{QStringLiteral("daysBefore"), alert.daysBefore},
                            {QStringLiteral("hour"), alert.time.hour()},
                            {QStringLiteral("minute"), alert.time.minute()},

@@ -33,6 +33,7 @@ Item {
         }
 
         function init() {
+            Theme.dark = false
             Localization.language = "en"
             homeDriver.setLanguage("en")
             homeDriver.clearSelection()
@@ -63,6 +64,15 @@ Item {
                 event("dentist", "Dentist", "once", 14),
                 event("call", "Call", "once", 8, { colorIndex: 3 }),
             ]))
+        }
+
+        function luminance(c) {
+            const channel = (v) => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+        }
+        function contrast(a, b) {
+            const la = luminance(a), lb = luminance(b)
+            return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
         }
 
         function test_cardsStandSideBySideFrom1024_data() {
@@ -120,10 +130,12 @@ Item {
             }
         }
 
-        function test_monthChevronsPointInward_data() {
+        // Previous points left and next right in every language: outward in
+        // English, where previous stands on the left, and inward in Persian.
+        function test_monthChevronsPointLeftForPreviousAndRightForNext_data() {
             return [{ tag: "en", language: "en" }, { tag: "fa", language: "fa" }]
         }
-        function test_monthChevronsPointInward(data) {
+        function test_monthChevronsPointLeftForPreviousAndRightForNext(data) {
             Localization.language = data.language
             make(800)
             // +1 when the drawn chevron points right, -1 when it points left.
@@ -133,8 +145,8 @@ Item {
             const next = named("monthNext")
             const previousFirst = previous.mapToItem(screen, 0, 0).x < next.mapToItem(screen, 0, 0).x
             compare(previousFirst, data.language === "en")
-            compare(pointing(previousFirst ? previous : next), 1)
-            compare(pointing(previousFirst ? next : previous), -1)
+            compare(pointing(previous), -1)
+            compare(pointing(next), 1)
         }
 
         function test_pullingDownForcesOneRefresh() {
@@ -243,6 +255,62 @@ Item {
             tryVerify(() => !screen.drawer.visible)
         }
 
+        // Each entry of the open drawer does its own thing and nothing else:
+        // no day under it is selected and no tile under it opens its page,
+        // wherever the drawer lies over the cards.
+        function test_everyDrawerEntryOpensOnlyItsOwnPage_data() {
+            // The drawer over the month card in English, over the prayer card
+            // and the today card in Persian.
+            return [{ tag: "en 599", language: "en", width: 599 }, { tag: "fa 1024", language: "fa", width: 1024 }]
+        }
+        function test_everyDrawerEntryOpensOnlyItsOwnPage(data) {
+            Localization.language = data.language
+            homeDriver.setLanguage(data.language)
+            make(data.width)
+            routes.target = screen
+            const router = AppShell.router
+            router.popToRoot()
+            const baseDepth = router.depth
+            const entries = [
+                { key: "settings", page: "/settings" }, { key: "city", page: "/city" },
+                { key: "qibla", page: "/qibla" }, { key: "occasions", screen: "MonthOccasionsScreen" },
+                { key: "backup", page: "/backup" }, { key: "inbox", page: "/inbox" },
+                { key: "otherApps", url: true }, { key: "contact", dialog: "contactDialog" },
+                { key: "iranMap", page: "/iran-map" },
+            ]
+            for (const entry of entries) {
+                routes.clear()
+                homeDriver.clearOpenedUrls()
+                screen.openDrawer()
+                tryVerify(() => screen.drawer.opened, 3000, entry.key)
+                const row = findChild(screen.drawer.contentItem, "drawerEntry_" + entry.key)
+                verify(row, entry.key)
+                mouseClick(row)
+                tryVerify(() => !screen.drawer.visible, 3000, entry.key)
+                wait(50)
+                compare(routes.count, 0, entry.key + ": a card under the drawer opened a page")
+                compare(homeDriver.selectedDay(), "", entry.key + ": a day under the drawer was selected")
+                if (entry.page) {
+                    compare(router.depth, baseDepth + 1, entry.key)
+                    compare(router.currentLocation, entry.page, entry.key)
+                } else if (entry.screen) {
+                    compare(router.depth, baseDepth + 1, entry.key)
+                    compare(router.pages[router.pages.length - 1].page, entry.screen, entry.key)
+                } else {
+                    compare(router.depth, baseDepth, entry.key)
+                }
+                if (entry.url) compare(homeDriver.openedUrls().length, 1, entry.key)
+                if (entry.dialog) {
+                    const dialog = findChild(screen, entry.dialog)
+                    verify(dialog, entry.key)
+                    tryVerify(() => dialog.opened, 3000, entry.key)
+                    dialog.close()
+                    tryVerify(() => !dialog.visible, 3000, entry.key)
+                }
+                router.popToRoot()
+            }
+        }
+
         function test_thePagerShowsTheDisplayedMonthInEveryDirectionAndWidth_data() {
             return [ { tag: "en", language: "en" }, { tag: "fa", language: "fa" } ]
         }
@@ -285,7 +353,10 @@ Item {
             const selected = named("day_2025-01-10")
             tryCompare(named("dayFace", selected), "color", Theme.colors.primaryContainer)
             compare(named("dayFace", selected).border.width, 1.5)
-            compare(named("dayNumber", selected).color, Qt.color(Theme.dark ? "#FF8A80" : "#D32F2F"))
+            // The holiday red, lifted where the container is too dark for it.
+            const number = named("dayNumber", selected).color
+            verify(contrast(number, named("dayFace", selected).color) >= 4.5)
+            verify(number.r > number.g && number.r > number.b, number)
             compare(named("dayFace", named("day_2025-01-08")).color, Theme.colors.primary)
             verify(!named("day_2025-01-08").isSelected)
 
@@ -319,6 +390,85 @@ Item {
             homeDriver.seedRota('{"enabled":false,"startDateIso":"2025-01-01","presetId":"d1e1n1r2"}')
             tryVerify(() => !named("dayShift", named("day_2025-01-01")).visible)
             verify(!named("todayWorkShift", named("homeTodayCard")).visible)
+        }
+
+        // On a Friday the red "Friday" line and "Holiday" tag, "Event for this
+        // day" and the softer texts all keep 4.5:1 on the card, in both themes.
+        function test_theTodayCardsTextsAreReadable_data() {
+            return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+        }
+        function test_theTodayCardsTextsAreReadable(data) {
+            Theme.dark = data.dark
+            make(800)
+            mouseClick(named("day_2025-01-10"))
+            const card = named("homeTodayCard")
+            const tag = named("todayHolidayTag", card)
+            tryVerify(() => tag.visible)
+            const tagText = named("todayHolidayTagText", card)
+            const friday = named("todayLineText", card)
+            compare(friday.text, "Friday")
+            const eventLabel = named("todayEventForDayLabel", card)
+            // Each text against what it is drawn on; polled, as the theme
+            // moves to its new colours over a moment.
+            const pairs = () => [[tagText.color, tag.color], [tagText.color, card.face], [friday.color, card.face],
+                                 [eventLabel.color, card.face], [card.ink, card.face], [card.inkSoft, card.face],
+                                 [card.inkFaint, card.face]]
+            tryVerify(() => Qt.colorEqual(card.face, Qt.tint(Theme.scaffoldBackground,
+                Qt.rgba(Theme.colors.primaryContainer.r, Theme.colors.primaryContainer.g,
+                        Theme.colors.primaryContainer.b, 0.8)))
+                && pairs().every(([ink, behind]) => contrast(ink, behind) >= 4.5), 3000,
+                JSON.stringify(pairs().map(([ink, behind]) => contrast(ink, behind))))
+            Theme.dark = false
+        }
+
+        function test_theRotaLetterStandsBeforeTheNumberInTheReadingDirection_data() {
+            return [{ tag: "en", language: "en" }, { tag: "fa", language: "fa" }]
+        }
+        function test_theRotaLetterStandsBeforeTheNumberInTheReadingDirection(data) {
+            Localization.language = data.language
+            homeDriver.setLanguage(data.language)
+            homeDriver.seedRota('{"enabled":true,"startDateIso":"2025-01-01","presetId":"d1e1n1r2"}')
+            make(800)
+            const cell = named("day_2025-01-01")
+            const letter = named("dayShift", cell)
+            const number = named("dayNumber", cell)
+            const letterX = letter.mapToItem(cell, 0, 0).x
+            const numberX = number.mapToItem(cell, 0, 0).x
+            if (data.language === "en") {
+                verify(letterX + letter.width <= numberX + 0.5, letterX + " " + numberX)
+            } else {
+                verify(numberX + number.width <= letterX + 0.5, letterX + " " + numberX)
+                fuzzyCompare(letterX + letter.width, cell.width - 2, 0.5)
+            }
+        }
+
+        // Time runs in the reading direction: the time since the previous
+        // prayer at the start, the time until the next at the end, and the
+        // bar filling from the start.
+        function test_thePrayerIntervalRunsInTheReadingDirection_data() {
+            return [{ tag: "en", language: "en" }, { tag: "fa", language: "fa" }]
+        }
+        function test_thePrayerIntervalRunsInTheReadingDirection(data) {
+            Localization.language = data.language
+            homeDriver.setLanguage(data.language)
+            make(800)
+            const card = named("homePrayerCard")
+            const since = named("prayerSince", card)
+            const until = named("prayerUntil", card)
+            const bar = named("prayerBar", card)
+            const fill = named("prayerBarFill", card)
+            tryVerify(() => since.visible && fill.width > 0)
+            const sinceX = since.mapToItem(card, 0, 0).x
+            const untilX = until.mapToItem(card, 0, 0).x
+            const fillX = fill.mapToItem(bar, 0, 0).x
+            if (data.language === "en") {
+                // "… since Sunrise" at the left, "… until Dhuhr" against the right edge.
+                verify(sinceX + since.width <= untilX + until.width - until.contentWidth, sinceX + " " + untilX)
+                compare(fillX, 0)
+            } else {
+                verify(untilX + until.contentWidth <= sinceX, sinceX + " " + untilX)
+                fuzzyCompare(fillX + fill.width, bar.width, 0.5)
+            }
         }
 
         function test_thePrayerCardRedrawsEveryThirtySeconds() {

@@ -70,12 +70,12 @@ Item {
             return [
                 { tag: "ummAlQura", method: "ummAlQura", fajr: "Fajr: 18.5° below the horizon",
                   maghrib: "Maghrib: at sunset", isha: "Isha: 90 min after Maghrib",
-                  midnight: "midway between sunset and sunrise" },
+                  midnight: "Midnight: midway between sunset and sunrise" },
                 { tag: "tehran", method: "tehran", fajr: "Fajr: 17.7° below the horizon",
                   maghrib: "Maghrib: 4.5° below the horizon", isha: "Isha (preferred time): 14° below the horizon",
-                  midnight: "midway between sunset and Fajr" },
+                  midnight: "Midnight: midway between sunset and Fajr" },
                 { tag: "mwl", method: "mwl", fajr: "Fajr: 18° below the horizon", maghrib: "Maghrib: at sunset",
-                  isha: "Isha: 17° below the horizon", midnight: "midway between sunset and sunrise" },
+                  isha: "Isha: 17° below the horizon", midnight: "Midnight: midway between sunset and sunrise" },
             ]
         }
 

@@ -263,6 +263,51 @@ Item {
             verify(!snack.visible)
         }
 
+        function test_alertRowsNameTheDaysBeforeInTheSingularForOne() {
+            SettingsModel.setLanguage("en")
+            open({ isNew: true, date: null })
+            verify(editor.putAlert(-1, 0, 8, 0))
+            verify(editor.putAlert(-1, 1, 8, 0))
+            verify(editor.putAlert(-1, 2, 8, 0))
+            const titles = editor.alerts.map((a) => a.title)
+            SettingsModel.setLanguage("fa")
+            compare(titles.sort(), ["1 day before the event", "2 days before the event", "On the day"])
+        }
+
+        function luminance(c) {
+            const channel = (v) => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+        }
+        function contrast(a, b) {
+            const la = luminance(a), lb = luminance(b)
+            return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+        }
+
+        // The house drop-down: it opens on the chosen month (the last of
+        // twelve, out of view at the top of the list), and the row under the
+        // pointer stays readable.
+        function test_theDateDropDownsOpenAtTheValueWithReadableRows() {
+            open({ isNew: true, date: "2026-03-01" })
+            const fields = named("reminderDateFields")
+            compare([fields.day, fields.month, fields.year], [10, 12, 1404])
+            const month = named("dateMonthCombo")
+            mouseClick(month)
+            tryCompare(month.popup, "opened", true)
+            const list = month.popup.contentItem
+            compare(list.objectName, "choiceList")
+            tryVerify(() => list.itemAtIndex(11) !== null)
+            const chosen = list.itemAtIndex(11)
+            verify(chosen.y >= list.contentY - 0.5 && chosen.y + chosen.height <= list.contentY + list.height + 0.5,
+                   chosen.y + " " + list.contentY)
+
+            mouseMove(chosen, chosen.width / 2, chosen.height / 2)
+            tryCompare(month, "highlightedIndex", 11)
+            verify(chosen.highlighted)
+            verify(contrast(chosen.contentItem.color, chosen.background.color) >= 4.5)
+            month.popup.close()
+            tryCompare(month.popup, "visible", false)
+        }
+
         function test_steppersStayWithinOneTo999AndCountStartsAtTen() {
             open({ isNew: true, date: null })
             mouseClick(named("frequency_daily"))
