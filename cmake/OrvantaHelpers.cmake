@@ -271,13 +271,18 @@ endfunction()
 
 # orvanta_fuzzer(<name> SOURCES ... [LIBS ...])
 # A libFuzzer target (clang only); scripts/fuzz builds build-fuzz/ with the
-# whole tree instrumented and runs every target.
+# whole tree instrumented and runs every target. With ORVANTA_FUZZ_REPLAY
+# (scripts/fuzz-replay) the targets only replay their committed cases, so
+# nothing is instrumented for coverage: libFuzzer just drives the replay.
+option(ORVANTA_FUZZ_REPLAY "Fuzz targets that only replay committed cases (no coverage instrumentation)" OFF)
 function(orvanta_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${ORVANTA_SRC_DIR} ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(NOT ORVANTA_FUZZ_REPLAY)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  endif()
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
   _orvanta_automoc_where_needed(${name})

@@ -187,6 +187,9 @@ QCoro::Task<void> startUp(AppRun& run, AppBinding& binding, RunOptions options) 
 
   AppScope::attach(*run.engine, *run.scope);
   run.root = std::make_unique<RootApplication>(*run.scope, *run.engine, shellServices(*run.scope));
+  // The window is made in the user's language and direction, not turned
+  // into them after.
+  run.root->applySettings();
   if (options.windowSize) {
     run.engine->setInitialProperties(
         {{QStringLiteral("width"), options.windowSize->width()}, {QStringLiteral("height"), options.windowSize->height()}});

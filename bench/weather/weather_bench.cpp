@@ -1,7 +1,11 @@
 // Weather document reading and the place catalogue: a week of hourly points
 // read from its text, and the bundled catalogue parsed and indexed, then
-// listed and sorted in Persian.
+// listed and sorted in Persian; the city picker's region filter from a
+// keystroke to the list the view shows (aim: under 16 ms, one frame).
 #include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <fstream>
 #include <sstream>
@@ -11,6 +15,10 @@
 #include "features/weather/domain/location_catalog.h"
 #include "features/weather/domain/weather_data.h"
 #include "features/weather/domain/weather_records.h"
+#include "core/state/state.h"
+#include "core/storage/shared_preferences_provider.h"
+#include "features/weather/application/weather_providers.h"
+#include "features/weather/presentation/city_region_model.h"
 
 namespace {
 
@@ -80,6 +88,33 @@ void BM_CatalogueRegionsPersian(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CatalogueRegionsPersian)->Unit(benchmark::kMicrosecond);
+
+// The region tab over the bundled catalogue in Persian: each iteration types
+// one more letter of a filter (and at the end clears it), which filters the
+// provinces and countries and resets the list model the view shows.
+void BM_PickerKeystroke(benchmark::State& state) {
+  static int argc = 1;
+  static char name[] = "weather_bench";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication app(argc, argv);
+  QTemporaryDir dir;
+  auto store = orvanta::KeyValueStore::load(dir.filePath("store.json"));
+  orvanta::state::ProviderContainer scope({orvanta::sharedPreferencesProvider.overrideWithValue(store)});
+  orvanta::weather::CityRegionModel regions;
+  regions.setLanguage("fa");
+  regions.bind(scope);
+  const QStringList typed{QString::fromUtf8("ا"), QString::fromUtf8("اس"), QString::fromUtf8("است"),
+                          QString::fromUtf8("استا"), QString()};
+  int next = 0;
+  for (auto _ : state) {
+    regions.setFilter(typed[next]);
+    benchmark::DoNotOptimize(regions.regions()->count());
+    next = (next + 1) % typed.size();
+  }
+  state.counters["keystrokes_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PickerKeystroke)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -14,7 +14,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/app/binding/app_binding.h"
 #include "core/app/binding/engine_application.h"
@@ -88,6 +90,16 @@ QPointF sweepStep(int frame) {
   return {0, (leg / (kRows - 1)) % 2 == 0 ? kStep : -kStep};
 }
 
+// The render pump's time per frame of a layer that renders its own tiles:
+// the frames that ran jobs, their median, 95th percentile and longest.
+void printPumpTimes(std::vector<double> ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  const auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
+  std::printf("map pump: %zu frames, p50 %.2f ms, p95 %.2f ms, max %.2f ms\n", ms.size(), at(0.5), at(0.95),
+              ms.back());
+}
+
 // Benchmarks of memory: waits until the page's map has its tiles, zooms it in
 // three levels (to the streets' scale of the Iran map's tiles) and moves to
 // the corner of the sweep, pans it `frames` frames of 16 ms along
@@ -153,6 +165,7 @@ void panMapAndReportMemory(QQuickWindow* window, int frames) {
         if (map && map->tileLayer()) {
           std::printf("map: %zu tiles kept, %lld kB decoded\n", map->tileLayer()->keptCount(),
                       static_cast<long long>(map->tileLayer()->keptBytes() / 1024));
+          printPumpTimes(map->tileLayer()->pumpTimesMs());
         }
         std::printf("%s frames=%d after %.1f s\n", qPrintable(memoryLine()), run->done, run->clock.elapsed() / 1000.0);
         std::fflush(stdout);

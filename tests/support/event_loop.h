@@ -6,8 +6,10 @@
 
 namespace orvanta::testing {
 
+// Generous: a loaded machine runs a local request or a timer many times
+// slower than a quiet one, and the deadline only ends a hung test.
 template <typename Predicate>
-bool processEventsUntil(Predicate done, int milliseconds = 5000) {
+bool processEventsUntil(Predicate done, int milliseconds = 30000) {
   QDeadlineTimer deadline(milliseconds);
   while (!done()) {
     if (deadline.hasExpired()) return false;

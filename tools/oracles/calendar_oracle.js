@@ -15,12 +15,22 @@ const { ProbeSession, runOracle } = require('./probe_process.js');
 const { Report, pad, isoOfUtc, utcDay, addDays, same, seeded } = require('./calendar_oracle_util.js');
 const { tabularOf, tabularMonthStart, rruleDays } = require('./calendar_oracle_refs.js');
 
+// The errors the calendar core raises, as the probe reports them: the
+// argument at fault, then what is wrong with it. Any other error (the probe
+// refusing a request, another kind of failure) does not count as the
+// expected one.
+const ERRORS = {
+  invalidDate: /^date: Invalid date /,
+  hijriYearOutside: /^year: Year is outside the supported range of hijri \(got -?\d+\)$/,
+};
+
 async function compare(probe, report, requests, expected) {
   const answers = await probe.run(requests);
   answers.forEach((answer, i) => {
     const want = expected[i];
-    if (want === 'error') {
-      report.expect(!answer.ok, () => `${JSON.stringify(requests[i])}: expected an error, got ${JSON.stringify(answer)}`);
+    if (want instanceof RegExp) {
+      report.expect(!answer.ok && want.test(answer.error),
+        () => `${JSON.stringify(requests[i])}: expected an error matching ${want}, got ${JSON.stringify(answer)}`);
     } else {
       report.expect(answer.ok && same(answer.result, want),
         () => `${JSON.stringify(requests[i])}: got ${JSON.stringify(answer)} want ${JSON.stringify(want)}`);
@@ -50,7 +60,7 @@ async function solar(probe) {
     const leap = jalaali.isLeapJalaaliYear(jy);
     const g = jalaali.toGregorian(jy, 12, 29);
     const next = isoOfUtc(addDays(utcDay(g.gy, g.gm, g.gd), 1));
-    ask({ op: 'calendar.toIso', system: 'persian', year: jy, month: 12, day: 30 }, leap ? { iso: next, estimated: false } : 'error');
+    ask({ op: 'calendar.toIso', system: 'persian', year: jy, month: 12, day: 30 }, leap ? { iso: next, estimated: false } : ERRORS.invalidDate);
   }
   await compare(probe, report, requests, expected);
   return report.print();
@@ -90,9 +100,9 @@ async function tabular(probe) {
         { days: Math.round((next - start) / 86400000), estimated: true });
     }
   }
-  ask({ op: 'calendar.fromIso', system: 'hijri', iso: isoOfUtc(addDays(first, -1)) }, 'error');
-  ask({ op: 'calendar.fromIso', system: 'hijri', iso: isoOfUtc(addDays(last, 1)) }, 'error');
-  ask({ op: 'calendar.monthLength', system: 'hijri', year: 9665, month: 1 }, 'error');
+  ask({ op: 'calendar.fromIso', system: 'hijri', iso: isoOfUtc(addDays(first, -1)) }, ERRORS.hijriYearOutside);
+  ask({ op: 'calendar.fromIso', system: 'hijri', iso: isoOfUtc(addDays(last, 1)) }, ERRORS.hijriYearOutside);
+  ask({ op: 'calendar.monthLength', system: 'hijri', year: 9665, month: 1 }, ERRORS.hijriYearOutside);
   await compare(probe, report, requests, expected);
   return report.print();
 }

@@ -1,6 +1,7 @@
 // Compares the map feature's fingerprints and cache file names with Node's
-// crypto, and its projection and visible tiles with @mapbox/sphericalmercator,
-// through orvanta-probe, over generated cases.
+// crypto, and its projection and visible tiles with @mapbox/sphericalmercator
+// (exact tile sets, integer and fractional zooms), through orvanta-probe,
+// over generated cases.
 // Usage: node map_oracle.js <probe path> [cases]
 'use strict';
 const { ProbeError, runProbe } = require('./probe_process');
@@ -24,6 +25,18 @@ function random() {
 const pick = (list) => list[Math.floor(random() * list.length)];
 const merc = new SphericalMercator({ size: 256 });
 
+// The reference's own projection, unrounded at every zoom: it rounds to whole
+// pixels at integer zooms, so those are asked of a copy whose tiles are
+// 2^-0.5 as large, at the zoom 0.5 higher (the same world size).
+function exactPx(ll, zoom) {
+  if (!Number.isInteger(zoom)) return merc.px(ll, zoom);
+  return new SphericalMercator({ size: 256 * 2 ** (zoom - 0.5) }).px(ll, 0.5);
+}
+function llAt(px, zoom) {
+  if (!Number.isInteger(zoom)) return merc.ll(px, zoom);
+  return new SphericalMercator({ size: 256 * 2 ** (zoom - 0.5) }).ll(px, 0.5);
+}
+
 const cases = [];
 const pieces = ['a', 'ü', 'ایران', '|', 'https://m.example/t/{z}.pbf?key=x', ' ', '\u200c', '😀', '0f'];
 for (let i = 0; i < caseCount; ++i) {
@@ -35,23 +48,34 @@ for (let i = 0; i < caseCount; ++i) {
     expected: crypto.createHash('sha256').update(text, 'utf8').digest('hex') + '.tile' });
   const lat = (random() * 2 - 1) * 85;
   const lng = (random() * 2 - 1) * 179.9;
-  const zoom = Math.floor(random() * 19);
-  cases.push({ request: { op: 'mapProject', lat, lng, zoom }, expected: merc.px([lng, lat], zoom), near: 1e-6 });
-  // A viewport whose corners stay inside the world: the reference's bbox
-  // covers the same tiles as the visible set.
+  // Integer and fractional zooms alike.
+  const zoom = i % 2 === 0 ? Math.floor(random() * 19) : random() * 19;
+  cases.push({ request: { op: 'mapProject', lat, lng, zoom }, expected: exactPx([lng, lat], zoom), near: 1e-6 });
+
+  // A viewport at a display zoom (integer or fractional) and the tiles of a
+  // tile zoom that cover it, as the reference's tile range gives them for
+  // the viewport's corners.
+  const displayZoom = i % 2 === 0 ? 3 + Math.floor(random() * 10) : 3 + random() * 10;
+  const tileZoom = Math.floor(displayZoom) + (i % 3 === 0 ? 1 : 0);
   const width = 100 + Math.floor(random() * 900), height = 100 + Math.floor(random() * 700);
-  const tileZoom = 3 + Math.floor(random() * 10);
-  const [cx, cy] = merc.px([lng, Math.max(-60, Math.min(60, lat))], tileZoom);
-  const sw = merc.ll([cx - width / 2, cy + height / 2], tileZoom);
-  const ne = merc.ll([cx + width / 2, cy - height / 2], tileZoom);
+  const centre = [lng, Math.max(-60, Math.min(60, lat))];
+  const scale = 2 ** (displayZoom - tileZoom);  // screen pixels per tile-zoom pixel
+  const [cx, cy] = exactPx(centre, tileZoom);
+  const left = cx - width / 2 / scale, right = cx + width / 2 / scale;
+  const top = cy - height / 2 / scale, bottom = cy + height / 2 / scale;
+  // The reference counts whole pixels (its right and bottom edges are
+  // exclusive): an edge within two pixels of a tile border is ambiguous
+  // between the two and is left out.
+  const nearBorder = (v) => Math.abs(v - Math.round(v / 256) * 256) < 2;
+  if ([left, right, top, bottom].some(nearBorder)) continue;
+  const sw = llAt([left, bottom], tileZoom), ne = llAt([right, top], tileZoom);
   if (sw[0] < -180 || ne[0] > 180) continue;
   const range = merc.xyz([sw[0], sw[1], ne[0], ne[1]], tileZoom);
   const tiles = [];
   for (let x = range.minX; x <= range.maxX; ++x) for (let y = range.minY; y <= range.maxY; ++y) tiles.push([tileZoom, x, y]);
   tiles.sort((a, b) => a[1] - b[1] || a[2] - b[2]);
-  const center = merc.ll([cx, cy], tileZoom);
-  cases.push({ request: { op: 'mapVisibleTiles', lat: center[1], lng: center[0], zoom: tileZoom, width, height, tileZoom },
-    expected: tiles, edge: true });
+  cases.push({ request: { op: 'mapVisibleTiles', lat: centre[1], lng: centre[0], zoom: displayZoom, width, height, tileZoom },
+    expected: tiles });
 }
 
 let answers;
@@ -67,14 +91,8 @@ answers.forEach((answer, i) => {
   const c = cases[i];
   let ok = answer.ok;
   if (ok && c.near) {
-    // The reference rounds pixels to integers.
-    ok = Math.abs(answer.result[0] - c.expected[0]) <= 0.5 + c.near &&
-         Math.abs(answer.result[1] - c.expected[1]) <= 0.5 + c.near;
-  } else if (ok && c.edge) {
-    // A viewport edge that falls exactly on a tile border may count the next
-    // tile on one side only; every reference tile must be there.
-    const got = new Set(answer.result.map((t) => t.join('/')));
-    ok = c.expected.every((t) => got.has(t.join('/'))) && answer.result.length <= c.expected.length + 2 * (c.expected.length ** 0.5 + 1);
+    ok = Math.abs(answer.result[0] - c.expected[0]) <= c.near &&
+         Math.abs(answer.result[1] - c.expected[1]) <= c.near;
   } else if (ok) {
     ok = JSON.stringify(answer.result) === JSON.stringify(c.expected);
   }

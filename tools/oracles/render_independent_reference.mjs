@@ -39,17 +39,19 @@ const server = http.createServer((req, res) => {
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const base = `http://127.0.0.1:${server.address().port}`;
 
-const departures = JSON.parse(fs.readFileSync(path.join(outDir, 'departures.json'), 'utf8'));
+const departures = JSON.parse(fs.readFileSync(path.join(outDir, 'departures.json'), 'utf8')).departures;
 // The style without what departures.json leaves out of the comparison (the
-// C++ test leaves out the same).
+// C++ test leaves out the same): a listed property, or a whole layer or layer
+// type when the entry names no property.
 function comparable(style, name) {
-  const d = departures[name] || {};
+  const mine = departures.filter((d) => d.fixture === name);
   const out = structuredClone(style);
-  out.layers = out.layers.filter((l) => !(d.dropLayers || {})[l.id] && !(d.dropTypes || {})[l.type]);
+  out.layers = out.layers.filter((l) => !mine.some((d) => !d.property && (d.layer === l.id || d.type === l.type)));
   for (const layer of out.layers) {
-    for (const property of Object.keys((d.dropProperties || {})[layer.id] || {})) {
-      if (layer.paint) delete layer.paint[property];
-      if (layer.layout) delete layer.layout[property];
+    for (const d of mine) {
+      if (!d.property || d.layer !== layer.id) continue;
+      if (layer.paint) delete layer.paint[d.property];
+      if (layer.layout) delete layer.layout[d.property];
     }
   }
   return out;

@@ -4,10 +4,12 @@
 // geometry, and number formatting against Node's Intl.NumberFormat for
 // Persian, Arabic and English. Every case goes through one orvanta-probe
 // process; results must agree except for the cases listed in
-// tests/fixtures/style/functions_departures.json, each with its reason, and a
-// listed case that now agrees fails the run too.
+// tests/fixtures/style/functions_departures.json, each with its reason and
+// the value we give instead (the one our rules give): a departure that gives
+// another value fails the run, and so does a listed case that now agrees.
 // Usage: node style_functions_oracle.js <probe> [--list]   (--list prints the
-// differing cases that have no departure entry in the list's form)
+// differing cases that have no departure entry in the list's form, with the
+// value we give)
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -256,8 +258,9 @@ function main() {
   const all = groups.flatMap((g) => g.cases.map((c) => ({ c, g })));
   const answers = runProbe(probe, all.map(({ c, g }) => g.request(c)));
   const departures = JSON.parse(fs.readFileSync(path.join(fixtures, 'functions_departures.json'), 'utf8'));
+  // key → the value we give for it
   const listed = new Map();
-  for (const d of departures) for (const k of d.cases) listed.set(k, d.reason);
+  for (const d of departures) for (const [k, value] of Object.entries(d.cases)) listed.set(k, value);
 
   const unlisted = [];
   const used = new Set();
@@ -275,6 +278,8 @@ function main() {
       }
     } else if (listed.has(k)) {
       used.add(k);
+      const pinned = listed.get(k);
+      if (JSON.stringify(pinned) !== JSON.stringify(ours.value)) unlisted.push({ k, moved: true, pinned, ours });
     } else {
       unlisted.push({ k, reference, ours });
     }
@@ -286,13 +291,17 @@ function main() {
   for (const u of unlisted) {
     failed = true;
     if (u.stale) console.log(`STALE (now agrees) ${u.k}`);
+    else if (u.moved) console.log(`MOVED ${u.k}\n  listed ${JSON.stringify(u.pinned)}\n  ours   ${JSON.stringify(u.ours.value)}`);
     else console.log(`UNLISTED ${u.k}\n  reference ${JSON.stringify(u.reference)}\n  ours      ${JSON.stringify(u.ours)}`);
   }
   for (const k of missing) {
     failed = true;
     console.log(`STALE (no such case) ${k}`);
   }
-  if (list) console.log(JSON.stringify(unlisted.filter((u) => !u.stale).map((u) => u.k), null, 1));
+  if (list) {
+    const entries = Object.fromEntries(unlisted.filter((u) => !u.stale && !u.moved).map((u) => [u.k, u.ours.value]));
+    console.log(JSON.stringify(entries, null, 1));
+  }
   process.exit(failed ? 1 : 0);
 }
 

@@ -40,9 +40,23 @@ bool AdhanPlayer::isMuted(const std::string& kind, std::int64_t t) const {
 }
 
 void AdhanPlayer::setSchedule(std::vector<AdhanEvent> events, std::optional<ClockSettings> clock) {
+  // The app plans from a "now" read before it sends: its schedule can still
+  // hold an event that fell due and was taken meanwhile.
+  forgetOldTaken(seams_.clock.nowMs());
+  std::erase_if(events, [&](const AdhanEvent& e) { return taken_.contains(takenKey(e)); });
   events_ = std::move(events);
   clock_ = std::move(clock);
   armScheduleTimer();
+}
+
+AdhanPlayer::TakenKey AdhanPlayer::takenKey(const AdhanEvent& event) {
+  return TakenKey{event.at, event.prayerTime.empty() ? "kind:" + event.kind : event.prayerTime};
+}
+
+void AdhanPlayer::forgetOldTaken(std::int64_t now) {
+  // Older events are dropped unheard anyway (kOverdueLimitMs), so their keys
+  // can go; the set stays as small as one overdue window of events.
+  std::erase_if(taken_, [&](const TakenKey& key) { return key.at < now - kOverdueLimitMs; });
 }
 
 void AdhanPlayer::setAudioMode(std::string mode, std::int64_t until) {
@@ -144,8 +158,14 @@ void AdhanPlayer::armScheduleTimer() {
 void AdhanPlayer::fireDue() {
   if (playing_) return;
   const std::int64_t now = seams_.clock.nowMs();
+  forgetOldTaken(now);
   std::erase_if(events_, [&](const AdhanEvent& e) {
-    return e.at < now - kOverdueLimitMs || (e.at <= now && isMuted(e.kind, now));
+    if (e.at < now - kOverdueLimitMs) return true;
+    if (e.at <= now && isMuted(e.kind, now)) {
+      taken_.insert(takenKey(e));  // consumed unheard: no later schedule brings it back
+      return true;
+    }
+    return false;
   });
   if (!events_.empty()) {
     auto earliest = events_.begin();
@@ -155,6 +175,7 @@ void AdhanPlayer::fireDue() {
     if (earliest->at <= now) {
       const AdhanEvent due = *earliest;
       events_.erase(earliest);
+      taken_.insert(takenKey(due));
       startEvent(due);
       return;
     }

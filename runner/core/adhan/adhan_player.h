@@ -1,8 +1,10 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,9 @@ class AdhanPlayer {
   void setOnActiveAdhanChanged(std::function<void()> callback) { onActiveAdhanChanged_ = std::move(callback); }
 
   // Replaces the events (in order) and the clock; does not touch a sounding
-  // event.
+  // event. A scheduled event is taken once: one that already fell due here
+  // (played, or consumed by a mute) is left out of any later schedule, so
+  // the same prayer never sounds twice for the same instant.
   void setSchedule(std::vector<AdhanEvent> events, std::optional<ClockSettings> clock);
   void setAudioMode(std::string mode, std::int64_t until);
   StartOutcome playTest(std::vector<std::string> sounds, std::string title, std::string body, double volume,
@@ -106,9 +110,22 @@ class AdhanPlayer {
   void setTimer(unsigned id, std::int64_t delay);
   void killTimer(unsigned id);
 
+  // What makes two scheduled events the same: the instant and the prayer
+  // (an adhan and an arrival of one prayer at one instant count as one), or
+  // the kind for an event without a prayer.
+  struct TakenKey {
+    std::int64_t at = 0;
+    std::string prayerOrKind;
+    auto operator<=>(const TakenKey&) const = default;
+  };
+  static TakenKey takenKey(const AdhanEvent& event);
+  void forgetOldTaken(std::int64_t now);
+
   PlayerSeams seams_;
   std::u16string adhanFolder_;
   std::vector<AdhanEvent> events_;
+  // Scheduled events that fell due, within the overdue window.
+  std::set<TakenKey> taken_;
   std::optional<ClockSettings> clock_;
   std::int64_t lastChime_ = 0;
   std::string mode_;

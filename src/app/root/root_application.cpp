@@ -161,11 +161,17 @@ void RootApplication::openReminder(const QString& payload) {
   router->navigate(QStringLiteral("/"));
 }
 
+void RootApplication::applySettings() {
+  if (!engine_ || settingsApplied_) return;
+  // Language, palette, brightness and text scale follow the settings through
+  // the settings model, applied at once.
+  SettingsViewModel::attach(*engine_, scope_);
+  settingsApplied_ = true;
+}
+
 void RootApplication::bindSettings() {
   if (!engine_) return;
-  // Language, palette, brightness and text scale follow the settings through
-  // the settings model, applied at once before the first frame.
-  SettingsViewModel::attach(*engine_, scope_);
+  applySettings();
   AppShellObject* shell = AppShellObject::instance(*engine_);
   if (!shell) return;
   settingsSubscription_ = scope_.listen(

@@ -30,6 +30,13 @@ class RootApplication : public QObject {
                   QObject* parent = nullptr);
   ~RootApplication() override;
 
+  // The interface takes the user's language, reading direction, theme and
+  // text scale now and follows them from here on. Called before the
+  // window's QML is made: a window made in the default language and turned
+  // afterwards kept row layouts laid out in the other direction. start()
+  // does it when it has not been done.
+  void applySettings();
+
   // Starts the root for the route name the platform opened the application
   // with, once the window's QML is loaded. A launch that configures a home
   // widget starts no service.
@@ -68,6 +75,7 @@ class RootApplication : public QObject {
   state::Subscription settingsSubscription_;
   AppLifecycle lifecycle_ = AppLifecycle::unknown;
   bool listening_ = false;
+  bool settingsApplied_ = false;
   bool tapsSubscribed_ = false;
   bool promptOpen_ = false;
   bool wasHidden_ = false;

@@ -33,8 +33,8 @@ constexpr Entry kPages[] = {
     {"MonthlyPrayerTimesScreen", "features/prayer/presentation/MonthlyPrayerTimesScreen.qml"},
     {"WorkShiftSettingsScreen", "features/work_shift/presentation/WorkShiftSettingsScreen.qml"},
     {"WorkShiftScheduleScreen", "features/work_shift/presentation/WorkShiftScheduleScreen.qml"},
-    // Until the city picker exists: "/iran-map" shows the Iran map.
-    {"CityPickerScreen", "features/map/presentation/StandinCityPickerPage.qml"},
+    {"CityPickerScreen", "features/weather/presentation/CityPickerScreen.qml"},
+    {"QiblaScreen", "features/qibla/presentation/QiblaScreen.qml"},
 };
 
 QUrl moduleUrl(const QString& file) { return QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/") + file); }

@@ -18,7 +18,7 @@ QString titleKeyOf(const QString& page, const QVariantMap& arguments) {
   if (page == QLatin1String("SettingsScreen")) return QStringLiteral("drawerSettings");
   if (page == QLatin1String("CityPickerScreen")) {
     return arguments.value(QStringLiteral("mapOnly")).toBool() ? QStringLiteral("drawerIranMap")
-                                                                : QStringLiteral("drawerCity");
+                                                                : QStringLiteral("pickerTitle");
   }
   if (page == QLatin1String("MapSettingsScreen")) return QStringLiteral("titleMapSettings");
   if (page == QLatin1String("BackupScreen")) return QStringLiteral("drawerBackup");
@@ -36,7 +36,7 @@ QString titleKeyOf(const QString& page, const QVariantMap& arguments) {
   if (page == QLatin1String("MuezzinPickerScreen")) return QStringLiteral("titleMuezzin");
   if (page == QLatin1String("CalculationSettingsScreen")) return QStringLiteral("titleCalculations");
   if (page == QLatin1String("PrayerAlertSettingsScreen")) return QStringLiteral("titlePrayerAlert");
-  if (page == QLatin1String("QiblaScreen")) return QStringLiteral("drawerQibla");
+  if (page == QLatin1String("QiblaScreen")) return QStringLiteral("qiblaTitle");
   if (page == QLatin1String("RemindersScreen")) return QStringLiteral("titleReminders");
   if (page == QLatin1String("ReminderEditorScreen")) {
     return arguments.value(QStringLiteral("isNew")).toBool() ? QStringLiteral("titleNewReminder")
@@ -76,7 +76,9 @@ QVariantList pageParents(const QString& page, const QVariantMap& arguments, AppL
       page == QLatin1String("CalculationSettingsScreen") || page == QLatin1String("PrayerSettingsScreen")) {
     return {settings()};
   }
-  if (page == QLatin1String("CityPickerScreen") && !arguments.value(QStringLiteral("mapOnly")).toBool()) {
+  // The picker leads back to the settings only when they opened it.
+  if (page == QLatin1String("CityPickerScreen") && !arguments.value(QStringLiteral("mapOnly")).toBool() &&
+      arguments.value(QStringLiteral("openedFromSettings")).toBool()) {
     return {settings()};
   }
   if (page == QLatin1String("PrayerReliabilityScreen") || page == QLatin1String("PrayerAlertSettingsScreen")) {

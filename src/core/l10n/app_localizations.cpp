@@ -52,7 +52,9 @@ std::string AppLocalizations::reminderInterval(std::string_view count, std::stri
   out += ' ';
   out += count;
   out += ' ';
-  out += select(text_groups::reminderIntervalUnit, frequency);
+  // "Every 1 week", never "1 weeks" (the count comes in the language's digits).
+  const bool one = count == "1" || count == "\u06F1" || count == "\u0661";
+  out += select(one ? text_groups::reminderIntervalUnitOfOne : text_groups::reminderIntervalUnit, frequency);
   return out;
 }
 

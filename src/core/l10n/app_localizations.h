@@ -39,7 +39,8 @@ class AppLocalizations {
   std::string_view weatherCondition(std::string_view key) const;
   std::string_view calendarName(std::string_view calendarKey) const;
 
-  // "Every 3 weeks": `count` comes already formatted; an unknown frequency
+  // "Every 3 weeks", "Every 1 week": `count` comes already formatted (in
+  // the language's digits); an unknown frequency
   // leaves the unit empty (the text then ends in a blank).
   std::string reminderInterval(std::string_view count, std::string_view frequency) const;
   // The number in the language's grouped decimal format and the unit.

@@ -123,6 +123,13 @@ constexpr LocalizedText kReminderIntervalUnits[] = {
     {"monthlyByDay", "months", "ماه", "شهر"},
     {"yearly", "years", "سال", "سنة"},
 };
+// The same units after a count of one.
+constexpr LocalizedText kReminderIntervalUnitsOfOne[] = {
+    {"daily", "day", "روز", "يوم"},
+    {"weekly", "week", "هفته", "أسبوع"},
+    {"monthlyByDay", "month", "ماه", "شهر"},
+    {"yearly", "year", "سال", "سنة"},
+};
 
 constexpr LocalizedText kCalendarNames[] = {
     {"persian", "Persian (Solar Hijri)", "هجری شمسی", "الهجري الشمسي"},
@@ -141,6 +148,7 @@ std::span<const LocalizedText> gregorianMonths() { return kGregorianMonths; }
 std::span<const LocalizedText> prayerTimeNames() { return kPrayerTimeNames; }
 std::span<const LocalizedText> weatherConditions() { return kWeatherConditions; }
 std::span<const LocalizedText> reminderIntervalUnits() { return kReminderIntervalUnits; }
+std::span<const LocalizedText> reminderIntervalUnitsOfOne() { return kReminderIntervalUnitsOfOne; }
 std::span<const LocalizedText> calendarNames() { return kCalendarNames; }
 
 }  // namespace orvanta::text_tables

@@ -14,7 +14,7 @@ namespace {
 using GroupIndex = std::unordered_map<std::string_view, const LocalizedText*>;
 
 std::span<const TextGroup> buildGroups() {
-  static const std::array<TextGroup, 12> groups{{
+  static const std::array<TextGroup, 13> groups{{
       {text_groups::plain, text_tables::plainTexts()},
       {text_groups::prayerMethodName, text_tables::prayerMethodNames()},
       {text_groups::weekday, text_tables::weekdays()},
@@ -25,6 +25,7 @@ std::span<const TextGroup> buildGroups() {
       {text_groups::prayerTimeName, text_tables::prayerTimeNames()},
       {text_groups::weatherCondition, text_tables::weatherConditions()},
       {text_groups::reminderIntervalUnit, text_tables::reminderIntervalUnits()},
+      {text_groups::reminderIntervalUnitOfOne, text_tables::reminderIntervalUnitsOfOne()},
       {text_groups::calendarName, text_tables::calendarNames()},
       {text_tables::kWidgetLabelGroup, text_tables::widgetLabels()},
   }};

@@ -45,6 +45,7 @@ inline constexpr std::string_view gregorianMonth = "gregorianMonth";
 inline constexpr std::string_view prayerTimeName = "prayerTimeName";
 inline constexpr std::string_view weatherCondition = "weatherCondition";
 inline constexpr std::string_view reminderIntervalUnit = "reminderIntervalUnit";
+inline constexpr std::string_view reminderIntervalUnitOfOne = "reminderIntervalUnitOfOne";
 inline constexpr std::string_view calendarName = "calendarName";
 }  // namespace text_groups
 

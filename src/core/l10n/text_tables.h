@@ -16,6 +16,7 @@ std::span<const LocalizedText> gregorianMonths();
 std::span<const LocalizedText> prayerTimeNames();
 std::span<const LocalizedText> weatherConditions();
 std::span<const LocalizedText> reminderIntervalUnits();
+std::span<const LocalizedText> reminderIntervalUnitsOfOne();
 std::span<const LocalizedText> calendarNames();
 // The home-widget feature's own table (WidgetLabels), in its fixed order;
 // its group is named kWidgetLabelGroup.

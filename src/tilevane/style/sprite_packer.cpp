@@ -40,11 +40,32 @@ QImage decodeSpriteSheet(const QByteArray& bytes) {
   return image;
 }
 
-QImage decodeRgbaPixels(const QByteArray& bytes, int width, int height) {
+namespace {
+void requireRgbaSize(const QByteArray& bytes, int width, int height) {
   if (width <= 0 || height <= 0 ||
       static_cast<std::size_t>(bytes.size()) != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     throw SpriteSheetError("raw pixels do not match " + std::to_string(width) + "x" + std::to_string(height));
   }
+}
+}  // namespace
+
+QImage decodeRgbaPixels(QByteArray&& bytes, int width, int height) {
+  requireRgbaSize(bytes, width, height);
+  auto* owner = new QByteArray(std::move(bytes));
+  // The only owner: data() does not copy.
+  auto* data = reinterpret_cast<uchar*>(owner->data());
+  QImage image(data, width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGBA8888_Premultiplied,
+               [](void* buffer) { delete static_cast<QByteArray*>(buffer); }, owner);
+  if (image.isNull()) {
+    delete owner;
+    throw SpriteSheetError("image of " + std::to_string(width) + "x" + std::to_string(height) +
+                           " pixels cannot be made");
+  }
+  return image;
+}
+
+QImage decodeRgbaPixels(const QByteArray& bytes, int width, int height) {
+  requireRgbaSize(bytes, width, height);
   QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
   if (image.isNull()) throw SpriteSheetError("image of " + std::to_string(width) + "x" + std::to_string(height) +
                                              " pixels cannot be allocated");

@@ -34,6 +34,9 @@ QImage decodeSpriteSheet(const QByteArray& bytes);
 // SpriteSheetError when the byte count does not match or the image cannot be
 // allocated.
 QImage decodeRgbaPixels(const QByteArray& bytes, int width, int height);
+// The same, taking the bytes over without copying them: the image keeps the
+// buffer (its rows are the buffer's rows).
+QImage decodeRgbaPixels(QByteArray&& bytes, int width, int height);
 
 // The re-packed atlas, or the same atlas when there is nothing to re-pack or
 // the result would exceed kMaxPackedSheetSide. Throws SpriteSheetError when

@@ -11,7 +11,7 @@
 
 #include "tilevane/style/attribution.h"
 #include "tilevane/style/sprite_atlas.h"
-#include "tilevane/style/standin_glyph_source.h"
+#include "tilevane/text/glyph_source.h"
 #include "tilevane/style/theme.h"
 #include "tilevane/style/tile_sources.h"
 

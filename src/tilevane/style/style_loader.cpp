@@ -12,14 +12,14 @@ namespace tilevane {
 
 namespace {
 
-StyleLoader::Bytes readAsset(const std::string& url) {
+StyleLoader::Bytes readAsset(const std::string& url, std::size_t maxBytes) {
   const std::string key = url.substr(8);
   if (auto problem = assetKeyProblem(key)) throw StyleReaderException(*problem + ": " + redactKeys(url));
   // Only the resources compiled into the program: never a file on disk.
   QFile file(QStringLiteral(":/") + QString::fromStdString(key));
   if (!file.open(QIODevice::ReadOnly)) throw StyleReaderException("no bundled asset " + redactKeys(url));
-  if (file.size() > static_cast<qint64>(StyleLoader::kMaxBodyBytes)) {
-    throw StyleReaderException("asset over " + std::to_string(StyleLoader::kMaxBodyBytes) +
+  if (file.size() > static_cast<qint64>(maxBytes)) {
+    throw StyleReaderException("asset over " + std::to_string(maxBytes) +
                                " bytes: " + redactKeys(url));
   }
   const QByteArray bytes = file.readAll();
@@ -44,9 +44,9 @@ std::string describeStyleError(std::exception_ptr error) {
   }
 }
 
-QCoro::Task<StyleLoader::Bytes> StyleLoader::loadBytes(std::string url) const {
-  if (startsWith(url, "asset://")) co_return readAsset(url);
-  QCoro::Task<Bytes> fetching = fetch(std::move(url));
+QCoro::Task<StyleLoader::Bytes> StyleLoader::loadBytes(std::string url, std::size_t maxBytes) const {
+  if (startsWith(url, "asset://")) co_return readAsset(url, maxBytes);
+  QCoro::Task<Bytes> fetching = fetch(std::move(url), maxBytes);
   co_return co_await std::move(fetching);
 }
 
@@ -58,20 +58,20 @@ QCoro::Task<nlohmann::ordered_json> StyleLoader::loadJson(std::string url) const
   co_return value;
 }
 
-QCoro::Task<StyleLoader::Bytes> StyleLoader::fetch(std::string url) const {
+QCoro::Task<StyleLoader::Bytes> StyleLoader::fetch(std::string url, std::size_t maxBytes) const {
   // Unexpanded vendor URLs (no vendor host is set) and other schemes are
   // refused before anything is sent.
   if (startsWith(url, "mapbox://")) throw StyleReaderException("no vendor host is set for " + redactKeys(url));
   if (!startsWith(url, "http://") && !startsWith(url, "https://")) {
     throw StyleReaderException("unsupported URL " + redactKeys(url));
   }
-  QCoro::Task<HttpAnswer> request = client_.get(url, std::nullopt, kMaxBodyBytes, headers_);
+  QCoro::Task<HttpAnswer> request = client_.get(url, std::nullopt, maxBytes, headers_);
   HttpAnswer answer = co_await std::move(request);
   if (answer.status != 200) {
     throw StyleReaderException("HTTP " + std::to_string(answer.status) + " for " + redactKeys(url));
   }
   if (answer.truncated) {
-    throw StyleReaderException("body over " + std::to_string(kMaxBodyBytes) + " bytes for " + redactKeys(url));
+    throw StyleReaderException("body over " + std::to_string(maxBytes) + " bytes for " + redactKeys(url));
   }
   co_return std::move(answer.body);
 }

@@ -218,7 +218,8 @@ std::shared_ptr<GlyphSource> glyphSource(const ReadContext& context, const Json&
       substituteKey(resolveStyleTemplate(expandMapboxUri(glyphs->get<std::string>()), base));
   auto loader = std::make_shared<StyleLoader>(*context.client, context.headers);
   GlyphSource::Load load = [loader, glyphTemplate](std::string fontStack, int start) {
-    return loader->loadBytes(GlyphSource::glyphRangeUrl(glyphTemplate, fontStack, start));
+    return loader->loadBytes(GlyphSource::glyphRangeUrl(glyphTemplate, fontStack, start),
+                             StyleLoader::kMaxGlyphRangeBytes);
   };
   auto source = std::make_shared<GlyphSource>(std::move(load), context.logger, glyphTemplate);
   std::vector<GlyphSource::Range> first;

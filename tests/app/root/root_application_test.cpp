@@ -337,6 +337,32 @@ TEST_F(RootApplicationTest, TheShellFollowsTheStoredSettingsFromTheStart) {
   EXPECT_EQ(shell->versionText(), QString::fromUtf8("١.٠.٠"));
 }
 
+// The program applies the settings before it makes the window, so the
+// window is born in the user's language and direction (one made in the
+// default Persian and turned to English kept its header rows laid out right
+// to left); the settings are followed from then on, through start() too.
+TEST_F(RootApplicationTest, SettingsAppliedBeforeTheWindowIsMadeAreFollowedAfterStart) {
+  store->setString("settings.language", "en");
+  makeRoot();
+  root->applySettings();
+  QQmlComponent component(engine.get());
+  component.setData("import QtQuick\nimport Orvanta\n"
+                    "Item { property bool bornRightToLeft; property string bornIn\n"
+                    "  Component.onCompleted: { bornRightToLeft = Localization.rightToLeft; bornIn = Localization.language } }",
+                    QUrl(QStringLiteral("qrc:/window_test.qml")));
+  std::unique_ptr<QObject> window(component.create());
+  ASSERT_TRUE(window) << component.errorString().toStdString();
+  EXPECT_EQ(window->property("bornIn").toString(), "en");
+  EXPECT_FALSE(window->property("bornRightToLeft").toBool());
+
+  root->start(QStringLiteral("/"));
+  LocalizationObject* localization = LocalizationObject::instance(*engine);
+  EXPECT_EQ(localization->language(), AppLanguage::english);
+  scope->read(settingsControllerProvider.notifier()).setLanguage(AppLanguage::persian);
+  EXPECT_EQ(localization->language(), AppLanguage::persian);
+  EXPECT_TRUE(localization->rightToLeft());
+}
+
 TEST_F(RootApplicationTest, DayNightSwitchStoresAFixedTheme) {
   makeRoot();
   root->start(QStringLiteral("/"));

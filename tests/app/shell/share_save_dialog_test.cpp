@@ -91,6 +91,7 @@ TEST_F(ShareSaveDialog, ClosingTheDialogCancelsAndAnUnwritablePlaceFails) {
 
   // A folder where the file would go: it cannot be written.
   ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Orvanta.ics")));
+  faults->expect(QStringLiteral("share.write_failed: Filename refers to a directory"));
   share("x", outcomes);
   ASSERT_TRUE(waitFor([this] { return dialogOpen(); }));
   QMetaObject::invokeMethod(dialog(), "accept");

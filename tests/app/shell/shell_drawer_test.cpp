@@ -93,11 +93,11 @@ TEST_F(ShellDrawer, OccasionsOpenTheirScreenAndContactItsDialog) {
   // transition leaves the home page out of view).
   auto* navigator = findInWindow(QStringLiteral("navigator"));
   ASSERT_TRUE(waitFor([&] { return !navigator->property("busy").toBool(); }));
-  settle(100);
+  settle();
   click(findInWindow(QStringLiteral("occasionsClose")));
   ASSERT_TRUE(waitFor([&] { return router().depth() == 1; }));
   ASSERT_TRUE(waitFor([&] { return !navigator->property("busy").toBool(); }));
-  settle(100);
+  settle();
 
   openDrawer();
   click(findInWindow(QStringLiteral("drawerEntry_contact")));
@@ -106,8 +106,9 @@ TEST_F(ShellDrawer, OccasionsOpenTheirScreenAndContactItsDialog) {
   EXPECT_TRUE(waitFor([&] { return contact->property("opened").toBool(); }));
   // A tap outside does not dismiss the contact form.
   QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
-  settle(300);
-  EXPECT_TRUE(contact->property("visible").toBool());
+  settle();
+  // A popup that starts to close is no longer "opened", also while it fades.
+  EXPECT_TRUE(contact->property("opened").toBool());
 }
 
 TEST_F(ShellDrawer, TheWindowShowsTheInboxPromptAndReportsItsClose) {

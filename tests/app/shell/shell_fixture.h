@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,11 +22,17 @@
 #include "core/design_system/qml/theme_object.h"
 #include "core/l10n/qml/localization_object.h"
 #include "core/state/state.h"
+#include "core/storage/key_value_store.h"
+#include "core/storage/secret_store.h"
+#include "core/storage/secret_store_provider.h"
+#include "core/storage/shared_preferences_provider.h"
+#include "features/settings/presentation/settings_view_model.h"
+#include "support/qt_message_faults.h"
 
 namespace orvanta::testing {
 
 // The real window of the application (Main.qml) offscreen, over a scope of
-// its own.
+// its own. A warning logged from start() to TearDown() fails the test.
 class ShellFixture : public ::testing::Test {
  public:
   static void SetUpTestSuite() {
@@ -42,10 +50,21 @@ class ShellFixture : public ::testing::Test {
 
   void start(AppLanguage language = AppLanguage::english, std::vector<state::Override> overrides = {}) {
     if (overrides.empty()) overrides.push_back(testAppVersion());
+    if (!faults) faults.emplace();
+    // The pages read and write the user's settings and secrets: a fresh
+    // store of their own for every start.
+    storeDir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(storeDir->isValid());
+    store = KeyValueStore::load(storeDir->filePath(QStringLiteral("store.json")));
+    ASSERT_TRUE(store->setString("settings.language", languageCode(language)));
+    overrides.push_back(sharedPreferencesProvider.overrideWithValue(store));
+    overrides.push_back(secretStoreProvider.overrideWithValue(std::make_shared<MemorySecretStore>()));
     scope = std::make_unique<state::ProviderContainer>(std::move(overrides));
     engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppScope::attach(*engine, *scope);
+    // As the root application does: the settings screens read them here.
+    SettingsViewModel::attach(*engine, *scope);
     engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/app/Main.qml")));
     ASSERT_FALSE(engine->rootObjects().isEmpty());
     window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
@@ -59,28 +78,48 @@ class ShellFixture : public ::testing::Test {
   void TearDown() override {
     engine.reset();
     scope.reset();
+    store.reset();
+    storeDir.reset();
+    if (faults) {
+      for (const QString& fault : faults->take()) ADD_FAILURE() << fault.toStdString();
+      faults.reset();
+    }
   }
 
   AppShellObject& shell() { return *AppShellObject::instance(*engine); }
   Router& router() { return shell().router(); }
 
-  // Lets transitions and bindings finish. On a loaded machine a page's slide
-  // can outlast the fixed wait, and a click would land where the crumb is
-  // still travelling, so it also waits until the navigator is idle.
-  void settle(int ms = 450) {
-    QTest::qWait(ms);
-    waitFor([this] {
-      auto* nav = navigator();
-      return !nav || !nav->property("busy").toBool();
-    }, 5000);
+  // Waits until the shell is at rest: the navigator shows the router's top
+  // page with its page loaded, and no page slides. It waits on that and not
+  // on a clock: on a loaded machine a slide takes far longer than on a quiet
+  // one, and a click would land where a crumb is still travelling.
+  void settle() {
+    EXPECT_TRUE(waitFor([this] { return atRest(); })) << "the shell did not come to rest";
+    QCoreApplication::processEvents();
   }
 
-  bool waitFor(const std::function<bool()>& condition, int ms = 3000) {
+  bool atRest() {
+    auto* nav = navigator();
+    auto* host = currentHost();
+    if (!nav || !host || nav->property("busy").toBool() || !host->property("page").value<QQuickItem*>()) return false;
+    const auto& stack = router().stack();
+    if (stack.empty() || nav->property("depth").toInt() != static_cast<int>(stack.size())) return false;
+    // What the navigator compares to keep a page: a location that names the
+    // same page with the same arguments ("/" and "/?tab=calendar") keeps it.
+    const QVariantMap shown = host->property("routeInfo").toMap();
+    return shown.value(QStringLiteral("page")).toString() == stack.back().page &&
+           shown.value(QStringLiteral("key")).toString() == stack.back().pageKey &&
+           shown.value(QStringLiteral("arguments")).toMap() == stack.back().arguments;
+  }
+
+  // Runs the event loop until the condition holds; the deadline is only there
+  // to end a test that would otherwise hang.
+  bool waitFor(const std::function<bool()>& condition, int ms = 20000) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
       if (timer.elapsed() > ms) return false;
-      QTest::qWait(20);
+      QTest::qWait(10);
     }
     return true;
   }
@@ -140,6 +179,9 @@ class ShellFixture : public ::testing::Test {
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, center.toPoint());
   }
 
+  std::optional<MessageFaults> faults;
+  std::unique_ptr<QTemporaryDir> storeDir;
+  std::shared_ptr<KeyValueStore> store;
   std::unique_ptr<state::ProviderContainer> scope;
   std::unique_ptr<QQmlApplicationEngine> engine;
   QQuickWindow* window = nullptr;

@@ -48,7 +48,7 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
       {"/settings", "SettingsScreen", ""},
       {"/weather", "DashboardScreen", ""},
       {"/iran-map", "CityPickerScreen", "Iran map"},
-      {"/city", "CityPickerScreen", "Location settings (choose city)"},
+      {"/city", "CityPickerScreen", "Choose city"},
       {"/settings/map", "MapSettingsScreen", "Map settings"},
       {"/backup", "BackupScreen", "Backup or restore"},
       {"/inbox", "InboxScreen", "Inbox"},
@@ -76,7 +76,7 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.location);
     router().navigate(QString::fromUtf8(c.location));
-    settle(50);
+    settle();
     EXPECT_EQ(currentPageName(), QString::fromUtf8(c.page));
     if (QString::fromUtf8(c.page) == QLatin1String("SettingsScreen")) {
       EXPECT_NE(find(QStringLiteral("settingsScreen")), nullptr);
@@ -111,8 +111,11 @@ TEST_F(ShellRoutes, EveryRouteShowsItsPageWithItsTitle) {
     } else if (const QString screen = prayerSettingsScreenObject(QString::fromUtf8(c.page)); !screen.isEmpty()) {
       // The prayer settings screens carry their own titles.
       EXPECT_NE(find(screen), nullptr);
+    } else if (QString::fromUtf8(c.page) == QLatin1String("QiblaScreen")) {
+      EXPECT_NE(find(QStringLiteral("qiblaScreen")), nullptr);
+      EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (QString::fromUtf8(c.page) == QLatin1String("CityPickerScreen")) {
-      EXPECT_NE(find(QStringLiteral("standinCityPickerPage")), nullptr);
+      EXPECT_NE(find(QStringLiteral("cityPickerScreen")), nullptr);
       EXPECT_EQ(titleOf(*this), QString::fromUtf8(c.title));
     } else if (*c.title) {
       EXPECT_NE(find(QStringLiteral("placeholderPage")), nullptr);
@@ -181,20 +184,22 @@ TEST_F(ShellRoutes, WeatherTabSlidesOntoItsPageThroughAResize) {
     SCOPED_TRACE(static_cast<int>(language));
     start(language);
     router().navigate(QStringLiteral("/weather"));
-    QTest::qWait(60);
+    // The new page starts its slide to the weather tab as soon as it is
+    // made: resize the window right then.
+    QQuickItem *tabs = nullptr, *weather = nullptr, *list = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+      tabs = find(QStringLiteral("homeTabs"));
+      weather = find(QStringLiteral("homeWeatherTab"));
+      list = tabs ? tabs->property("contentItem").value<QQuickItem*>() : nullptr;
+      return list && weather;
+    }));
     window->resize(599, window->height());
-    QQuickItem* tabs = find(QStringLiteral("homeTabs"));
-    QQuickItem* weather = find(QStringLiteral("homeWeatherTab"));
-    ASSERT_NE(tabs, nullptr);
-    ASSERT_NE(weather, nullptr);
-    auto* list = tabs->property("contentItem").value<QQuickItem*>();
-    ASSERT_NE(list, nullptr);
     auto aligned = [&] {
       return !list->property("moving").toBool() && tabs->width() == 599 &&
              std::abs(weather->mapToScene({0, 0}).x() - tabs->mapToScene({0, 0}).x()) < 0.5;
     };
     EXPECT_TRUE(waitFor(aligned)) << "weather page at " << weather->mapToScene({0, 0}).x();
-    settle(300);
+    settle();
     EXPECT_TRUE(aligned());
     TearDown();
   }
@@ -271,7 +276,7 @@ TEST_F(ShellRoutes, LongTitleIsCutInItsPillAndTheRowScrolls) {
   ASSERT_TRUE(object) << component.errorString().toStdString();
   auto* bar = qobject_cast<QQuickItem*>(object.get());
   bar->setParentItem(window->contentItem());
-  settle(100);
+  settle();
   // A loaded machine may lay the row out a little later.
   QQuickItem* pill = nullptr;
   ASSERT_TRUE(waitFor([&] { return (pill = find(QStringLiteral("crumbTitle"), bar)) != nullptr; }));

@@ -32,6 +32,7 @@ const std::map<std::string_view, std::vector<std::string_view>>& requiredKeys() 
        {"clear", "mostlyClear", "partlyCloudy", "overcast", "fog", "drizzle", "rain", "heavyRain", "freezingRain",
         "snow", "heavySnow", "sleet", "showers", "thunderstorm", "unknown"}},
       {text_groups::reminderIntervalUnit, {"daily", "weekly", "monthlyByDay", "yearly"}},
+      {text_groups::reminderIntervalUnitOfOne, {"daily", "weekly", "monthlyByDay", "yearly"}},
       {text_groups::calendarName, {"persian", "hijri", "gregorian"}},
       {text_groups::plain, {"reminderIntervalEvery", "mapCacheDaysUnit", "mapCacheMbUnit", "monthNumberLabel"}},
   };
@@ -127,6 +128,11 @@ TEST(AppLocalizations, ReminderInterval) {
   EXPECT_EQ(fa.reminderInterval("۳", "daily"), "هر ۳ روز");
   EXPECT_EQ(ar.reminderInterval("٢", "RepeatFrequency.yearly"), "كل ٢ سنة");
   EXPECT_EQ(en.reminderInterval("3", "hourly"), "Every 3 ");
+  // A count of one takes the singular.
+  EXPECT_EQ(en.reminderInterval("1", "weekly"), "Every 1 week");
+  EXPECT_EQ(en.reminderInterval("1", "RepeatFrequency.monthlyByDay"), "Every 1 month");
+  EXPECT_EQ(en.reminderInterval("11", "daily"), "Every 11 days");
+  EXPECT_EQ(fa.reminderInterval("۱", "yearly"), "هر ۱ سال");
 }
 
 TEST(AppLocalizations, MapCacheLabelsUseTheLanguagesNumberFormat) {

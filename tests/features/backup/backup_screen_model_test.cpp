@@ -1,15 +1,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "core/qt_app.h"
 #include "core/state/state.h"
+#include "core/l10n/app_localizations.h"
 #include "core/storage/shared_preferences_provider.h"
+#include "core/time/time_providers.h"
 #include "features/backup/platform/backup_files.h"
 #include "features/backup/presentation/backup_screen_model.h"
+#include "features/calendar/application/calendar_providers.h"
+#include "features/occasions/application/occasion_preferences.h"
+#include "features/occasions/application/occasion_repository_provider.h"
+#include "features/reminders/application/occasion_alerts.h"
 #include "features/reminders/application/reminders_controller.h"
+#include "features/reminders/platform/notification_service_provider.h"
+#include "features/weather/application/weather_providers.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/work_shift/application/work_shift_controller.h"
 #include "probe_client.h"
@@ -37,6 +47,27 @@ class FakeBackupFiles final : public BackupFiles {
   BackupPick pick{BackupFileStatus::cancelled, std::nullopt};
 };
 
+// Counts the plans the reminder and prayer planning hand over.
+class CountingNotifications final : public NotificationService {
+ public:
+  QCoro::Task<void> replaceReminders(std::vector<ReminderNotificationRequest>, NotificationChannelText) override {
+    ++reminderPlans;
+    co_return;
+  }
+  QCoro::Task<void> replacePrayers(std::vector<ReminderNotificationRequest>, NotificationChannelText) override {
+    ++prayerPlans;
+    co_return;
+  }
+  QCoro::Task<NotificationCapabilities> capabilities() override {
+    co_return NotificationCapabilities{NotificationPermission::unsupported};
+  }
+  QCoro::Task<bool> requestPermission() override { co_return false; }
+  QCoro::Task<std::optional<QString>> launchPayload() override { co_return std::nullopt; }
+
+  int reminderPlans = 0;
+  int prayerPlans = 0;
+};
+
 class BackupScreenModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,18 +75,28 @@ class BackupScreenModelTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     store = KeyValueStore::load(dir.filePath(QStringLiteral("store.json")));
     ASSERT_TRUE(store->setString("settings.language", "en"));
-    scope = std::make_unique<state::ProviderContainer>(std::vector<state::Override>{
+    std::vector<state::Override> overrides{
         sharedPreferencesProvider.overrideWithValue(store),
         backupFilesProvider.overrideWithValue(std::shared_ptr<BackupFiles>(files)),
-    });
+        notificationServiceProvider.overrideWithValue(std::shared_ptr<NotificationService>(notifications)),
+        // The occasions delivered with the program, without any backend.
+        bundledOccasionsProvider.overrideWithValue(
+            BundledOccasions(QStringLiteral(ORVANTA_SOURCE_DIR "/assets/occasions"))),
+        net::backendAddressProvider.overrideWithValue(net::BackendAddress()),
+        occasionFailureReporterProvider.overrideWithValue([](const std::string&, const std::string&) {}),
+    };
+    for (auto& o : extraOverrides()) overrides.push_back(std::move(o));
+    scope = std::make_unique<state::ProviderContainer>(std::move(overrides));
     model.bind(*scope);
     QObject::connect(&model, &BackupScreenModel::message, [this](const QString& text) { messages << text; });
   }
+  virtual std::vector<state::Override> extraOverrides() { return {}; }
   bool idle() { return testing::processEventsUntil([&] { return model.running().isEmpty(); }); }
 
   QTemporaryDir dir;
   std::shared_ptr<KeyValueStore> store;
   std::shared_ptr<FakeBackupFiles> files = std::make_shared<FakeBackupFiles>();
+  std::shared_ptr<CountingNotifications> notifications = std::make_shared<CountingNotifications>();
   std::unique_ptr<state::ProviderContainer> scope;
   BackupScreenModel model;
   QStringList messages;
@@ -163,6 +204,64 @@ TEST_F(BackupScreenModelTest, BadPicksAndFailedWritesChangeNothingAndFreeTheButt
   ASSERT_TRUE(idle());
   EXPECT_EQ(store->getString("settings.language"), "en");
   EXPECT_EQ(messages, QStringList{"This could not be completed."});
+}
+
+// The followed occasions re-read the store after a restore: a follow made
+// afterwards is added to the restored ones instead of writing the list held
+// before the restore back over them.
+TEST_F(BackupScreenModelTest, ARestoredFollowListIsTheOneTheNextFollowAddsTo) {
+  ASSERT_TRUE(store->setStringList(OccasionPreferences::kKey, {"101:1:-1:-1"}));
+  ASSERT_TRUE(scope->read(occasionPreferencesProvider).find(101));  // held in memory
+  files->pick = {BackupFileStatus::ok,
+                 R"({"format":1,"app":"orvanta","preferences":{"calendar.followedOccasions":)"
+                 R"({"t":"strings","v":["102:1:1:480"]}}})"};
+  QSignalSpy asked(&model, &BackupScreenModel::confirmRequested);
+  model.restore();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return asked.count() == 1; }));
+  model.confirmRestore(true);
+  ASSERT_TRUE(idle());
+
+  auto& preferences = scope->read(occasionPreferencesProvider.notifier());
+  ASSERT_TRUE(preferences.follow(103, true));
+  ASSERT_TRUE(preferences.remind(103, OccasionAlert{0, 9 * 60}));
+  EXPECT_EQ(store->getStringList(OccasionPreferences::kKey),
+            (std::vector<std::string>{"102:1:1:480", "103:1:0:540"}));
+
+  // The occasion alerts are planned for both, and not for the one dropped.
+  const auto requests = scope->read(occasionAlertRequestsProvider)(
+      scope->read(calendarConverterProvider), "Asia/Tehran", AppLocalizations(AppLanguage::english),
+      scope->read(clockProvider)->now(),
+      [](const std::string&, const std::optional<std::string>&, const std::optional<std::string>& english) {
+        return english.value_or("");
+      });
+  std::set<std::string> titles;
+  for (const auto& r : requests) titles.insert(r.title);
+  EXPECT_EQ(titles, (std::set<std::string>{"Islamic Republic Day", "Nature Day"}));
+}
+
+// Here the weather cannot even be built.
+class BackupWithoutWeatherTest : public BackupScreenModelTest {
+ protected:
+  std::vector<state::Override> extraOverrides() override {
+    return {weather::weatherRepositoryProvider.overrideWith(
+        [](state::Ref) -> std::shared_ptr<weather::WeatherRepository> { throw std::runtime_error("no weather"); })};
+  }
+};
+
+// A refresh that fails after a restore does not keep the others from running.
+TEST_F(BackupWithoutWeatherTest, EachOwnerRefreshesAfterARestoreWhateverTheOthersDo) {
+  files->pick = {BackupFileStatus::ok,
+                 R"({"format":1,"app":"orvanta","preferences":{"settings.language":{"t":"string","v":"en"}}})"};
+  QSignalSpy asked(&model, &BackupScreenModel::confirmRequested);
+  model.restore();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return asked.count() == 1; }));
+  const int remindersBefore = notifications->reminderPlans;
+  const int prayersBefore = notifications->prayerPlans;
+  model.confirmRestore(true);
+  ASSERT_TRUE(idle());
+  EXPECT_GT(notifications->reminderPlans, remindersBefore);
+  EXPECT_GT(notifications->prayerPlans, prayersBefore);
+  EXPECT_EQ(messages, QStringList{"Data restored"});
 }
 
 TEST(BackupProbe, ParseAnswersTheFileOrNull) {

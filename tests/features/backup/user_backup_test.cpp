@@ -38,6 +38,8 @@ TEST(UserBackupFormat, TheAllowListsDecideWhatABackupTouches) {
       {"occasions.snapshot.v2", false},   {"selected_air_map_city", false},
       {"settings", false},                {"Settings.language", false},
       {"weather.location.v2", false},     {"", false},
+      // Rescued copies of unreadable reminders: no restore may delete them.
+      {"rescued.reminders.v1.1", false},
   };
   for (const auto& [key, allowed] : keys) EXPECT_EQ(UserBackup::allowed(key), allowed) << key;
   for (const auto& [key, allowed] : std::vector<std::pair<std::string, bool>>{

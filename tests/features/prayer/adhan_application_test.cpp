@@ -14,6 +14,7 @@
 #include "features/prayer/application/audio_mode_controller.h"
 #include "features/prayer/application/prayer_notification_controller.h"
 #include "features/prayer/application/prayer_providers.h"
+#include "features/prayer/domain/adhan_catalog.h"
 #include "features/reminders/platform/notification_service_provider.h"
 #include "qt_app.h"
 
@@ -130,6 +131,44 @@ TEST_F(AdhanApplication, ABurstOfChangesPlansOnce400MillisecondsAfterTheLast) {
   EXPECT_EQ(platform->schedules[0].clock, std::nullopt);
 }
 
+// A download folder that cannot be made (permissions, a file in its way)
+// must not silence the prayers: the built-in reciter sounds instead, and the
+// failure is told once while it lasts.
+TEST_F(AdhanApplication, AnUnusableDownloadFolderGivesTheBuiltInReciterAndIsToldOnce) {
+  static QStringList lines;
+  lines.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& message) { lines.append(message); });
+  const auto told = [] { return lines.filter(QString::fromUtf8(PrayerNotificationController::kSoundUnavailableEvent)).size(); };
+  ASSERT_TRUE(store->setString("prayer.alerts", R"({"maghrib": {"adhan": true, "muezzin": "nur-x"},)"
+                                                R"( "isha": {"adhan": true, "muezzin": "nur-x"}})"));
+  downloads->files["nur-x"] = "/data/adhan/nur-x.mp3";
+  downloads->failPaths = true;
+  startScope();
+  const std::string builtIn = "raw:" + AdhanCatalog::builtIn().front().rawResource();
+  const auto plan = [&] {
+    auto run = testing::start(notifications().refresh());
+    EXPECT_TRUE(run->done);
+    EXPECT_EQ(run->value, true);
+    EXPECT_FALSE(platform->schedules.empty());
+    std::set<std::string> last;
+    for (const auto& e : platform->schedules.back().events) {
+      if (e.kind == "adhan") last.insert(e.sounds.back());
+    }
+    return last;
+  };
+  EXPECT_EQ(plan(), std::set<std::string>{builtIn});
+  EXPECT_EQ(plan(), std::set<std::string>{builtIn});
+  EXPECT_EQ(told(), 1);
+
+  downloads->failPaths = false;
+  EXPECT_EQ(plan(), (std::set<std::string>{builtIn, "file:/data/adhan/nur-x.mp3"}));
+  downloads->failPaths = true;
+  plan();
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(told(), 2) << "a new failure after the folder worked again is told again";
+}
+
 TEST_F(AdhanApplication, ANewerRunSupersedesTheOneStillWaiting) {
   startScope();
   auto older = std::make_shared<Gate>();
@@ -171,6 +210,13 @@ TEST_F(AdhanApplication, TurningATimeOffStopsWhatSoundsForIt) {
   auto off = testing::start(scope->read(prayerSettingsProvider.notifier()).setTimeEnabled(PT::isha, false));
   ASSERT_TRUE(off->done);
   EXPECT_EQ(platform->stopped, std::vector<std::string>{"isha"});
+
+  // A save that fails still stops the sound first, then fails.
+  store->setBeforeReplaceHookForTesting([] { return false; });
+  auto failed = testing::start(scope->read(prayerSettingsProvider.notifier()).setTimeEnabled(PT::fajr, false));
+  ASSERT_TRUE(failed->done);
+  EXPECT_TRUE(failed->error) << "the failed save is passed on";
+  EXPECT_EQ(platform->stopped, (std::vector<std::string>{"isha", "fajr"}));
 }
 
 TEST(AudioModeState, StoredEndsDecideTheModeAfterAStart) {

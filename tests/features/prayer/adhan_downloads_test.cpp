@@ -218,6 +218,22 @@ TEST_F(AdhanDownloads, StatusDigestAndSizeFailuresAreNotRetried) {
   }
 }
 
+// Every byte arrived and matched, but the disk took none of them (here the
+// ".part" file leads to /dev/full, so only the flush fails): the download is
+// a failure, not a verified recording, and nothing is put in place.
+TEST_F(AdhanDownloads, BytesTheDiskDidNotTakeNeverCountAsVerified) {
+  if (!QFileInfo(QStringLiteral("/dev/full")).exists()) GTEST_SKIP() << "no /dev/full on this system";
+  const QDir folder(QDir(dir.path()).filePath("adhan"));
+  ASSERT_TRUE(folder.mkpath("."));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), target() + ".part"));
+  const QByteArray body(1000, 'w');
+  server.replies = {{ok(body)}, {ok(body)}};
+  EXPECT_EQ(download(reciter(server.url(), sha(body))), "the download could not be written");
+  EXPECT_EQ(server.heads.size(), 1u) << "a file error is not retried";
+  EXPECT_FALSE(QFileInfo(target()).exists() || QFileInfo(target()).isSymLink());
+  EXPECT_FALSE(QFileInfo(target() + ".part").isSymLink());
+}
+
 TEST_F(AdhanDownloads, AStalledBodyTimesOutAndIsRetriedOnce) {
   const QByteArray body(100, 's');
   server.replies = {{ok(body.left(10), 100), true}, {ok(body.left(10), 100), true}};

@@ -142,6 +142,7 @@ class FakeAdhanPlatform : public AdhanPlatform {
 class FakeDownloadStore : public AdhanDownloadStore {
  public:
   std::map<std::string, std::string> files;  // id -> path
+  bool failPaths = false;  // as when the folder cannot be made
 
   QCoro::Task<std::set<std::string>> downloaded() override {
     std::set<std::string> ids;
@@ -149,6 +150,7 @@ class FakeDownloadStore : public AdhanDownloadStore {
     co_return ids;
   }
   QCoro::Task<std::optional<std::string>> pathOf(std::string id) override {
+    if (failPaths) throw AdhanDownloadError(AdhanDownloadError::Kind::file, "the adhan folder could not be created");
     const auto it = files.find(id);
     if (it == files.end()) co_return std::nullopt;
     co_return it->second;
@@ -158,6 +160,9 @@ class FakeDownloadStore : public AdhanDownloadStore {
     files.erase(id);
     co_return;
   }
+  bool accepts(const Muezzin& m) const override { return m.audioUrl.has_value() && !refused.contains(m.id); }
+
+  std::set<std::string> refused;  // ids whose download would be refused before the network
 };
 
 class RecordingNotificationService : public NotificationService {

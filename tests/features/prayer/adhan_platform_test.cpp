@@ -199,6 +199,7 @@ TEST_F(AdhanPlatformLink, HostReadsWhatTheAppSendsAsTheGoldenTableSays) {
 
 TEST_F(AdhanPlatformLink, AppReadsWhatTheHostSendsAsTheGoldenTableSays) {
   const json golden = loadGolden();
+  int checked = 0;
   for (const auto& row : golden["host_to_app"]) {
     SCOPED_TRACE(row["name"].get<std::string>());
     const std::string m = row["method"];
@@ -217,6 +218,7 @@ TEST_F(AdhanPlatformLink, AppReadsWhatTheHostSendsAsTheGoldenTableSays) {
                             : json(nullptr);
         EXPECT_EQ(read, expected);
       }
+      ++checked;
       continue;
     }
     // Replies: the host answers the app's call with the row's value.
@@ -227,12 +229,18 @@ TEST_F(AdhanPlatformLink, AppReadsWhatTheHostSendsAsTheGoldenTableSays) {
       const auto& p = *out->value;
       const json read = p ? json{{"position", p->position}, {"duration", p->duration}} : json(nullptr);
       EXPECT_EQ(read, expected);
-    } else {
+    } else if (m == "hasRaw") {
       const auto out = run(platform.existingRaw({"a"}));
       ASSERT_TRUE(out->value);
       EXPECT_EQ(json(std::vector<std::string>(out->value->begin(), out->value->end())), expected);
+    } else {
+      ADD_FAILURE() << "no reader for " << m;
+      continue;
     }
+    ++checked;
   }
+  // Every row was read: a table that lost rows must not pass with fewer.
+  EXPECT_EQ(checked, 10);
 }
 
 TEST_F(AdhanPlatformLink, PlaysThatFindNoSoundAreAnErrorOfTheirOwn) {

@@ -31,10 +31,13 @@
 #include "features/prayer/application/adhan_downloads_controller.h"
 #include "features/prayer/application/audio_mode_controller.h"
 #include "features/prayer/application/prayer_providers.h"
+#include "features/prayer/data/file_adhan_download_store.h"
 #include "features/prayer/data/windows_adhan_art_loader.h"
+#include "features/prayer/platform/audio_policy_platform.h"
 #include "features/prayer/platform/toast_service.h"
 #include "features/prayer/platform/windows_playback_platform.h"
 #include "features/prayer/presentation/windows_adhan_playback_host.h"
+#include "features/reminders/platform/notification_service_provider.h"
 #include "features/settings/presentation/settings_view_model.h"
 #include "runner/core/adhan/adhan_call_handler.h"
 #include "runner/core/adhan/adhan_protocol.h"
@@ -58,13 +61,20 @@ std::shared_ptr<const orvanta::WindowsAdhanArt> testArt(const QTemporaryDir& dir
   return orvanta::loadWindowsAdhanArt(dir.path());
 }
 
+const QByteArray kDigest = QByteArray(64, 'a');
+
 // The backend: the catalogue answer the test chose, or a refused connection.
 class CatalogBackend : public orvanta::net::HttpClient {
  public:
+  // The last two can never be downloaded: plain http, and no digest.
   QByteArray body = R"([{"id": "zed-server", "name": "Zed Server", "audioUrl": "https://files.test/zed.mp3",
-                         "sizeBytes": 3249000, "durationSeconds": 59.6},
-                        {"id": "kay-server", "name": "Kay Server", "audioUrl": "https://files.test/kay.mp3"},
-                        {"id": "quiet-one", "name": "Quiet One"}])";
+                         "sizeBytes": 3249000, "durationSeconds": 59.6, "sha256": ")" + kDigest + R"("},
+                        {"id": "kay-server", "name": "Kay Server", "audioUrl": "https://files.test/kay.mp3",
+                         "sha256": ")" + kDigest + R"("},
+                        {"id": "quiet-one", "name": "Quiet One"},
+                        {"id": "plain-http", "name": "Plain Http", "audioUrl": "http://files.test/p.mp3",
+                         "sha256": ")" + kDigest + R"("},
+                        {"id": "no-digest", "name": "No Digest", "audioUrl": "https://files.test/n.mp3"}])";
   bool reachable = true;
   int requests = 0;
 
@@ -110,6 +120,8 @@ class InstantDownloads : public orvanta::AdhanDownloadStore {
     files.erase(id);
     co_return;
   }
+  // The rule of the real store.
+  bool accepts(const orvanta::Muezzin& m) const override { return !orvanta::FileAdhanDownloadStore::refusal(m, {}); }
 
  private:
   struct Never {
@@ -117,6 +129,28 @@ class InstantDownloads : public orvanta::AdhanDownloadStore {
     void await_suspend(std::coroutine_handle<>) const noexcept {}
     void await_resume() const noexcept {}
   } gate_;
+};
+
+// Grants the notification permission when asked, unless told not to.
+class PermissionNotifications final : public orvanta::NotificationService {
+ public:
+  bool grant = true;
+  int requests = 0;
+
+  QCoro::Task<void> replaceReminders(std::vector<orvanta::ReminderNotificationRequest>,
+                                     orvanta::NotificationChannelText) override {
+    co_return;
+  }
+  QCoro::Task<void> replacePrayers(std::vector<orvanta::ReminderNotificationRequest>,
+                                   orvanta::NotificationChannelText) override {
+    co_return;
+  }
+  QCoro::Task<orvanta::NotificationCapabilities> capabilities() override { co_return {}; }
+  QCoro::Task<bool> requestPermission() override {
+    ++requests;
+    co_return grant;
+  }
+  QCoro::Task<std::optional<QString>> launchPayload() override { co_return std::nullopt; }
 };
 
 class AdhanDriver : public QObject {
@@ -150,6 +184,8 @@ class AdhanDriver : public QObject {
   std::shared_ptr<orvanta::WindowsPlaybackPlatform> platform =
       std::make_shared<orvanta::WindowsPlaybackPlatform>(link.appSide());
   std::shared_ptr<orvanta::RecordingToastService> toasts = std::make_shared<orvanta::RecordingToastService>();
+  std::shared_ptr<PermissionNotifications> notifications = std::make_shared<PermissionNotifications>();
+  QVariantMap playbackStatus;
   std::shared_ptr<CatalogBackend> backend = std::make_shared<CatalogBackend>();
   std::shared_ptr<InstantDownloads> downloads = std::make_shared<InstantDownloads>();
   std::shared_ptr<orvanta::KeyValueStore> store;
@@ -202,6 +238,13 @@ class AdhanDriver : public QObject {
   // Application side.
   Q_INVOKABLE void resumed() { scope->read(orvanta::windowsAdhanPlaybackHostProvider)->resumed(); }
   Q_INVOKABLE void advance(int ms) { time->advance(std::chrono::milliseconds(ms)); }
+  Q_INVOKABLE void grantNotifications(bool on) { notifications->grant = on; }
+  // The player's status map (empty, as in this build, until a test sets one).
+  Q_INVOKABLE void setPlaybackStatus(const QVariantMap& status) {
+    playbackStatus = status;
+    scope->invalidate(orvanta::playbackStatusProvider);
+  }
+  Q_INVOKABLE int permissionRequests() const { return notifications->requests; }
   Q_INVOKABLE double nowMs() const {
     return double(std::chrono::duration_cast<std::chrono::milliseconds>(time->now().time_since_epoch()).count());
   }
@@ -300,6 +343,10 @@ class Setup : public QObject {
         orvanta::adhanDownloadStoreProvider.overrideWithValue(
             std::shared_ptr<orvanta::AdhanDownloadStore>(driver->downloads)),
         orvanta::toastServiceProvider.overrideWithValue(std::shared_ptr<orvanta::ToastService>(driver->toasts)),
+        orvanta::notificationServiceProvider.overrideWithValue(
+            std::shared_ptr<orvanta::NotificationService>(driver->notifications)),
+        orvanta::playbackStatusProvider.overrideWith(
+            [driver](orvanta::state::Ref) -> QCoro::Task<QVariantMap> { co_return driver->playbackStatus; }),
         orvanta::windowsAdhanArtProvider.overrideWithValue(testArt(dir)),
         // Every draw picks the first or, after pickLast(true), the last entry.
         orvanta::adhanArtRandomProvider.overrideWithValue(std::function<std::uint32_t()>([driver] {

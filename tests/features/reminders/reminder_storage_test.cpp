@@ -74,21 +74,47 @@ TEST_F(ReminderRepositoryTest, InvalidRecordsAreReportedOnceByKindAndWrittenBack
             "[" + recordText("a") + "," + recordText("n") + "," + bad1 + ",7]");
 }
 
+// The rescued copies, in key order.
+std::vector<std::string> rescuedKeys(const KeyValueStore& store) {
+  std::vector<std::string> keys;
+  for (const auto& key : store.keys()) {
+    if (key.starts_with(ReminderRepository::kRescuePrefix)) keys.push_back(key);
+  }
+  return keys;
+}
+
 TEST_F(ReminderRepositoryTest, AnUnreadableValueIsCopiedAsideBeforeItCanBeOverwritten) {
   ASSERT_TRUE(store->setString(ReminderRepository::kKey, R"({"not":"a list"})"));
   auto repo = repository();
   EXPECT_TRUE(repo.load().empty());
   EXPECT_EQ(reports, std::vector<std::string>{"reminders.invalid_record UnreadableReminderList"});
-  EXPECT_EQ(store->getString(ReminderRepository::kUnreadableKey), R"({"not":"a list"})");
+  EXPECT_EQ(store->getString("rescued.reminders.v1.1"), R"({"not":"a list"})");
 
   repo.save({event("a", rule(RecurrenceFrequency::once, greg(2025, 3, 21)))});
   EXPECT_EQ(*store->getString(ReminderRepository::kKey), "[" + recordText("a") + "]");
-  EXPECT_EQ(store->getString(ReminderRepository::kUnreadableKey), R"({"not":"a list"})");
+  EXPECT_EQ(store->getString("rescued.reminders.v1.1"), R"({"not":"a list"})");
 
-  // A value of another type is kept as it is.
+  // A later unreadable value (here of another type) gets a key of its own:
+  // the earlier rescue is kept, not overwritten as it once was.
   ASSERT_TRUE(store->setInt(ReminderRepository::kKey, 5));
   EXPECT_TRUE(repository().load().empty());
-  EXPECT_EQ(store->getInt(ReminderRepository::kUnreadableKey), 5);
+  EXPECT_EQ(store->getString("rescued.reminders.v1.1"), R"({"not":"a list"})");
+  EXPECT_EQ(store->getInt("rescued.reminders.v1.2"), 5);
+  // Reading the same value again rescues nothing new.
+  EXPECT_TRUE(repository().load().empty());
+  EXPECT_EQ(rescuedKeys(*store), (std::vector<std::string>{"rescued.reminders.v1.1", "rescued.reminders.v1.2"}));
+}
+
+// The rescue keys lie outside the backup's allow-list (see the backup
+// format's test); the key earlier versions used does not, and is moved.
+TEST_F(ReminderRepositoryTest, ACopyUnderTheOldKeyIsMovedWhereNoRestoreReachesIt) {
+  // A copy made by an earlier version, under a key a restore replaces.
+  ASSERT_TRUE(store->setString(ReminderRepository::kLegacyUnreadableKey, "old garbage"));
+  ASSERT_TRUE(store->setString(ReminderRepository::kKey, "new garbage"));
+  EXPECT_TRUE(repository().load().empty());
+  EXPECT_FALSE(store->containsKey(ReminderRepository::kLegacyUnreadableKey));
+  EXPECT_EQ(store->getString("rescued.reminders.v1.1"), "old garbage");
+  EXPECT_EQ(store->getString("rescued.reminders.v1.2"), "new garbage");
 }
 
 TEST_F(ReminderRepositoryTest, WhileTheCopyCannotBeMadeNothingIsOverwritten) {
@@ -98,12 +124,12 @@ TEST_F(ReminderRepositoryTest, WhileTheCopyCannotBeMadeNothingIsOverwritten) {
   EXPECT_TRUE(repo.load().empty());
   EXPECT_THROW(repo.save({}), ReminderSaveError);
   EXPECT_EQ(store->getString(ReminderRepository::kKey), "garbage");
-  EXPECT_FALSE(store->containsKey(ReminderRepository::kUnreadableKey));
+  EXPECT_TRUE(rescuedKeys(*store).empty());
 
   store->setBeforeReplaceHookForTesting({});
   repo.save({});
   EXPECT_EQ(store->getString(ReminderRepository::kKey), "[]");
-  EXPECT_EQ(store->getString(ReminderRepository::kUnreadableKey), "garbage");
+  EXPECT_EQ(store->getString("rescued.reminders.v1.1"), "garbage");
 }
 
 TEST_F(ReminderRepositoryTest, AFailedSaveReloadsTheStoreAndSaysSo) {

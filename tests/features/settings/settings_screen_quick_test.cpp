@@ -1,6 +1,7 @@
 // The settings screen's QML tests run against the real settings: a provider
 // scope over a key-value store in a temporary folder, attached to each test
-// file's engine. `storeProbe.stored(key)` tells what reached the store.
+// file's engine. `storeProbe.stored(key)` tells what reached the store,
+// `storeProbe.writes()` how often it was written.
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -22,6 +23,11 @@ class StoreProbe : public QObject {
 
  public:
   std::shared_ptr<orvanta::KeyValueStore> store;
+  int writeCount = 0;
+
+  // How many times the store's file was written: a choice that reached its
+  // controller writes, even when it stores the value already there.
+  Q_INVOKABLE int writes() const { return writeCount; }
 
   // The stored value in its JSON type, or undefined when absent.
   Q_INVOKABLE QVariant stored(const QString& key) const {
@@ -56,6 +62,10 @@ class Setup : public QObject {
     auto probe = new StoreProbe;
     probe->setParent(engine);
     probe->store = orvanta::KeyValueStore::load(dirs_.back()->filePath(QStringLiteral("store.json")));
+    probe->store->setBeforeReplaceHookForTesting([probe] {
+      ++probe->writeCount;
+      return true;
+    });
     scopes_.push_back(std::make_unique<orvanta::state::ProviderContainer>(std::vector<orvanta::state::Override>{
         orvanta::sharedPreferencesProvider.overrideWithValue(probe->store),
         // Ramadan 1447.

@@ -1,5 +1,6 @@
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -239,8 +240,17 @@ TEST(ForecastColors, TemperatureStopsAndBlends) {
   EXPECT_EQ(forecastColorForTemperature(28), 0xFFE0A100u);
   EXPECT_EQ(forecastColorForTemperature(40), 0xFFE5532Du);
   EXPECT_EQ(forecastColorForTemperature(47), 0xFFE5532Du);
-  // Half way from 28 to 40: each channel half way (0xE0→0xE5, 0xA1→0x53, 0x00→0x2D).
-  EXPECT_EQ(forecastColorForTemperature(34), 0xFFE37A17u);
+  // Inside each segment every channel moves by the segment's fraction, and
+  // each segment blends its own two stops: one third, half and two thirds of
+  // the way (halves round up, e.g. 133.5 → 134).
+  const std::pair<double, std::uint32_t> inside[] = {
+      {5, 0xFF3793BFu},  {7.5, 0xFF3497B2u},  {10, 0xFF319BA5u},  // 0xFF3D8BD9 → 0xFF2BA38B
+      {19, 0xFF63A260u}, {21.5, 0xFF86A246u}, {25, 0xFFB6A120u},  // 0xFF2BA38B → 0xFFE0A100
+      {31, 0xFFE18E0Bu}, {34, 0xFFE37A17u},   {37, 0xFFE46722u},  // 0xFFE0A100 → 0xFFE5532D
+  };
+  for (const auto& [celsius, colour] : inside) {
+    EXPECT_EQ(forecastColorForTemperature(celsius), colour) << celsius << " °C";
+  }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ TEST(AirQualityTexts, TehranCaptionsFollowTheZoneDatabase) {
   const Json table = Json::parse(file);
   const AirQualityTexts texts = english();
   int failures = 0;
+  // The table's size is pinned: rows lost from it must not pass unnoticed.
+  ASSERT_EQ(table["rows"].size(), 6135u);
   for (const Json& row : table["rows"]) {
     const Instant at = *parseIsoInstant(row[0].get<std::string>());
     const std::string clock = texts.tehranClock(at);

@@ -18,6 +18,7 @@
 #include "core/storage/shared_preferences_provider.h"
 #include "core/time/time_providers.h"
 #include "core/time/virtual_time.h"
+#include "features/map/application/map_providers.h"
 #include "features/settings/presentation/settings_view_model.h"
 #include "features/weather/application/air_quality_providers.h"
 #include "features/weather/application/weather_controller.h"
@@ -27,6 +28,7 @@
 #include "features/weather/domain/iso_timestamp.h"
 #include "features/weather/domain/weather_records.h"
 #include "features/weather/fake_http_client.h"
+#include "support/http/local_http_server.h"
 #include "support/qt_message_faults.h"
 
 namespace {
@@ -119,6 +121,15 @@ class Setup : public QObject {
     driver->backend = std::make_shared<orvanta::net::BackendAddress>(
         orvanta::net::BackendAddress::parse("https://backend.example"));
     auto backend = driver->backend;
+    // The station map's street tiles come from a local server that has none
+    // (made once the application exists: its socket needs the event loop).
+    if (!streetServer_) {
+      streetServer_ = std::make_unique<orvanta::testing::LocalHttpServer>(
+          [](const orvanta::testing::HttpRequest&) { return QByteArray("HTTP/1.1 404 X\r\ncontent-length: 0\r\n\r\n"); });
+    }
+    orvanta::MapEndpoints endpoints;
+    endpoints.streetTemplate = QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(streetServer_->port());
+    endpoints.streetAttributionPage = QUrl(QStringLiteral("https://example.invalid/copyright"));
     scopes_.push_back(std::make_unique<orvanta::state::ProviderContainer>(std::vector<orvanta::state::Override>{
         orvanta::sharedPreferencesProvider.overrideWithValue(driver->store),
         orvanta::clockProvider.overrideWithValue(driver->time),
@@ -127,6 +138,8 @@ class Setup : public QObject {
         orvanta::net::backendAddressProvider.overrideWith([backend](orvanta::state::Ref) { return *backend; }),
         w::locationCatalogSourceProvider.overrideWithValue(w::LocationCatalogSource::of(w::LocationCatalog())),
         w::weatherFailureReporterProvider.overrideWithValue([](const w::WeatherFetchFailedReport&) {}),
+        orvanta::mapCacheFolderProvider.overrideWithValue(dirs_.back()->filePath(QStringLiteral("orvanta-map-v1"))),
+        orvanta::mapEndpointsProvider.overrideWithValue(endpoints),
     }));
     driver->scope = scopes_.back().get();
     orvanta::AppScope::attach(*engine, *scopes_.back());
@@ -140,6 +153,7 @@ class Setup : public QObject {
   }
 
  private:
+  std::unique_ptr<orvanta::testing::LocalHttpServer> streetServer_;
   std::vector<std::unique_ptr<QTemporaryDir>> dirs_;
   std::vector<std::unique_ptr<orvanta::state::ProviderContainer>> scopes_;
 };

@@ -17,22 +17,28 @@ nlohmann::json table() {
   return nlohmann::json::parse(file);
 }
 
+// Each table's size is pinned: a table that lost its rows (or a loop that
+// stopped reading them) must not pass with fewer cases.
 TEST(WeatherOracleFixtures, ToFixedMatchesForEveryCoordinate) {
   const auto cases = table()["fixed"];
-  ASSERT_GT(cases.size(), 1000u);
+  ASSERT_EQ(cases.size(), 1875u);
   for (const auto& c : cases) {
     EXPECT_EQ(toFixed(c[0].get<double>(), c[1].get<int>()), c[2].get<std::string>()) << c.dump();
   }
 }
 
 TEST(WeatherOracleFixtures, OneDecimalMatchesTheLocaleFormat) {
-  for (const auto& c : table()["decimal"]) {
+  const auto cases = table()["decimal"];
+  ASSERT_EQ(cases.size(), 414u);
+  for (const auto& c : cases) {
     EXPECT_EQ(formatShortestRounded(c[0].get<double>(), 1), c[1].get<std::string>()) << c.dump();
   }
 }
 
 TEST(WeatherOracleFixtures, DailyDatesRollOverLikeUtcDates) {
-  for (const auto& c : table()["rolled"]) {
+  const auto cases = table()["rolled"];
+  ASSERT_EQ(cases.size(), 313u);
+  for (const auto& c : cases) {
     const auto date = rolledUtcMidnight(c[0].get<long long>(), c[1].get<long long>(), c[2].get<long long>());
     if (c[3].is_null()) {
       EXPECT_FALSE(date) << c.dump();

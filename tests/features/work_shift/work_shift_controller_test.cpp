@@ -10,8 +10,10 @@
 #include "core/storage/shared_preferences_provider.h"
 #include "core/time/time_providers.h"
 #include "core/time/virtual_time.h"
+#include "features/reminders/platform/device_time_zone.h"
 #include "features/work_shift/application/work_shift_controller.h"
 #include "qt_app.h"
+#include "support/event_loop.h"
 
 namespace orvanta {
 namespace {
@@ -97,6 +99,24 @@ TEST_F(WorkShiftControllerTest, ChoosingAPresetStartsTheCycleOnTheDevicesLocalTo
   EXPECT_EQ(settings()->presetId(), "d2r2");
 }
 
+// "Today" is the device's civil date, in the zone the device reports (the
+// one the calendar's today is read in), not Tehran's and not the prayer zone.
+TEST_F(WorkShiftControllerTest, ANewRotaStartsOnTheDevicesTodayFarFromTehran) {
+  // 21:00 UTC on 15 March: the 16th in Tehran, still the 15th in Los Angeles.
+  ASSERT_TRUE(store->setString("prayer.timeZoneId", "Asia/Tehran"));
+  scope_ = std::make_unique<state::ProviderContainer>(std::vector<state::Override>{
+      sharedPreferencesProvider.overrideWithValue(store),
+      clockProvider.overrideWithValue(std::shared_ptr<Clock>(time)),
+      timerServiceProvider.overrideWithValue(std::shared_ptr<TimerService>(time)),
+      deviceZoneLookupProvider.overrideWithValue(
+          DeviceZoneLookup([]() -> QCoro::Task<std::string> { co_return "America/Los_Angeles"; })),
+  });
+  auto refreshing = scope().read(deviceTimeZoneProvider.notifier()).refresh();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return scope().read(deviceTimeZoneProvider) != "Asia/Tehran"; }));
+  controller().setPreset("d2r2");
+  EXPECT_EQ(settings()->startDateIso(), "2024-03-15");
+}
+
 TEST_F(WorkShiftControllerTest, DisabledLeavesTheRotaWithoutAStartDate) {
   controller().setPreset("none");
   EXPECT_FALSE(settings()->startDateIso());
@@ -135,6 +155,15 @@ TEST_F(WorkShiftControllerTest, CustomDayOperationsSwitchToTheCustomCycleAndNeve
             R"({"enabled":true,"startDateIso":"2024-01-10","presetId":"d1r1","customPattern":["night","rest"]})");
   controller().setCustomPattern({});
   EXPECT_EQ(settings()->customPattern(), WorkShiftPattern{K::day});
+}
+
+TEST_F(WorkShiftControllerTest, AddingADayStopsAtTheLongestCycle) {
+  controller().setCustomPattern(WorkShiftPattern(WorkShiftSettings::kMaxCustomDays - 1, K::day));
+  controller().addCustomDay();
+  ASSERT_EQ(settings()->customPattern().size(), WorkShiftSettings::kMaxCustomDays);
+  const auto full = settings();
+  controller().addCustomDay();
+  EXPECT_EQ(settings(), full) << "nothing changes and nothing is written";
 }
 
 TEST_F(WorkShiftControllerTest, ACustomCycleWithoutAStartDateStartsToday) {

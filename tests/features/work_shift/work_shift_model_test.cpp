@@ -172,6 +172,28 @@ TEST(WorkShiftSettingsJson, CustomPatternKeepsOnlyKindNames) {
   }
 }
 
+// A rota of 250,000 days (from a backup or a hand edit) would have the
+// settings screen build a row for each: the cycle is read up to a leap year.
+TEST(WorkShiftSettingsJson, ACustomCycleIsReadUpToALeapYear) {
+  Json long_ = Json::array();
+  for (int i = 0; i < 250000; ++i) long_.push_back(i % 2 ? "rest" : "day");
+  const auto decoded = WorkShiftSettings::tryDecode(Json{{"presetId", "custom"}, {"customPattern", long_}}.dump());
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->customPattern().size(), WorkShiftSettings::kMaxCustomDays);
+  EXPECT_EQ(WorkShiftSettings::kMaxCustomDays, 366u);
+  EXPECT_EQ(decoded->customPattern()[365], WorkShiftKind::rest);
+  EXPECT_EQ(decoded->activePattern().size(), 366u);
+  // The same bound holds for a cycle given in code.
+  EXPECT_EQ(WorkShiftSettings::make(true, std::nullopt, "custom", WorkShiftPattern(400, WorkShiftKind::day))
+                ->customPattern()
+                .size(),
+            366u);
+  EXPECT_EQ(WorkShiftSettings::make(true, std::nullopt, "custom", WorkShiftPattern(366, WorkShiftKind::day))
+                ->customPattern()
+                .size(),
+            366u);
+}
+
 TEST(WorkShiftSettingsJson, TryDecodeGivesNothingInsteadOfAnyError) {
   const std::vector<Json> refused = {
       "[]",  "3", "no json", R"({"enabled":"yes"})", R"({"startDateIso":"2024-02-30"})", "", "{", "null",

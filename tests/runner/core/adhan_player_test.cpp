@@ -71,6 +71,53 @@ TEST_F(AdhanPlayerTest, PlaysEachSoundInTurnThenEndsAndStartsTheNextDueEvent) {
   EXPECT_FALSE(host.timers.armed(kScheduleTimerId)) << "nothing left to arm for";
 }
 
+// The app reads "now", plans, awaits and then sends; the host can fire an
+// event inside that gap. The schedule that arrives afterwards still holds it,
+// under a new id, and it must not sound a second time.
+TEST_F(AdhanPlayerTest, AnEventThatFellDueNeverSoundsAgainWhateverScheduleArrives) {
+  const struct {
+    const char* name;
+    std::function<void(VirtualHost&)> afterFire;  // how the first sounding ends
+    std::function<AdhanEvent(const AdhanEvent&)> resent;
+  } cases[] = {
+      {"played to its end, resent as it was", [](VirtualHost& h) { h.runFor(5400); },
+       [](const AdhanEvent& e) { auto again = e; again.id = 77; return again; }},
+      {"stopped by the user, resent", [](VirtualHost& h) { h.player.stopActiveAdhan(1, kNoon + 1000); },
+       [](const AdhanEvent& e) { return e; }},
+      {"resent as an arrival once its adhan was switched off", [](VirtualHost& h) { h.runFor(5400); },
+       [](const AdhanEvent& e) { auto again = e; again.kind = "arrival"; return again; }},
+      {"consumed by meeting mode, resent after it", [](VirtualHost& h) { h.runFor(2500); },
+       [](const AdhanEvent& e) { return e; }},
+  };
+  for (const auto& c : cases) {
+    VirtualHost h{utc, kNoon};
+    const auto adhan = event(1, kNoon + 1000, "adhan", {"raw:a"}, "dhuhr");
+    const auto later = event(2, kNoon + 60 * kMinute, "pre", {"raw:b"}, "asr");
+    if (std::string(c.name).find("meeting") != std::string::npos) h.player.setAudioMode("meeting", kNoon + 3000);
+    h.player.setSchedule({adhan}, std::nullopt);
+    // The app's next plan is made now, before the fire ...
+    const std::vector<AdhanEvent> planned = {c.resent(adhan), later};
+    h.runFor(1000);  // ... the adhan falls due inside the gap ...
+    c.afterFire(h);
+    ASSERT_FALSE(h.player.playing()) << c.name;
+    const auto heard = h.sound.played.size();
+    h.player.setSchedule(planned, std::nullopt);  // ... and the plan arrives.
+    h.runFor(2000);
+    EXPECT_FALSE(h.player.playing()) << c.name;
+    EXPECT_EQ(h.sound.played.size(), heard) << c.name;
+    ASSERT_EQ(h.player.events().size(), 1u) << c.name;
+    EXPECT_EQ(h.player.events()[0].prayerTime, "asr") << c.name;
+  }
+
+  // Another prayer, or the same prayer at another instant, still sounds.
+  player.setSchedule({event(1, kNoon + 1000)}, std::nullopt);
+  host.runFor(1000);
+  host.runFor(5400);
+  player.setSchedule({event(2, kNoon + 2000, "adhan", {"raw:b"}, "dhuhr")}, std::nullopt);
+  host.runFor(1000);
+  EXPECT_TRUE(player.playing());
+}
+
 TEST_F(AdhanPlayerTest, ScheduleTimerWaitsAtMostAMinuteAndAtLeast250Ms) {
   player.setSchedule({event(1, kNoon + 3 * 60 * kMinute)}, std::nullopt);
   EXPECT_EQ(host.timers.delay(kScheduleTimerId), kMaxScheduleDelayMs);

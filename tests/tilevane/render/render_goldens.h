@@ -3,15 +3,16 @@
 // they were made, as the rasterizer's goldens are: all four premultiplied
 // channels count (so white never passes for transparent); a pixel differs
 // when any channel is more than 2/255 off, and at most 0.5 % may differ.
-// ORVANTA_UPDATE_GOLDENS=1 writes the images anew instead (look at them
-// before committing).
-#include <cstdlib>
+// ORVANTA_UPDATE_GOLDENS=1 writes the images anew instead and fails (look at
+// them before committing; support/fixture_rewrite.h).
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QString>
+
+#include "support/fixture_rewrite.h"
 
 namespace tilevane::testing {
 
@@ -35,8 +36,9 @@ inline double differingShare(const QImage& a, const QImage& b) {
 // `path` names the PNG; `image` is premultiplied ARGB32.
 inline void expectGoldenImage(const QImage& image, const std::string& path) {
   const QString file = QString::fromStdString(path);
-  if (std::getenv("ORVANTA_UPDATE_GOLDENS")) {
+  if (orvanta::testing::rewritesExpectations("ORVANTA_UPDATE_GOLDENS")) {
     ASSERT_TRUE(image.save(file, "PNG")) << path;
+    ADD_FAILURE() << "wrote " << path << " anew: look at it, then run again without ORVANTA_UPDATE_GOLDENS";
     return;
   }
   const QImage expected = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);

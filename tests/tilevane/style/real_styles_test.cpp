@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "style_file_server.h"
+#include "support/fixture_rewrite.h"
 #include "tilevane/provider/network_range_client.h"
 #include "tilevane/provider/network_vector_tile_provider.h"
 #include "tilevane/style/style_reader.h"
@@ -50,12 +51,12 @@ QByteArray sheetFor(const QByteArray& indexBytes) {
 }
 
 // Serves /<style>/… from the fixture folder; sheets are drawn from their
-// index and glyph ranges answer a few bytes.
+// index and glyph ranges answer an empty (valid) range.
 void serveFixtures(testing::StyleFileServer& server) {
   server.generate = [](const std::string& target) -> std::optional<testing::StyleFileServer::File> {
     const std::string path = target.substr(0, target.find('?'));
     if (path.find("..") != std::string::npos) return std::nullopt;
-    if (path.find("/fonts/") != std::string::npos) return testing::StyleFileServer::File{200, "glyph range"};
+    if (path.find("/fonts/") != std::string::npos) return testing::StyleFileServer::File{200, ""};  // an empty range
     if (path.size() > 4 && path.substr(path.size() - 4) == ".png" && path.find("/sprites/") != std::string::npos) {
       auto index = readFile(kFixtures + path.substr(1, path.size() - 5) + ".json");
       if (!index) return std::nullopt;
@@ -109,8 +110,9 @@ Json styleSummary(const Style& style, const std::string& origin) {
 
 void compareWithSnapshot(const std::string& file, const Json& actual) {
   const std::string path = kFixtures + file;
-  if (std::getenv("ORVANTA_UPDATE_STYLE_SNAPSHOTS")) {
+  if (orvanta::testing::rewritesExpectations("ORVANTA_UPDATE_STYLE_SNAPSHOTS")) {
     std::ofstream(path) << actual.dump(1) << "\n";
+    ADD_FAILURE() << "wrote " << path << " anew: look at it, then run again without ORVANTA_UPDATE_STYLE_SNAPSHOTS";
     return;
   }
   auto expected = readFile(path);

@@ -13,6 +13,7 @@
 #include "tilevane/provider/pmtiles_test_archive.h"
 #include "tilevane/provider/network_vector_tile_provider.h"
 #include "tilevane/style/style_urls.h"
+#include "tilevane/text/glyph_pbf_writer.h"
 
 namespace tilevane {
 namespace {
@@ -166,7 +167,9 @@ TEST(StyleReaderRead, ReadsSourcesSpritesGlyphsAndAttributions) {
       "attribution": "<a href='https://osm.example/copyright'>© OSM</a> contributors"})")));
   h.server.put("/styles/sprite@2x.json", text(Json::parse(R"({"dot": {"x": 0, "y": 0, "width": 4, "height": 4}})")));
   h.server.put("/styles/sprite@2x.png", png(8, 4, Qt::red));
-  h.server.put("/fonts/Noto%20Sans,Noto%20Kufi/0-255.pbf", QByteArray("glyphs"));
+  const auto glyphBody = glyph_testing::glyphBody({{{.id = 65, .width = 2, .height = 2, .advance = 4}}});
+  h.server.put("/fonts/Noto%20Sans,Noto%20Kufi/0-255.pbf",
+               QByteArray(reinterpret_cast<const char*>(glyphBody.data()), static_cast<qsizetype>(glyphBody.size())));
   const Json style = Json::parse(R"({
     "version": 8, "name": 42, "center": ["x", 1], "zoom": "far",
     "sprite": "sprite", "glyphs": "../fonts/{fontstack}/{range}.pbf",
@@ -239,9 +242,8 @@ TEST(StyleReaderRead, ReadsSourcesSpritesGlyphsAndAttributions) {
 
   ASSERT_NE(read.glyphs, nullptr);
   EXPECT_EQ(read.glyphs->urlTemplate(), h.server.url("/fonts/{fontstack}/{range}.pbf"));
-  ASSERT_TRUE(testing::spinUntil([&] { return read.glyphs->range("Noto Sans,Noto Kufi", 0) != nullptr; }));
-  const auto* glyphs = read.glyphs->range("Noto Sans,Noto Kufi", 0);
-  EXPECT_EQ(std::string(glyphs->begin(), glyphs->end()), "glyphs");
+  ASSERT_TRUE(testing::spinUntil([&] { return read.glyphs->rangeOf("Noto Sans,Noto Kufi", 0) != nullptr; }));
+  EXPECT_EQ(read.glyphs->rangeOf("Noto Sans,Noto Kufi", 0)->glyph(U'A')->advance, 4);
   EXPECT_EQ(h.server.count("/fonts/Noto%20Sans,Noto%20Kufi/0-255.pbf"), 1u);
 
   for (const auto& request : h.server.requests) EXPECT_EQ(request.header("x-test"), "yes") << request.path.data();
@@ -360,33 +362,6 @@ TEST(StyleReaderStandIns, NetworkProviderMakesOneRequestPerTile) {
   EXPECT_TRUE(provider.isDisposed());
   EXPECT_EQ(awaitTask(provider.load(TileKey(3, 2, 1), CancellationToken::none())).kind,
             TileResponse::Kind::kCancelled);
-}
-
-TEST(StyleReaderStandIns, GlyphSourceSettlesFailedRangesEmpty) {
-  testing::styleTestApp();
-  EXPECT_EQ(GlyphSource::glyphRangeUrl("https://g.example/{fontstack}/{range}.pbf", "Open Sans Bold,Noto Sans", 256),
-            "https://g.example/Open%20Sans%20Bold,Noto%20Sans/256-511.pbf");
-  std::vector<std::string> messages;
-  int loads = 0;
-  GlyphSource source(
-      [&loads](std::string stack, int start) -> QCoro::Task<GlyphSource::Bytes> {
-        ++loads;
-        if (stack == "bad") throw StyleReaderException("HTTP 500 for x");
-        co_return GlyphSource::Bytes{1, 2};
-      },
-      [&messages](const std::string& m) { messages.push_back(m); }, "t");
-  auto pending = source.ensure({{"good", 0}, {"bad", 256}, {"good", 0}});
-  EXPECT_FALSE(pending.has_value());  // both settled at once
-  EXPECT_EQ(loads, 2);
-  EXPECT_EQ(*source.range("good", 0), (GlyphSource::Bytes{1, 2}));
-  EXPECT_TRUE(source.range("bad", 256)->empty());
-  EXPECT_THAT(messages, ElementsAre("glyphs \"bad\" 256-511 unavailable, drawn with system fonts: HTTP 500 for x"));
-  EXPECT_FALSE(source.ensure({{"good", 0}}).has_value());
-  source.dispose();
-  source.dispose();
-  EXPECT_EQ(source.range("good", 0), nullptr);
-  EXPECT_FALSE(source.ensure({{"late", 0}}).has_value());
-  EXPECT_EQ(loads, 2);
 }
 
 }  // namespace

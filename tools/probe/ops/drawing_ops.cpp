@@ -1,5 +1,5 @@
-// Probe ops of the viewport drawing: heatmap density, hillshade and the
-// extrusion lighting.
+// Probe ops of the viewport drawing: heatmap density, hillshade, the
+// extrusion lighting and perspective frames.
 //
 // heatmap.render: one density job.
 //   {"op": "heatmap.render", "left", "top", "width", "height", "pixelRatio", "intensity",
@@ -33,6 +33,11 @@
 #include <QString>
 
 #include "probe_registry.h"
+#include "core/time/clock.h"
+#include "tests/tilevane/render/extrusion/perspective_scene.h"
+#include "tilevane/core/gunzip.h"
+#include "tilevane/mvt/mvt_decoder.h"
+#include "tilevane/pipeline/tile_preparation.h"
 #include "tilevane/render/extrusion/extrusion_shading.h"
 #include "tilevane/render/heatmap/heatmap_density.h"
 #include "tilevane/render/hillshade/hillshade_programs.h"
@@ -198,8 +203,51 @@ Json extrusionShade(const Json& request) {
               {"levels", std::vector<int>(levels.begin(), levels.end())}};
 }
 
+// extrusion.frame: prepared vector tiles drawn in perspective.
+//   {"op": "extrusion.frame", "style": <document or path>, "source": "<source id>",
+//    "tiles": [{"path": "...mvt", "z", "x", "y"}], "camera": {"zoom", "x", "y" (world pixels at the zoom)},
+//    "size": [w, h], "ratio": 1, "flat": true, "out": "frame.png"}
+//   -> {"size": [w, h] in device pixels, "png": out}
+Json extrusionFrame(const Json& request) {
+  const Json style = request["style"].is_string()
+                         ? Json::parse(orvanta::probe::readProbeFile(request["style"].get<std::string>()))
+                         : requireField(request, "style");
+  const auto theme = tilevane::ThemeReader().read(style);
+  std::vector<tilevane::PreparedTilePtr> tiles;
+  for (const auto& t : requireField(request, "tiles")) {
+    auto bytes = orvanta::probe::readProbeFile(requireField(t, "path").get<std::string>());
+    if (bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b) bytes = tilevane::gunzip(bytes);
+    tiles.push_back(tilevane::prepareEveryLayer(
+        tilevane::decodeMvt(bytes),
+        tilevane::TileKey(t["z"].get<std::int64_t>(), t["x"].get<std::int64_t>(), t["y"].get<std::int64_t>())));
+  }
+  const tilevane::testing::PerspectiveScene scene(theme, requireField(request, "source").get<std::string>(),
+                                                  std::move(tiles));
+  const Json camera = requireField(request, "camera");
+  const auto size = requireField(request, "size").get<std::vector<double>>();
+  if (size.size() != 2 || !(size[0] >= 1 && size[0] <= 4096 && size[1] >= 1 && size[1] <= 4096)) {
+    throw ProbeError("size must be [w, h] within 1..4096");
+  }
+  const double ratio = request.value("ratio", 1.0);
+  if (!(ratio > 0 && ratio <= 4)) throw ProbeError("ratio must be above 0 and at most 4");
+  tilevane::ExtrusionFrame frame;
+  frame.cameraZoom = requireField(camera, "zoom").get<double>();
+  frame.styleZoom = std::max(0.0, frame.cameraZoom - 1);
+  frame.centre = QPointF(requireField(camera, "x").get<double>(), requireField(camera, "y").get<double>());
+  const double worldY = frame.centre.y() / (256 * std::exp2(frame.cameraZoom));
+  frame.latitude = std::atan(std::sinh(std::numbers::pi * (1 - 2 * worldY))) * 180 / std::numbers::pi;
+  frame.size = QSizeF(size[0], size[1]);
+  orvanta::SystemClock clock;
+  tilevane::ExtrusionPainter painter(clock);
+  const QImage image = scene.draw(painter, frame, ratio, request.value("flat", true));
+  const std::string out = requireField(request, "out").get<std::string>();
+  if (!image.save(QString::fromStdString(out), "PNG")) throw ProbeError("cannot write " + out);
+  return Json{{"size", {image.width(), image.height()}}, {"png", out}};
+}
+
 const orvanta::probe::ProbeRegistrar kHeatmapRender("heatmap.render", &heatmapRender);
 const orvanta::probe::ProbeRegistrar kHillshadeRender("hillshade.render", &hillshadeRender);
 const orvanta::probe::ProbeRegistrar kExtrusionShade("extrusion.shade", &extrusionShade);
+const orvanta::probe::ProbeRegistrar kExtrusionFrame("extrusion.frame", &extrusionFrame);
 
 }  // namespace

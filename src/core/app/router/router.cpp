@@ -28,8 +28,8 @@ QVariantList Router::pages() const {
 
 QString Router::currentLocation() const { return stack_.empty() ? QString() : stack_.back().location; }
 
-void Router::navigate(const QString& location) {
-  auto resolution = resolveLocation(location);
+void Router::navigate(const QString& location, const QVariant& extra) {
+  auto resolution = resolveLocation(location, extra);
   if (resolution.pages.empty()) return;
   stack_ = std::move(resolution.pages);
   emit stackChanged();

@@ -27,8 +27,9 @@ class Router : public QObject {
   int depth() const { return static_cast<int>(stack_.size()); }
   QString currentLocation() const;
 
-  // Replaces the stack with the location's pages.
-  Q_INVOKABLE void navigate(const QString& location);
+  // Replaces the stack with the location's pages; `extra` reaches the page
+  // builder of the last one.
+  Q_INVOKABLE void navigate(const QString& location, const QVariant& extra = {});
   // Adds the location's page on top; `extra` reaches its page builder.
   Q_INVOKABLE void push(const QString& location, const QVariant& extra = {});
   // push() that reports back: returns a ticket that pageClosed() carries once

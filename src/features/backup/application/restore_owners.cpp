@@ -1,7 +1,8 @@
 #include "features/backup/application/restore_owners.h"
 
-#include "features/backup/application/standin_restore_hooks.h"
+#include "core/diagnostics/app_diagnostics.h"
 #include "features/home_widgets/application/persistent_notification_controller.h"
+#include "features/occasions/application/occasion_preferences.h"
 #include "features/prayer/application/adhan_catalog_controller.h"
 #include "features/prayer/application/prayer_notification_controller.h"
 #include "features/prayer/application/prayer_providers.h"
@@ -14,13 +15,22 @@
 
 namespace orvanta::RestoreOwners {
 
+namespace {
+
+void reportFailed(const char* owner, const std::exception& e) {
+  AppDiagnostics::failure(QStringLiteral("backup.refresh_failed"), e, {},
+                          ReportData{{"owner", owner}});
+}
+
+}  // namespace
+
 void invalidate(state::ProviderContainer& scope) {
   scope.invalidate(settingsControllerProvider);
   scope.invalidate(weather::weatherLocationProvider);
   scope.invalidate(weather::recentLocationsProvider);
   scope.invalidate(prayerSettingsProvider);
   scope.invalidate(remindersControllerProvider);
-  standin::invalidateOccasionPreferences(scope);
+  scope.invalidate(occasionPreferencesProvider);
   scope.invalidate(persistentNotificationProvider);
   scope.invalidate(adhanCatalogProvider);
   scope.invalidate(workShiftControllerProvider);
@@ -28,13 +38,27 @@ void invalidate(state::ProviderContainer& scope) {
 
 QCoro::Task<void> refresh(state::ProviderContainer& scope) {
   // Each task is a named local: g++ 12 may destroy the temporaries of a
-  // co_await expression twice.
-  auto weatherRefresh = scope.read(weather::weatherProvider.notifier()).refresh();
-  co_await std::move(weatherRefresh);
-  auto reminders = scope.read(reminderSchedulingProvider.notifier()).refresh();
-  co_await std::move(reminders);
-  auto prayers = scope.read(prayerNotificationProvider.notifier()).refresh();
-  (void)co_await std::move(prayers);
+  // co_await expression twice. Reading a notifier can fail as well (its
+  // build), so the read sits inside each step's own guard.
+  try {
+    auto weatherRefresh = scope.read(weather::weatherProvider.notifier()).refresh();
+    co_await std::move(weatherRefresh);
+  } catch (const std::exception& e) {
+    reportFailed("weather", e);
+  }
+  try {
+    auto reminders = scope.read(reminderSchedulingProvider.notifier()).refresh();
+    co_await std::move(reminders);
+  } catch (const std::exception& e) {
+    reportFailed("reminders", e);
+  }
+  try {
+    // Reports its own failures ("prayer.schedule_failed").
+    auto prayers = scope.read(prayerNotificationProvider.notifier()).refresh();
+    (void)co_await std::move(prayers);
+  } catch (const std::exception& e) {
+    reportFailed("prayer", e);
+  }
 }
 
 }  // namespace orvanta::RestoreOwners

@@ -79,6 +79,10 @@ void HomeWidgetConfigurationViewModel::setKind(const QString& kind) {
   if (kind_ == kind) return;
   kind_ = kind;
   config_.reset();
+  // The shell hands a page its route arguments after the page is made, so the
+  // kind can turn into an air-quality one after attaching: the city list must
+  // then be listened to, or it is never kept alive long enough to load.
+  if (scope_) listenToSources();
   refresh();
 }
 
@@ -98,20 +102,24 @@ void HomeWidgetConfigurationViewModel::componentComplete() {
 
 void HomeWidgetConfigurationViewModel::attach(state::ProviderContainer& scope) {
   scope_ = &scope;
-  subscriptions_.clear();
-  const auto again = [this](const auto*, const auto&) { refresh(); };
-  subscriptions_.push_back(std::make_unique<state::Subscription>(scope.listen(settingsControllerProvider, again)));
-  if (isAirQuality(editedConfig().kind)) {
-    subscriptions_.push_back(std::make_unique<state::Subscription>(scope.listen(weather::airCitiesProvider, again)));
-    subscriptions_.push_back(
-        std::make_unique<state::Subscription>(scope.listen(weather::selectedAirMapCityProvider, again)));
-  }
+  listenToSources();
   followWidgetPageLanguage(this, [this] { refresh(); });
   plainTitleBar_ = scope.read(platformInitialRouteProvider).startsWith(QLatin1String("/widgets/configure"));
   refresh();
   // Right after the page is made, not inside its making.
   QMetaObject::invokeMethod(
       this, [this] { runDetached(loadTask()); }, Qt::QueuedConnection);
+}
+
+void HomeWidgetConfigurationViewModel::listenToSources() {
+  subscriptions_.clear();
+  const auto again = [this](const auto*, const auto&) { refresh(); };
+  subscriptions_.push_back(std::make_unique<state::Subscription>(scope_->listen(settingsControllerProvider, again)));
+  if (isAirQuality(editedConfig().kind)) {
+    subscriptions_.push_back(std::make_unique<state::Subscription>(scope_->listen(weather::airCitiesProvider, again)));
+    subscriptions_.push_back(
+        std::make_unique<state::Subscription>(scope_->listen(weather::selectedAirMapCityProvider, again)));
+  }
 }
 
 QCoro::Task<void> HomeWidgetConfigurationViewModel::loadTask() {

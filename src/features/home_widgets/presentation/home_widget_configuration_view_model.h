@@ -130,6 +130,7 @@ class HomeWidgetConfigurationViewModel : public QObject, public QQmlParserStatus
   void changed();
 
  private:
+  void listenToSources();
   QCoro::Task<void> loadTask();
   void refresh();
 

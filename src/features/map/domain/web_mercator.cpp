@@ -44,9 +44,31 @@ std::optional<MapCameraState> MapCameraState::make(double latitude, double longi
   return camera;
 }
 
-std::vector<MapTileId> visibleTiles(const MapCameraState& camera, double width, double height, int tileZoom) {
+WorldPoint rotateOffset(double x, double y, double degrees) {
+  if (degrees == 0) return {x, y};
+  const double r = degrees * std::numbers::pi / 180.0;
+  const double c = std::cos(r), s = std::sin(r);
+  return {x * c - y * s, x * s + y * c};
+}
+
+WorldPoint rotatedExtent(double width, double height, double degrees) {
+  if (degrees == 0) return {width, height};
+  const double r = degrees * std::numbers::pi / 180.0;
+  const double c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
+  return {width * c + height * s, width * s + height * c};
+}
+
+double normalizedRotation(double degrees) {
+  if (!std::isfinite(degrees)) return 0;
+  const double turned = std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
+  return turned == 360.0 ? 0.0 : turned;
+}
+
+std::vector<MapTileId> visibleTiles(const MapCameraState& camera, double viewWidth, double viewHeight, int tileZoom) {
   std::vector<MapTileId> tiles;
-  if (!(width > 0) || !(height > 0) || tileZoom < 0 || tileZoom > 30) return tiles;
+  if (!(viewWidth > 0) || !(viewHeight > 0) || tileZoom < 0 || tileZoom > 30) return tiles;
+  const WorldPoint extent = rotatedExtent(viewWidth, viewHeight, camera.rotation);
+  const double width = extent.x, height = extent.y;
   const double scale = std::exp2(camera.zoom - tileZoom);  // screen pixels per tile pixel
   const WorldPoint center = projectToWorld(camera.center, tileZoom);
   const double halfW = width / 2 / scale, halfH = height / 2 / scale;

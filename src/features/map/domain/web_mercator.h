@@ -35,22 +35,39 @@ struct MapTileId {
 WorldPoint projectToWorld(GeoPoint point, double zoom);
 GeoPoint unprojectFromWorld(WorldPoint point, double zoom);
 
+// Into [0, 360); 0 for values that are not finite.
+double normalizedRotation(double degrees);
+
 struct MapCameraState {
   GeoPoint center;
   double zoom = 0;
+  // How far the map is turned clockwise on the screen, degrees in [0, 360):
+  // at 90 north points to the right.
+  double rotation = 0;
 
   // None unless every value is finite; the centre is clamped to the Mercator
   // range and its longitude wrapped to [-180, 180), the zoom to [minZoom, maxZoom].
   static std::optional<MapCameraState> make(double latitude, double longitude, double zoom, double minZoom = 0,
                                             double maxZoom = 22);
+  MapCameraState withRotation(double degrees) const {
+    MapCameraState turned = *this;
+    turned.rotation = normalizedRotation(degrees);
+    return turned;
+  }
   friend bool operator==(const MapCameraState&, const MapCameraState&) = default;
 };
 
 // The tiles of zoom level `tileZoom` that cover a viewport of width x height
-// pixels centred on the camera, nearest to the centre first; columns wrap
-// around the world, rows outside it are left out.
+// pixels centred on the camera (turned by its rotation), nearest to the
+// centre first; columns wrap around the world, rows outside it are left out.
 std::vector<MapTileId> visibleTiles(const MapCameraState& camera, double width, double height, int tileZoom);
 
+// A screen offset turned by `degrees` clockwise (y points down); the inverse
+// turn is rotateOffset(x, y, -degrees).
+WorldPoint rotateOffset(double x, double y, double degrees);
+// The width and height of the unturned box that holds a w x h viewport
+// turned by `degrees`.
+WorldPoint rotatedExtent(double width, double height, double degrees);
 // The camera that shows `bounds` whole inside the viewport less `padding` on
 // every side; none for empty viewports or non-finite bounds.
 std::optional<MapCameraState> cameraFitting(const GeoBounds& bounds, double width, double height, double padding,

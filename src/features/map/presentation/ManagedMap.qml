@@ -3,14 +3,17 @@ import QtQuick.Layouts
 import Orvanta
 
 // The map every map screen uses: the base map chosen by the profile, the
-// camera and the sources' health, the screen's own items above it, and the
-// caption, retry and attribution in the bottom-right corner (the same corner
-// in every text direction).
+// camera and the sources' health, the screen's own lines and items above it,
+// and the caption, retry and attribution in the bottom-right corner (the same
+// corner in every text direction).
 //
 //   ManagedMap {
 //       profile: "iranLocal"
-//       latitude: 35.7; longitude: 51.4; zoom: 10
-//       Rectangle { ... }   // screen items, in map coordinates via mapView.toScreen
+//       latitude: 35.7; longitude: 51.4; zoom: 10; minZoom: 2; maxZoom: 18
+//       backgroundColor: "#E0E0E0"
+//       polylines: [{ points: [[35.7, 51.4], [21.4, 39.8]], color: "red", width: 6 }]
+//       onTapped: (latitude, longitude) => …
+//       MapMarker { view: map.mapView; latitude: 35.7; longitude: 51.4 }   // screen items
 //   }
 Item {
     id: root
@@ -21,7 +24,13 @@ Item {
     property real latitude: 32.4
     property real longitude: 53.7
     property real zoom: 5
+    property alias minZoom: view.minZoom
+    property alias maxZoom: view.maxZoom
+    property alias backgroundColor: view.backgroundColor
+    property alias polylines: view.polylines
+    property alias interactive: view.interactive
     readonly property alias mapView: view
+    signal tapped(real latitude, real longitude)
     readonly property alias model: model
     default property alias children: overlay.data
 
@@ -42,9 +51,12 @@ Item {
         zoom: root.zoom
         tileLayer: model.tileLayer
         onMapEvent: (kind) => model.cameraMoved(view.latitude, view.longitude)
+        onTapped: (latitude, longitude) => root.tapped(latitude, longitude)
         Accessible.role: Accessible.Graphic
     }
 
+    // The screen's items; they let presses through to the map unless they
+    // take them themselves.
     Item {
         id: overlay
         anchors.fill: parent

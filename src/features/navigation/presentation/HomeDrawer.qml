@@ -17,6 +17,12 @@ Drawer {
     signal contactRequested()
 
     readonly property bool rtl: Localization.rightToLeft
+    // From the moment it starts closing until it opens again: a second tap
+    // on an entry while the drawer slides away does nothing (a double click
+    // opened the page twice).
+    property bool leaving: false
+    onAboutToShow: leaving = false
+    onAboutToHide: leaving = true
     edge: rtl ? Qt.RightEdge : Qt.LeftEdge
     width: Math.min(304, (parent ? parent.width : 304) * 0.85)
     height: parent ? parent.height : 0
@@ -307,7 +313,7 @@ Drawer {
                     TapHandler {
                         id: rowTap
                         gesturePolicy: TapHandler.ReleaseWithinBounds
-                        onTapped: row.modelData.run()
+                        onTapped: if (!drawer.leaving) row.modelData.run()
                     }
                 }
             }

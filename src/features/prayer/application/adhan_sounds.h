@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +12,16 @@
 
 namespace orvanta {
 
+// Told why a downloaded reciter's file could not be looked up.
+using AdhanStoreFailure = std::function<void(const std::exception& error)>;
+
 // The sound references of one reciter's adhan: its built-in clip for a
-// built-in reciter; else its downloaded file; else, when that file is gone,
-// the default reciter's clip. A failure of the store reaches the caller.
+// built-in reciter; else its downloaded file; else, when that file is gone
+// or the download folder cannot be used (permissions, a file in its way),
+// the default reciter's clip. Never fails: a failure of the store goes to
+// `onStoreFailure` (when given) and the default clip sounds instead.
 QCoro::Task<std::vector<std::string>> resolveAdhanSounds(std::string muezzinId,
-                                                         std::shared_ptr<AdhanDownloadStore> store);
+                                                         std::shared_ptr<AdhanDownloadStore> store,
+                                                         AdhanStoreFailure onStoreFailure = {});
 
 }  // namespace orvanta

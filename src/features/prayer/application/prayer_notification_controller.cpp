@@ -98,11 +98,20 @@ QCoro::Task<bool> PrayerNotificationController::refresh() {
 
     const auto store = ref().read(adhanDownloadStoreProvider);
     AdhanPlanner::AdhanSounds sounds;
+    std::optional<ReportedError> storeFailure;
+    const AdhanStoreFailure noteFailure = [&storeFailure](const std::exception& e) {
+      if (!storeFailure) storeFailure = ReportedError::from(e);
+    };
     for (PrayerTime time : kObligatoryOrder) {
-      auto resolving = resolveAdhanSounds(settings.alertOf(time).muezzinId, store);
+      auto resolving = resolveAdhanSounds(settings.alertOf(time).muezzinId, store, noteFailure);
       sounds[time] = co_await std::move(resolving);
       if (!alive) co_return false;
     }
+    // Told once while the folder stays unusable, not on every planning run.
+    if (storeFailure && !soundFailureReported_) {
+      AppDiagnostics::failure(QString::fromUtf8(kSoundUnavailableEvent), *storeFailure);
+    }
+    soundFailureReported_ = storeFailure.has_value();
     if (!current()) co_return false;
     const PrayerSettings latest = ref().read(effectivePrayerSettingsProvider);
     const auto dayOf = [&](IsoDay day) { return computePrayerDay(day, place, latest, &converter); };

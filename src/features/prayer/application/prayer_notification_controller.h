@@ -6,6 +6,9 @@
 // change restarts a 400 ms wait; then one run plans the notification
 // requests (at most 16) and, when the platform plays natively, resolves the
 // reciters' sounds and pushes the 15-day schedule and the speaking clock.
+// A download folder that cannot be used gives the built-in reciter for the
+// prayers that chose a downloaded one; it is reported once until a lookup
+// works again.
 // It is the only writer of the native schedule. A newer run supersedes an
 // older one at its next await: the older one then writes nothing.
 
@@ -29,6 +32,9 @@ class PrayerNotificationController : public state::Notifier<int> {
   static constexpr std::chrono::milliseconds kDebounce{400};
   static constexpr int kMaxRequests = 16;
   static constexpr int kFirstRequestId = 200000;
+  // A downloaded reciter's file could not be looked up; the built-in reciter
+  // sounds instead.
+  static constexpr const char* kSoundUnavailableEvent = "prayer.adhan_sound_unavailable";
 
   // Listens to its inputs and plans for the first time 400 ms later.
   int build(state::Ref ref) override;
@@ -52,6 +58,8 @@ class PrayerNotificationController : public state::Notifier<int> {
  private:
   TimerHandle debounce_;
   int generation_ = 0;
+  // The store failed in the last completed lookup and that was reported.
+  bool soundFailureReported_ = false;
 };
 
 extern const state::NotifierProvider<PrayerNotificationController> prayerNotificationProvider;

@@ -40,11 +40,21 @@ QCoro::Task<void> PrayerSettingsController::setTimeEnabled(PrayerTime time, bool
   }
   // Read before the first await: the notifier may be gone after it.
   const auto platform = ref().read(adhanPlatformProvider);
+  // The new state and its save are made at once; a failed save is held in
+  // the task until it is awaited below.
   auto updating = update(state().withEnabledTimes(std::move(times)));
+  std::exception_ptr stopFailure;
+  if (!enabled) {
+    // Whatever becomes of the save, a time switched off stops sounding.
+    try {
+      auto stopping = platform->stopPrayer(std::string(prayerTimeName(time)));
+      co_await std::move(stopping);
+    } catch (...) {
+      stopFailure = std::current_exception();
+    }
+  }
   co_await std::move(updating);
-  if (enabled) co_return;
-  auto stopping = platform->stopPrayer(std::string(prayerTimeName(time)));
-  co_await std::move(stopping);
+  if (stopFailure) std::rethrow_exception(stopFailure);
 }
 
 QCoro::Task<void> PrayerSettingsController::setShowCard(bool value) { return update(state().withShowCard(value)); }

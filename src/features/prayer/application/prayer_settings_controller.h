@@ -26,7 +26,8 @@ class PrayerSettingsController : public state::Notifier<PrayerSettings> {
   QCoro::Task<void> setAsrVirtueMethod(AsrVirtueMethod value);
   QCoro::Task<void> setClockShift(int hours);
   // Disabling a time also stops whatever of it sounds now, even when it was
-  // not enabled.
+  // not enabled and even when the save fails (the failure is passed on after
+  // the stop).
   QCoro::Task<void> setTimeEnabled(PrayerTime time, bool enabled);
   QCoro::Task<void> setShowCard(bool value);
   // A zone the database does not know clears the zone: times follow the device.

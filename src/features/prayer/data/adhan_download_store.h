@@ -50,6 +50,11 @@ class AdhanDownloadStore {
   virtual QCoro::Task<std::optional<std::string>> pathOf(std::string id) = 0;
   virtual QCoro::Task<void> download(Muezzin muezzin, Progress progress) = 0;
   virtual QCoro::Task<void> remove(std::string id) = 0;
+  // Whether download() would go to the network for this entry at all: false
+  // when it would be refused before that (no usable address, no valid
+  // digest, not a plain id), so the picker shows the entry as unavailable
+  // instead of a download that always fails.
+  virtual bool accepts(const Muezzin& muezzin) const = 0;
 };
 
 // The store of a platform without native playback: nothing is kept.
@@ -59,6 +64,7 @@ class NoAdhanDownloadStore final : public AdhanDownloadStore {
   QCoro::Task<std::optional<std::string>> pathOf(std::string id) override;
   QCoro::Task<void> download(Muezzin muezzin, Progress progress) override;
   QCoro::Task<void> remove(std::string id) override;
+  bool accepts(const Muezzin&) const override { return false; }
 };
 
 }  // namespace orvanta

@@ -1,6 +1,8 @@
 #include "features/prayer/data/file_adhan_download_store.h"
 
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <QDir>
@@ -32,7 +34,28 @@ bool retriable(const std::exception_ptr& error) {
 }
 
 void removeIfThere(const QString& path) {
-  if (QFileInfo::exists(path)) QFile::remove(path);
+  // A dangling link exists too: it is what a rename would have moved.
+  if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) QFile::remove(path);
+}
+
+// The SHA-256 of what the file holds on disk, as lower-case hexadecimal;
+// nothing when it cannot be read to its end or holds more than `limit` bytes
+// (a device behind the name never ends).
+std::optional<std::string> digestOnDisk(const QString& path, std::int64_t limit) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  Sha256Digest digest;
+  QByteArray chunk(64 * 1024, Qt::Uninitialized);
+  std::int64_t total = 0;
+  while (true) {
+    const qint64 n = file.read(chunk.data(), chunk.size());
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    total += n;
+    if (total > limit) return std::nullopt;
+    digest.add(std::string_view(chunk.constData(), std::size_t(n)));
+  }
+  return digest.hexDigest();
 }
 
 }  // namespace
@@ -79,18 +102,24 @@ QCoro::Task<void> FileAdhanDownloadStore::remove(std::string id) {
   }
 }
 
-QCoro::Task<void> FileAdhanDownloadStore::download(Muezzin muezzin, Progress progress) {
-  // Everything that decides whether to go to the network at all comes first.
-  if (!isValidReciterId(muezzin.id)) throw AdhanDownloadError(Kind::usage, "not a plain reciter id");
-  if (!muezzin.audioUrl) throw AdhanDownloadError(Kind::usage, "no audio url for " + muezzin.id);
+std::optional<AdhanDownloadError> FileAdhanDownloadStore::refusal(const Muezzin& muezzin, Policy policy) {
+  if (!isValidReciterId(muezzin.id)) return AdhanDownloadError(Kind::usage, "not a plain reciter id");
+  if (!muezzin.audioUrl) return AdhanDownloadError(Kind::usage, "no audio url for " + muezzin.id);
   const QUrl url(QString::fromStdString(*muezzin.audioUrl), QUrl::StrictMode);
   const bool https = url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
-  const bool loopback = policy_.allowLoopbackHttp && url.isValid() && url.scheme() == QLatin1String("http") &&
+  const bool loopback = policy.allowLoopbackHttp && url.isValid() && url.scheme() == QLatin1String("http") &&
                         url.host() == QLatin1String("127.0.0.1");
-  if (!https && !loopback) throw AdhanDownloadError(Kind::usage, "adhan downloads must use https");
+  if (!https && !loopback) return AdhanDownloadError(Kind::usage, "adhan downloads must use https");
   if (!Sha256Digest::isLowerHex(muezzin.sha256)) {
-    throw AdhanDownloadError(Kind::usage, "no valid sha256 for " + muezzin.id);
+    return AdhanDownloadError(Kind::usage, "no valid sha256 for " + muezzin.id);
   }
+  return std::nullopt;
+}
+
+QCoro::Task<void> FileAdhanDownloadStore::download(Muezzin muezzin, Progress progress) {
+  // Everything that decides whether to go to the network at all comes first.
+  if (auto refused = refusal(muezzin, policy_)) throw *refused;
+  const QUrl url(QString::fromStdString(*muezzin.audioUrl), QUrl::StrictMode);
   const QString target = QDir(ensureFolder()).filePath(QString::fromStdString(muezzin.id) + kExtension);
   const QString part = target + kPartSuffix;
   const auto report = [&progress](double f) {
@@ -143,7 +172,6 @@ QCoro::Task<void> FileAdhanDownloadStore::downloadOnce(const Muezzin& muezzin, Q
     std::int64_t received = 0;
     bool tooLarge = false;
     bool writeFailed = false;
-    Sha256Digest digest;
   };
   auto state = std::make_shared<Attempt>();
   auto abort = std::make_shared<net::HttpAbortTrigger>();
@@ -175,7 +203,6 @@ QCoro::Task<void> FileAdhanDownloadStore::downloadOnce(const Muezzin& muezzin, Q
       state->writeFailed = true;
       return abort->abort();
     }
-    state->digest.add(std::string_view(chunk.data(), std::size_t(chunk.size())));
     state->received += chunk.size();
     if (progress && state->expected > 0 && state->received < state->expected) {
       progress(double(state->received) / double(state->expected));
@@ -200,17 +227,24 @@ QCoro::Task<void> FileAdhanDownloadStore::downloadOnce(const Muezzin& muezzin, Q
       sendFailure = std::current_exception();
     }
   }
+  // Buffered bytes reach the disk only here: a full disk or a failing device
+  // shows up in the flush or the close, never in the writes before them.
+  const bool flushed = file->flush();
   file->close();
+  const bool written = flushed && file->error() == QFileDevice::NoError && !state->writeFailed;
   if (state->status != 0 && state->status != 200) {
     throw AdhanDownloadError(Kind::httpStatus, "HTTP " + std::to_string(state->status));
   }
   if (state->tooLarge) throw AdhanDownloadError(Kind::tooLarge, "the recording is larger than 32 MiB");
-  if (state->writeFailed) throw AdhanDownloadError(Kind::file, "the download could not be written");
+  if (!written) throw AdhanDownloadError(Kind::file, "the download could not be written");
   if (sendFailure) std::rethrow_exception(sendFailure);
   if (state->received == 0 || (state->contentLength && state->received != *state->contentLength)) {
     throw AdhanDownloadError(Kind::incomplete, "Incomplete adhan download");
   }
-  if (state->digest.hexDigest() != muezzin.sha256) throw AdhanDownloadError(Kind::digest, "SHA-256 mismatch");
+  // What is checked is what will be played: the file as it lies on disk.
+  const auto digest = digestOnDisk(partPath, state->received);
+  if (!digest) throw AdhanDownloadError(Kind::file, "the download could not be read back");
+  if (*digest != muezzin.sha256) throw AdhanDownloadError(Kind::digest, "SHA-256 mismatch");
 }
 
 }  // namespace orvanta

@@ -21,8 +21,10 @@ struct AdhanDownloadPolicy {
 // the old file; a failure leaves no ".part" and the old file untouched.
 // Each attempt: GET with "Accept-Encoding: identity", 15 s for the head,
 // 30 s at most between chunks, the body capped at 32 MiB; a lost connection,
-// a time-out or a short body is retried once after 400 ms. The recording must
-// match the catalogue's SHA-256, which is required.
+// a time-out or a short body is retried once after 400 ms. The ".part" file
+// is flushed and closed with its errors checked, then read back from disk:
+// what lies there must match the catalogue's SHA-256 (which is required)
+// before it is renamed into place.
 class FileAdhanDownloadStore final : public AdhanDownloadStore {
  public:
   static constexpr std::int64_t kMaxBytes = std::int64_t{32} << 20;
@@ -39,6 +41,12 @@ class FileAdhanDownloadStore final : public AdhanDownloadStore {
   QCoro::Task<std::optional<std::string>> pathOf(std::string id) override;
   QCoro::Task<void> download(Muezzin muezzin, Progress progress) override;
   QCoro::Task<void> remove(std::string id) override;
+  bool accepts(const Muezzin& muezzin) const override { return !refusal(muezzin, policy_); }
+
+  // Why a download of this entry is refused before any network access: not a
+  // plain id, no address, an address that is not https (or the loopback the
+  // policy admits), or no valid SHA-256. Nothing when it may be tried.
+  static std::optional<AdhanDownloadError> refusal(const Muezzin& muezzin, Policy policy);
 
   QString folder() const;
 

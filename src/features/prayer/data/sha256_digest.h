@@ -6,9 +6,9 @@
 
 namespace orvanta {
 
-// An incremental SHA-256 over the chunks of a download, so the recording is
-// never held or read twice. `hexDigest` closes the input and gives the digest
-// as lower-case hexadecimal; adding after that is an error.
+// An incremental SHA-256, fed in chunks so that a recording is never held in
+// memory as a whole. `hexDigest` closes the input and gives the digest as
+// lower-case hexadecimal; adding after that is an error.
 class Sha256Digest {
  public:
   Sha256Digest();

@@ -15,12 +15,15 @@ namespace orvanta {
 
 // The platform's audio-policy facts and the quiet mode's way to the host.
 // This build has no policy facts: the status is empty and there are no
-// settings pages to open.
+// settings pages to open. Tests script the status by overriding status().
 class AudioPolicyPlatform {
  public:
   explicit AudioPolicyPlatform(std::shared_ptr<AdhanPlatform> adhan) : adhan_(std::move(adhan)) {}
+  virtual ~AudioPolicyPlatform() = default;
 
-  QVariantMap status() const { return {}; }
+  // A map from check names ("notifications", "exact", …) to their values;
+  // may throw when the platform cannot tell.
+  virtual QVariantMap status() const { return {}; }
   bool openSettings(const std::string&) const { return false; }
   QCoro::Task<void> test(std::string title, std::string body, std::string clip) const;
   // Sends "setAudioMode" {"mode", "until": ms or 0}; the host's failure

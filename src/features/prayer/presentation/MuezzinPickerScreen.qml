@@ -148,5 +148,12 @@ Rectangle {
         }
     }
 
+    // For pictures of the page: the end of the list, where the server's
+    // reciters are.
+    QtObject {
+        objectName: "muezzinPickerScrollEnd"
+        function open() { list.positionViewAtEnd() }
+    }
+
     ShellSnackBar { id: snack }
 }

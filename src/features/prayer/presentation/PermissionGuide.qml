@@ -13,9 +13,11 @@ Popup {
     objectName: "permissionGuide"
 
     readonly property alias guide: guide
-    function show(permission, status) {
+    // `setup`: opened by the setup that follows the choice of a city.
+    function show(permission, status, setup) {
         guide.status = status
         guide.permission = permission
+        guide.setup = setup === true
         guide.goTo(0)
         open()
     }

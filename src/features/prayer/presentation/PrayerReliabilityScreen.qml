@@ -4,8 +4,11 @@ import QtQuick.Layouts
 import Orvanta
 
 // "/prayer-settings/reliability": the playback checks of the platform's
-// status map, each with its settings guide, and a test alert. This build's
-// status map is empty: the card, its hint, the notice and the calls note.
+// status map, each with its settings guide, a test alert and the report of
+// recent playbacks. This build's status map is empty: the card, its hint,
+// the notice and the calls note. Opened right after a city was chosen
+// (routeArguments.fromSetup), it opens the notifications guide in setup mode
+// once the status says that permission is missing.
 Rectangle {
     id: screen
     objectName: "prayerReliabilityScreen"
@@ -21,9 +24,18 @@ Rectangle {
     function text(key) { return Localization.texts.text(key) }
 
     // Opens the guide of a check (rows ignore taps while one is open).
-    function openGuide(name) {
+    function openGuide(name, setup) {
         if (busy) return
-        guide.show(name, reliability.status)
+        guide.show(name, reliability.status, setup === true)
+    }
+
+    readonly property bool fromSetup: routeArguments.fromSetup === true
+    property bool setupStarted: false
+    // The arguments arrive after the page is made: start once they say so,
+    // after the first frame.
+    onFromSetupChanged: if (fromSetup && !setupStarted) {
+        setupStarted = true
+        Qt.callLater(reliability.startSetup)
     }
 
     color: Theme.scaffoldBackground
@@ -31,6 +43,7 @@ Rectangle {
     ReliabilityModel {
         id: reliability
         onMessage: (text) => snack.show(text)
+        onGuideRequested: (permission, setup) => screen.openGuide(permission, setup)
     }
 
     AppNavigationBar {
@@ -227,6 +240,61 @@ Rectangle {
                 wrapMode: Text.Wrap
                 font: Theme.text.bodySmall.font
                 color: Theme.colors.onSurfaceVariant
+            }
+
+            // Recent playbacks, when the platform reports them.
+            SectionCard {
+                objectName: "reliabilityReport"
+                visible: reliability.showReport
+                Layout.fillWidth: true
+                title: screen.text("reliabilityReportTitle")
+                icon: "history"
+                compactHeader: true
+                trailing: Component {
+                    IconButton {
+                        objectName: "reliabilityReportRefresh"
+                        iconName: "refresh"
+                        label: screen.text("reliabilityReportRefresh")
+                        onClicked: reliability.recheck()
+                    }
+                }
+
+                ColumnLayout {
+                    width: parent ? parent.width : 0
+                    spacing: 0
+                    ReliabilityReportRow {
+                        objectName: "reliabilityReportNext"
+                        Layout.fillWidth: true
+                        icon: "alarm"
+                        title: screen.text("reliabilityReportNext")
+                        time: reliability.reportNext
+                    }
+                    Text {
+                        objectName: "reliabilityReportEmpty"
+                        visible: reliability.reportRows.length === 0
+                        Layout.fillWidth: true
+                        Layout.topMargin: 8
+                        text: screen.text("reliabilityReportEmpty")
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: Theme.text.bodyMedium.font
+                        color: Theme.colors.onSurfaceVariant
+                    }
+                    Repeater {
+                        model: reliability.reportRows
+                        delegate: ReliabilityReportRow {
+                            required property var modelData
+                            required property int index
+                            objectName: "reliabilityReportRow_" + index
+                            Layout.fillWidth: true
+                            icon: modelData.played ? "volume_up" : "volume_off"
+                            // Outside text: the player's own titles.
+                            title: modelData.title
+                            subtitle: modelData.reason
+                            time: modelData.time
+                        }
+                    }
+                }
             }
         }
     }

@@ -112,6 +112,13 @@ Item {
             }
         }
 
+        // The next playback of the native player; nothing (and no space)
+        // while its status map is empty.
+        PlaybackStatusLine {
+            Layout.fillWidth: true
+            onOpenRoute: (path, extra) => card.openRoute(path, extra)
+        }
+
         Grid {
             id: tiles
             objectName: "prayerTiles"

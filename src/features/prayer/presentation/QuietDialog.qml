@@ -7,7 +7,7 @@ import Orvanta
 // two quiet modes the time of day at which they end (the next such moment:
 // today, or tomorrow when it has passed). Cancel changes nothing; Confirm
 // applies the mode and closes, or keeps the dialog open with a message when
-// the player refuses it.
+// the player refuses it or when the end shown has passed while it was open.
 Dialog {
     id: dialog
     objectName: "quietDialog"
@@ -22,7 +22,9 @@ Dialog {
     readonly property var start: model.item && visible ? model.item.startTime() : ({ hour: 0, minute: 0 })
     readonly property int shownHour: chosenHour >= 0 ? chosenHour : start.hour
     readonly property int shownMinute: chosenMinute >= 0 ? chosenMinute : start.minute
-    readonly property var end: model.item ? model.item.endFor(shownMode, shownHour, shownMinute)
+    // Worked out again when the model finds the clock has moved past it.
+    readonly property var end: model.item ? model.item.clockRevision >= 0
+                                            && model.item.endFor(shownMode, shownHour, shownMinute)
                                           : ({ endMs: 0, tomorrow: false })
 
     function show() {
@@ -50,6 +52,8 @@ Dialog {
                     snack.show(Localization.texts.text("quietFailed"))
                 }
             }
+            // The dialog now shows the next such time (tomorrow) to confirm.
+            onEndPassed: snack.show(Localization.texts.text("quietEndPassed"))
         }
     }
 

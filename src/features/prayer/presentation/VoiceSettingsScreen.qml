@@ -129,6 +129,15 @@ Rectangle {
                         onPressed: voice.refreshPreviews()
                         onMessage: (text) => snack.show(text)
                     }
+                    // The next announcement; nothing (and no space) while
+                    // the player's status map is empty.
+                    PlaybackStatusLine {
+                        objectName: "voiceClockStatusLine"
+                        visible: voice.clockEnabled && statusModel.shown
+                        Layout.fillWidth: true
+                        clockLine: true
+                        onOpenRoute: (path, extra) => screen.openRoute(path, extra)
+                    }
                     Text {
                         visible: voice.clockEnabled
                         Layout.fillWidth: true

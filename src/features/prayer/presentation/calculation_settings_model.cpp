@@ -98,12 +98,14 @@ void CalculationSettingsModel::rebuild() {
 
 void CalculationSettingsModel::setAutoReceive(bool on) {
   if (!scope_) return;
+  bool saved = false;
   try {
-    (void)scope_->read(settingsControllerProvider.notifier()).setAutoReceiveOfficialCalendar(on);
+    // The settings report a failed write by their answer, not by throwing.
+    saved = scope_->read(settingsControllerProvider.notifier()).setAutoReceiveOfficialCalendar(on);
   } catch (const std::exception& e) {
     qWarning().noquote() << "prayer.auto_receive_failed:" << e.what();
-    emit message(text("prayerSettingsSaveFailed"));
   }
+  if (!saved) emit message(text("prayerSettingsSaveFailed"));
 }
 
 void CalculationSettingsModel::setClockShift(int hours) {

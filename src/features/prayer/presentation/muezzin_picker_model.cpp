@@ -94,6 +94,7 @@ void MuezzinPickerModel::rebuild() {
   const auto time = pickedTimeOf(time_);
   const AdhanCatalogState& catalog = scope_->read(adhanCatalogProvider);
   const AdhanDownloadsState& downloads = scope_->read(adhanDownloadsProvider);
+  const auto store = scope_->read(adhanDownloadStoreProvider);
   const std::string selectedId = time ? scope_->read(prayerSettingsProvider).alertOf(*time).muezzinId : std::string();
   const CalendarDateFormatter formatter(scope_->read(settingsControllerProvider).language());
   loading_ = catalog.loading;
@@ -106,8 +107,11 @@ void MuezzinPickerModel::rebuild() {
     if (auto line = adhanPickerLine(formatter, m)) row.line = q(*line);
     row.selected = m.id == selectedId;
     row.onDevice = m.embeddedOnAndroid || downloads.downloaded.contains(m.id);
+    row.downloadable = !row.onDevice && m.audioUrl && store->accepts(m);
     if (const auto it = downloads.progress.find(m.id); it != downloads.progress.end()) row.progress = it->second;
-    row.playable = row.onDevice || m.audioUrl.has_value();
+    // A recording the store would refuse to fetch (not https, no valid
+    // digest) can neither be tried nor chosen: it is shown as unavailable.
+    row.playable = row.onDevice || row.downloadable;
     row.previewing = platform_->playing() && lastPreviewed_ == m.id;
     if (row.progress) {
       const auto percent = static_cast<std::int64_t>(std::llround(*row.progress * 100));
@@ -120,6 +124,8 @@ void MuezzinPickerModel::rebuild() {
       row.statusIsError = true;
     } else if (!row.onDevice && !m.audioUrl) {
       row.status = text("adhanPickerNotOnServer");
+    } else if (!row.onDevice && !row.downloadable) {
+      row.status = text("adhanPickerNotDownloadable");
     }
     rows.push_back(std::move(row));
   }
@@ -160,7 +166,7 @@ QVariant MuezzinPickerModel::data(const QModelIndex& index, int role) const {
     case PlayableRole: return row.playable;
     case PreviewingRole: return row.previewing;
     case CanDeleteRole: return row.onDevice && !m.embeddedOnAndroid;
-    case CanDownloadRole: return !row.onDevice && m.audioUrl.has_value() && !row.progress;
+    case CanDownloadRole: return row.downloadable && !row.progress;
     default: return {};
   }
 }
@@ -199,7 +205,7 @@ void MuezzinPickerModel::select(const QString& id) {
   auto run = [](MuezzinPickerModel* self, state::AliveToken alive, state::ProviderContainer* scope, Muezzin muezzin,
                 bool onDevice, PrayerTime time) -> QCoro::Task<void> {
     if (!onDevice) {
-      if (!muezzin.audioUrl) co_return;
+      if (!muezzin.audioUrl || !scope->read(adhanDownloadStoreProvider)->accepts(muezzin)) co_return;
       auto downloading = scope->read(adhanDownloadsProvider.notifier()).download(muezzin);
       const bool ok = co_await std::move(downloading);
       if (!alive) co_return;

@@ -92,6 +92,8 @@ class MuezzinPickerModel : public QAbstractListModel, public QQmlParserStatus {
     QString line;
     bool selected = false;
     bool onDevice = false;
+    // Not on the device, and a download of it may be tried.
+    bool downloadable = false;
     std::optional<double> progress;
     QString status;
     bool statusIsError = false;

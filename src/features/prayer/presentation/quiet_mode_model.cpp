@@ -77,6 +77,14 @@ QVariantMap QuietModeModel::endFor(int mode, int hour, int minute) const {
 
 void QuietModeModel::apply(int mode, double endMs) {
   if (!scope_ || busy_ || mode < 0 || mode > 2) return;
+  if (endMs > 0 && static_cast<std::int64_t>(endMs) <= msOf(now())) {
+    // A mode that would end before it began: the user chose a time that was
+    // ahead when the dialog showed it.
+    ++clockRevision_;
+    emit clockMoved();
+    emit endPassed();
+    return;
+  }
   busy_ = true;
   emit busyChanged();
   std::optional<Instant> until;

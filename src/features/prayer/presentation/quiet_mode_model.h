@@ -30,6 +30,9 @@ class QuietModeModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(double untilMs READ untilMs NOTIFY changed)
   // A change started here is running.
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  // Grows each time apply() finds that time has moved past the end shown:
+  // bindings that call endFor() name it so as to be worked out again.
+  Q_PROPERTY(int clockRevision READ clockRevision NOTIFY clockMoved)
 
  public:
   explicit QuietModeModel(QObject* parent = nullptr);
@@ -41,6 +44,7 @@ class QuietModeModel : public QObject, public QQmlParserStatus {
   int mode() const { return mode_; }
   double untilMs() const { return untilMs_; }
   bool busy() const { return busy_; }
+  int clockRevision() const { return clockRevision_; }
 
   // {hour, minute}: the current end's time of day, else that of the moment
   // ten minutes after this model first needed it (taken once).
@@ -49,13 +53,17 @@ class QuietModeModel : public QObject, public QQmlParserStatus {
   // that time of day after now, and whether it falls on another day of the
   // month than today.
   Q_INVOKABLE QVariantMap endFor(int mode, int hour, int minute) const;
-  // Sets the mode (ending at endMs when above 0); finished(ok) follows.
+  // Sets the mode (ending at endMs when above 0); finished(ok) follows. An
+  // end that is no longer after now (the dialog was left open past it) is
+  // refused: endPassed() and clockMoved() follow and nothing changes.
   Q_INVOKABLE void apply(int mode, double endMs);
 
  signals:
   void changed();
   void busyChanged();
   void finished(bool ok);
+  void endPassed();
+  void clockMoved();
 
  private:
   void rebuild();
@@ -67,6 +75,7 @@ class QuietModeModel : public QObject, public QQmlParserStatus {
   int mode_ = 0;
   double untilMs_ = 0;
   bool busy_ = false;
+  int clockRevision_ = 0;
   std::optional<Instant> initialEnd_;
 };
 

@@ -9,12 +9,22 @@
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/qml/qt_text.h"
 #include "core/time/time_providers.h"
+#include "features/prayer/application/playback_texts.h"
+#include "features/prayer/application/prayer_notification_controller.h"
 #include "features/prayer/domain/voice_clips.h"
 #include "features/prayer/platform/audio_policy_platform.h"
+#include "features/reminders/platform/device_time_zone.h"
+#include "features/reminders/platform/notification_service_provider.h"
 #include "features/settings/application/settings_controller.h"
 
 namespace orvanta {
 namespace {
+
+// A replan started from the guide: its result matters to nobody.
+QCoro::Task<void> replanPrayerNotifications(PrayerNotificationController& controller) {
+  auto run = controller.refresh();
+  (void)co_await std::move(run);
+}
 
 QString nameOf(PrayerPermission permission) { return q(prayerPermissionName(permission)); }
 
@@ -143,7 +153,38 @@ void ReliabilityModel::rebuild() {
                                  {QStringLiteral("icon"), QString::fromLatin1(iconOf(check.permission))}});
     }
   }
+  reportNext_.clear();
+  reportRows_.clear();
+  if (showReport()) {
+    // Playback times are the device's own.
+    const PlaybackReport report =
+        playbackReport(status_, scope_->read(deviceTimeZoneProvider), CalendarDateFormatter(texts));
+    reportNext_ = q(report.next);
+    for (const PlaybackReportRow& row : report.rows) {
+      reportRows_.append(QVariantMap{{QStringLiteral("played"), row.played},
+                                     {QStringLiteral("title"), q(row.title)},
+                                     {QStringLiteral("reason"), q(row.reason)},
+                                     {QStringLiteral("time"), q(row.time)}});
+    }
+  }
   emit changed();
+  continueSetup();
+}
+
+void ReliabilityModel::startSetup() {
+  setupPending_ = true;
+  continueSetup();
+}
+
+void ReliabilityModel::continueSetup() {
+  // Waits for the first status map; a failed read counts as an empty one.
+  if (!setupPending_ || !scope_ || loading_) return;
+  setupPending_ = false;
+  const QVariant notifications = status_.value(QStringLiteral("notifications"));
+  if (notifications.typeId() != QMetaType::Bool || notifications.toBool()) return;
+  // After the current change has reached every listener.
+  QMetaObject::invokeMethod(
+      this, [this] { emit guideRequested(nameOf(PrayerPermission::notifications), true); }, Qt::QueuedConnection);
 }
 
 QString ReliabilityModel::hint() const {
@@ -268,13 +309,62 @@ void PermissionGuideModel::togglePlay() {
 }
 
 void PermissionGuideModel::openSettings() {
+  if (busy_) return;
   goTo(index_);
   busy_ = true;
   unavailable_ = false;
   emit changed();
-  // This build has no phone settings to open.
-  const bool opened = scope_ ? scope_->read(audioPolicyPlatformProvider)->openSettings(permission().toStdString()) : false;
+  if (!scope_) {
+    answerSettings(false);
+    return;
+  }
+  auto run = [](PermissionGuideModel* self, state::AliveToken alive, state::ProviderContainer* scope) -> QCoro::Task<void> {
+    const int closings = self->closings_;
+    const auto recheck = [scope] { scope->invalidate(playbackStatusProvider); };
+    bool answer = false;
+    try {
+      const QVariant notifications = self->status_.value(QStringLiteral("notifications"));
+      const bool missing = self->permission_ == PrayerPermission::notifications &&
+                           notifications.typeId() == QMetaType::Bool && !notifications.toBool();
+      // Systems before API level 33 grant it with the app; unknown counts as 33.
+      const QVariant level = self->status_.value(QStringLiteral("sdkInt"));
+      const bool numeric = level.typeId() == QMetaType::Int || level.typeId() == QMetaType::LongLong ||
+                           level.typeId() == QMetaType::Double;
+      const int sdk = numeric ? level.toInt() : 33;
+      if (missing && !self->notificationsRequested_ && sdk >= 33) {
+        self->notificationsRequested_ = true;
+        const auto service = scope->read(notificationServiceProvider);
+        auto asking = service->requestPermission();
+        const bool granted = co_await std::move(asking);
+        if (!alive) co_return;
+        if (self->closings_ != closings) {
+          recheck();
+          self->answerSettings(false);
+          co_return;
+        }
+        if (granted) runDetached(replanPrayerNotifications(scope->read(prayerNotificationProvider.notifier())));
+        if (granted || self->setup_) {
+          recheck();
+          self->answerSettings(true);
+          co_return;
+        }
+      }
+      // This build has no phone settings to open.
+      answer = scope->read(audioPolicyPlatformProvider)->openSettings(std::string(prayerPermissionName(self->permission_)));
+    } catch (const std::exception&) {
+      if (!alive) co_return;
+      answer = false;
+    }
+    recheck();
+    self->answerSettings(answer);
+  };
+  runDetached(run(this, alive_.token(), scope_));
+}
+
+void PermissionGuideModel::answerSettings(bool opened) {
   busy_ = false;
+  // The notifications guide closes on a grant even in setup mode; the manual
+  // checks stay open for their confirmation.
   if (opened && !manual()) {
     emit closeRequested();
     return;
@@ -305,6 +395,10 @@ void PermissionGuideModel::markReviewed() {
   runDetached(run(this, alive_.token(), scope_, permission_));
 }
 
-void PermissionGuideModel::stop() { timer_.cancel(); emit changed(); }
+void PermissionGuideModel::stop() {
+  ++closings_;
+  timer_.cancel();
+  emit changed();
+}
 
 }  // namespace orvanta

@@ -31,6 +31,10 @@ class ReliabilityModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString countText READ countText NOTIFY changed)
   Q_PROPERTY(bool showReport READ showReport NOTIFY changed)
   Q_PROPERTY(QVariantMap status READ status NOTIFY changed)
+  // The report of recent playbacks (shown with showReport): the next
+  // scheduled event's time, and [{played, title, reason, time}].
+  Q_PROPERTY(QString reportNext READ reportNext NOTIFY changed)
+  Q_PROPERTY(QVariantList reportRows READ reportRows NOTIFY changed)
 
  public:
   explicit ReliabilityModel(QObject* parent = nullptr);
@@ -47,18 +51,26 @@ class ReliabilityModel : public QObject, public QQmlParserStatus {
   QString countText() const;
   bool showReport() const { return status_.contains(QStringLiteral("playbackHistory")); }
   QVariantMap status() const { return status_; }
+  QString reportNext() const { return reportNext_; }
+  QVariantList reportRows() const { return reportRows_; }
 
   // Binds to a status map given by a test instead of the platform's.
   Q_INVOKABLE void useStatus(const QVariantMap& status);
   Q_INVOKABLE void testAlert();
   Q_INVOKABLE void recheck();
+  // The screen was opened right after a city was chosen: once the status
+  // map is known, a notification permission that is missing opens its guide
+  // in setup mode (guideRequested).
+  Q_INVOKABLE void startSetup();
 
  signals:
   void changed();
   void message(const QString& text);
+  void guideRequested(const QString& permission, bool setup);
 
  private:
   void rebuild();
+  void continueSetup();
   QString text(const char* key) const;
 
   state::ProviderContainer* scope_ = nullptr;
@@ -69,6 +81,10 @@ class ReliabilityModel : public QObject, public QQmlParserStatus {
   bool loading_ = true;
   QVariantList checks_;
   int done_ = 0;
+  QString reportNext_;
+  QVariantList reportRows_;
+  // startSetup() waits for the status map.
+  bool setupPending_ = false;
 };
 
 class PermissionGuideModel : public QObject, public QQmlParserStatus {
@@ -88,6 +104,9 @@ class PermissionGuideModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(bool unavailable READ unavailable NOTIFY changed)
   Q_PROPERTY(bool manual READ manual NOTIFY changed)
+  // Opened by the setup that follows the choice of a city: a granted (or
+  // asked-for) notification permission closes the guide.
+  Q_PROPERTY(bool setup READ setup WRITE setSetup NOTIFY changed)
 
  public:
   static constexpr auto kStepInterval = std::chrono::seconds(2);
@@ -114,10 +133,21 @@ class PermissionGuideModel : public QObject, public QQmlParserStatus {
   bool busy() const { return busy_; }
   bool unavailable() const { return unavailable_; }
   bool manual() const { return isManualCheck(permission_); }
+  bool setup() const { return setup_; }
+  void setSetup(bool value) {
+    setup_ = value;
+    emit changed();
+  }
 
   Q_INVOKABLE void goTo(int index);
   Q_INVOKABLE void togglePlay();
-  // Opens the phone's settings: never possible in this build.
+  // The guide's settings action. For a missing notification permission on a
+  // system that asks for it (API level 33 or more, or unknown), the first
+  // press while the screen lives asks the notification service; a grant
+  // replans the prayer notifications, and a grant or the setup closes the
+  // guide. Otherwise it opens the phone's settings page, which this build
+  // never can: the guide then stays with its notice. The status is read
+  // again afterwards either way.
   Q_INVOKABLE void openSettings();
   Q_INVOKABLE void markReviewed();
   // The sheet closes: the play-through stops.
@@ -129,11 +159,19 @@ class PermissionGuideModel : public QObject, public QQmlParserStatus {
 
  private:
   void rebuildSteps();
+  // The settings action's answer: true closes the guide (a manual check
+  // stays open for its confirmation), false shows the notice.
+  void answerSettings(bool opened);
   QString text(const char* key) const;
 
   state::ProviderContainer* scope_ = nullptr;
   state::AliveFlag alive_;
   PrayerPermission permission_ = PrayerPermission::notifications;
+  bool setup_ = false;
+  // The guide lives with its screen: the permission is asked for once per screen.
+  bool notificationsRequested_ = false;
+  // Counts the closings, so that an answer arriving after one is dropped.
+  int closings_ = 0;
   QVariantMap status_;
   std::vector<GuideStep> steps_;
   int index_ = 0;

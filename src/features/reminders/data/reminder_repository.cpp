@@ -1,5 +1,8 @@
 #include "features/reminders/data/reminder_repository.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include <QDebug>
 #include <QString>
 
@@ -14,6 +17,7 @@ ReminderRepository::ReminderRepository(std::shared_ptr<KeyValueStore> store, Fai
 std::vector<Reminder> ReminderRepository::load() {
   keptRecords_.clear();
   unpreserved_.reset();
+  moveLegacyRescue();
   const auto stored = store_->get(kKey);
   if (!stored) return {};
   const auto* text = std::get_if<std::string>(&*stored);
@@ -24,7 +28,7 @@ std::vector<Reminder> ReminderRepository::load() {
     decoded.unreadable = true;  // a value of another type
   }
   if (decoded.unreadable) {
-    qDebug().noquote() << "Unreadable reminders value; keeping a copy under" << kUnreadableKey.data();
+    qDebug().noquote() << "Unreadable reminders value; keeping a copy under" << kRescuePrefix.data();
     unpreserved_ = *stored;
     preserveUnreadable();
     report("UnreadableReminderList");
@@ -38,17 +42,34 @@ std::vector<Reminder> ReminderRepository::load() {
   return std::move(decoded.events);
 }
 
-bool ReminderRepository::preserveUnreadable() {
-  if (!unpreserved_) return true;
-  const auto copy = store_->get(kUnreadableKey);
-  if ((copy && *copy == *unpreserved_) || store_->set(kUnreadableKey, *unpreserved_)) {
-    unpreserved_.reset();
-    return true;
+bool ReminderRepository::rescue(const PreferenceValue& value) {
+  std::int64_t last = 0;
+  for (const std::string& key : store_->keys()) {
+    if (!key.starts_with(kRescuePrefix)) continue;
+    if (const auto held = store_->get(key); held && *held == value) return true;
+    const std::string_view number = std::string_view(key).substr(kRescuePrefix.size());
+    std::int64_t n = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), n);
+    if (error == std::errc() && end == number.data() + number.size()) last = std::max(last, n);
   }
+  if (store_->set(std::string(kRescuePrefix) + std::to_string(last + 1), value)) return true;
   // The store keeps a refused value in memory; drop it so that the copy is
   // not mistaken for done.
   store_->reload();
   return false;
+}
+
+bool ReminderRepository::preserveUnreadable() {
+  if (!unpreserved_) return true;
+  if (!rescue(*unpreserved_)) return false;
+  unpreserved_.reset();
+  return true;
+}
+
+void ReminderRepository::moveLegacyRescue() {
+  const auto legacy = store_->get(kLegacyUnreadableKey);
+  // The old key goes only once its value is safe under a new one.
+  if (legacy && rescue(*legacy)) (void)store_->remove(kLegacyUnreadableKey);
 }
 
 void ReminderRepository::save(const std::vector<Reminder>& events) {

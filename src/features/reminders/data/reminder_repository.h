@@ -8,8 +8,15 @@
 // Nothing stored is ever dropped by a save. Records that cannot be read are
 // reported once ("reminders.invalid_record", naming only the kind of
 // failure) and written back after the events. A value that is not a JSON
-// array is copied to "reminders.v1.unreadable" before the first save may
-// replace it; while that copy cannot be made, saves fail.
+// array is copied aside before the first save may replace it; while that
+// copy cannot be made, saves fail.
+//
+// Every rescued value keeps a key of its own, "rescued.reminders.v1.<n>"
+// with n counting up from 1: a later unreadable value never replaces an
+// earlier rescue. The keys lie outside what a backup carries and a restore
+// replaces, so no restore deletes them. A copy that earlier versions kept
+// under "reminders.v1.unreadable" (which a restore removes) is moved to such
+// a key when the events are loaded.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,7 +39,8 @@ class ReminderSaveError : public std::runtime_error {
 class ReminderRepository {
  public:
   static constexpr std::string_view kKey = "reminders.v1";
-  static constexpr std::string_view kUnreadableKey = "reminders.v1.unreadable";
+  static constexpr std::string_view kRescuePrefix = "rescued.reminders.v1.";
+  static constexpr std::string_view kLegacyUnreadableKey = "reminders.v1.unreadable";
   static constexpr const char* kInvalidRecordEvent = "reminders.invalid_record";
 
   // Receives the event name and the kind of the failure (never its text).
@@ -50,6 +58,9 @@ class ReminderRepository {
  private:
   void report(const std::string& errorKind) const;
   bool preserveUnreadable();
+  // Copies `value` to a rescue key unless one holds it already.
+  bool rescue(const PreferenceValue& value);
+  void moveLegacyRescue();
 
   std::shared_ptr<KeyValueStore> store_;
   FailureReporter report_;

@@ -111,11 +111,12 @@ void ReminderEditorModel::open(const QVariantMap& arguments) {
     time_ = existing_->time;
     alerts_ = existing_->alerts();
     frequency_ = effective.frequency;
-    interval_ = std::clamp(effective.interval, 1, kMaxStep);
+    // Stored values outside the steppers' range are shown as they are; Save
+    // refuses them until the user brings them back (prepareSave).
+    interval_ = effective.interval;
     weekdays_ = effective.daysOfWeek;
     policy_ = effective.missingDayPolicy;
     count_ = effective.count;
-    if (count_) count_ = std::clamp(*count_, 1, kMaxStep);
     colorIndex_ = std::clamp(existing_->colorIndex, 0, 5);
     enabled_ = existing_->isEnabled;
   }
@@ -394,9 +395,44 @@ RecurrenceRule ReminderEditorModel::rule() const {
   return r;
 }
 
+std::optional<CalendarDate> ReminderEditorModel::endPassedByStart() const {
+  if (!existing_ || frequency_ == RecurrenceFrequency::once) return std::nullopt;
+  const CalendarConverter calendars = converter();
+  try {
+    const RecurrenceRule stored = ReminderPlanner::effectiveRuleOrStored(existing_->rule, calendars);
+    if (!stored.until) return std::nullopt;
+    const CalendarDate start = seriesStart(stored);
+    if (calendars.toIsoDate(start).date > calendars.toIsoDate(*stored.until).date) return stored.until;
+  } catch (const std::exception&) {
+    // Dates the converter cannot place are left to the rule's own check.
+  }
+  return std::nullopt;
+}
+
+CalendarDate ReminderEditorModel::seriesStart(const RecurrenceRule& stored) const {
+  // Editing a series from one of its occurrences keeps the series' first day
+  // unless the date itself was changed.
+  if (occurrence_ && date_ == initialDate_ && frequency_ != RecurrenceFrequency::once) return stored.start;
+  return date_;
+}
+
 QString ReminderEditorModel::prepareSave(const QString& title) {
   if (busy_) return QStringLiteral("busy");
   if (title.trimmed().isEmpty()) return QStringLiteral("titleMissing");
+  const CalendarDateFormatter f = formatter();
+  if (frequency_ != RecurrenceFrequency::once && (interval_ < 1 || interval_ > kMaxStep)) {
+    emit message(text("reminderEditorIntervalOutOfRange").replace(QStringLiteral("{interval}"), q(f.number(interval_))));
+    return QStringLiteral("ruleRejected");
+  }
+  if (frequency_ != RecurrenceFrequency::once && count_ && (*count_ < 1 || *count_ > kMaxStep)) {
+    emit message(text("reminderEditorCountOutOfRange").replace(QStringLiteral("{count}"), q(f.number(*count_))));
+    return QStringLiteral("ruleRejected");
+  }
+  // Saving would drop the end date and make a finite series endless.
+  if (const auto end = endPassedByStart()) {
+    emit message(text("reminderEditorStartAfterEnd").replace(QStringLiteral("{date}"), q(f.dayMonthYear(*end))));
+    return QStringLiteral("ruleRejected");
+  }
   if (!rule().validate(converter()).empty()) {
     emit message(text("reminderEditorRuleRejected"));
     return QStringLiteral("ruleRejected");
@@ -433,13 +469,9 @@ void ReminderEditorModel::save(const QString& title, const QString& notes, const
   if (existing_) {
     const CalendarConverter calendars = converter();
     const RecurrenceRule stored = ReminderPlanner::effectiveRuleOrStored(existing_->rule, calendars);
-    // Editing a series from one of its occurrences keeps the series' first
-    // day unless the date itself was changed.
-    if (occurrence_ && date_ == initialDate_ && frequency_ != RecurrenceFrequency::once) {
-      event.rule.start = stored.start;
-    }
+    event.rule.start = seriesStart(stored);
     // The editor has no control for an end date: keep the stored one while
-    // the series still repeats and does not start after it.
+    // the series still repeats (prepareSave refuses a start after it).
     if (stored.until && event.rule.frequency != RecurrenceFrequency::once) {
       try {
         if (calendars.toIsoDate(event.rule.start).date <= calendars.toIsoDate(*stored.until).date) {

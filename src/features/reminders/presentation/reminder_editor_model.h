@@ -125,7 +125,11 @@ class ReminderEditorModel : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void setEventEnabled(bool enabled);
 
   // What Save does next: "busy", "titleMissing", "ruleRejected" (the snack
-  // bar is announced), "askScope" or "ready".
+  // bar is announced), "askScope" or "ready". A rule is rejected for a day
+  // its calendar lacks, for an interval or count outside 1..999 (a stored
+  // one is shown as stored, never clamped), and for a start after the stored
+  // series' end date (the editor has no control for that date, and dropping
+  // it would make the series endless).
   Q_INVOKABLE QString prepareSave(const QString& title);
   // Writes the event; `scope` is "thisOnly" or "wholeSeries".
   Q_INVOKABLE void save(const QString& title, const QString& notes, const QString& scope);
@@ -186,6 +190,10 @@ class ReminderEditorModel : public QObject, public QQmlParserStatus {
  private:
   CalendarConverter converter() const;
   CalendarDateFormatter formatter() const;
+  // The start the whole series would be saved with.
+  CalendarDate seriesStart(const RecurrenceRule& stored) const;
+  // The stored end date when the series would start after it.
+  std::optional<CalendarDate> endPassedByStart() const;
   void setDate(const CalendarDate& date);
   void commit(QCoro::Task<void> write);
   QString text(const char* key) const;

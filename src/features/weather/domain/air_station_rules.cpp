@@ -169,23 +169,4 @@ WorldPoint stationMapScreenPoint(const MapCameraState& camera, GeoPoint point, d
   return {p.x - c.x + width / 2, p.y - c.y + height / 2};
 }
 
-MapCameraState stationMapPanned(const MapCameraState& camera, double dx, double dy) {
-  const WorldPoint c = projectToWorld(camera.center, camera.zoom);
-  const GeoPoint moved = unprojectFromWorld({c.x - dx, c.y - dy}, camera.zoom);
-  return MapCameraState::make(moved.latitude, moved.longitude, camera.zoom, kStationMapMinZoom, kStationMapMaxZoom)
-      .value_or(camera);
-}
-
-MapCameraState stationMapZoomed(const MapCameraState& camera, double steps, double anchorX, double anchorY,
-                                double width, double height) {
-  const double zoom = std::clamp(camera.zoom + steps, kStationMapMinZoom, kStationMapMaxZoom);
-  // The place under the anchor before, kept under it after.
-  const WorldPoint c = projectToWorld(camera.center, camera.zoom);
-  const GeoPoint anchor = unprojectFromWorld({c.x + anchorX - width / 2, c.y + anchorY - height / 2}, camera.zoom);
-  const WorldPoint a = projectToWorld(anchor, zoom);
-  const GeoPoint centre = unprojectFromWorld({a.x - (anchorX - width / 2), a.y - (anchorY - height / 2)}, zoom);
-  return MapCameraState::make(centre.latitude, centre.longitude, zoom, kStationMapMinZoom, kStationMapMaxZoom)
-      .value_or(camera);
-}
-
 }  // namespace orvanta::weather

@@ -49,7 +49,7 @@ std::optional<AirCityEntry> initialAirCity(const std::vector<AirCityEntry>& rece
 // province, or one made up without readings ("state|name", no stations).
 AirCityEntry airCityEntryFor(const AirCity& city, const std::vector<AirCityEntry>& recent);
 
-// The stand-in station map's camera.
+// The station map's camera.
 inline constexpr GeoPoint kIranCentre{32.4279, 53.688};
 inline constexpr double kStationMapMinZoom = 4;
 inline constexpr double kStationMapMaxZoom = 18;
@@ -61,13 +61,7 @@ std::vector<GeoPoint> distinctPositions(const std::vector<GeoPoint>& positions);
 // Iran at zoom 4.5 without points; the one point at zoom 11.3; two or more
 // fitted inside a 36-pixel inset, up to zoom 13.5.
 MapCameraState stationMapCamera(const std::vector<GeoPoint>& points, double width, double height);
-// Where a point shows on a viewport of width × height.
+// Where a point shows on a north-up viewport of width × height.
 WorldPoint stationMapScreenPoint(const MapCameraState& camera, GeoPoint point, double width, double height);
-// The camera after dragging the content by (dx, dy) pixels.
-MapCameraState stationMapPanned(const MapCameraState& camera, double dx, double dy);
-// The camera after zooming by `steps` (positive: in) about a screen point,
-// which stays over the same place; zoom within 4 … 18.
-MapCameraState stationMapZoomed(const MapCameraState& camera, double steps, double anchorX, double anchorY,
-                                double width, double height);
 
 }  // namespace orvanta::weather

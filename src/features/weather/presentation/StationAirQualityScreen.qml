@@ -159,14 +159,11 @@ Rectangle {
                 anchors.fill: parent
                 visible: airStations.hasCity && airStations.bodyState === "data"
                 spacing: 8
-                StandinStationMapPanel {
-                    // Another city, or points arriving or leaving, is a new map.
+                StationMapPanel {
                     id: map
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    radius: 16
-                    stations: airStations.stations
-                    points: airStations.points
+                    airStations: airStations
                     onStationTapped: (station) => screen.openStation(station)
                 }
                 // A list view, not a row in a flickable: right to left it

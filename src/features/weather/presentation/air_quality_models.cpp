@@ -414,55 +414,16 @@ void AirDetailsModel::retry() {
   }
 }
 
-// ---- StandinStationMapCamera
+// ---- The station map's camera
 
-void StandinStationMapCamera::setPoints(const QVariantList& v) {
-  if (v == points_) return;
-  points_ = v;
-  emit pointsChanged();
-  fit();
-}
-
-void StandinStationMapCamera::setViewWidth(qreal v) {
-  if (v == width_) return;
-  width_ = v;
-  if (!fitted_) fit();
-  emit cameraChanged();
-}
-
-void StandinStationMapCamera::setViewHeight(qreal v) {
-  if (v == height_) return;
-  height_ = v;
-  if (!fitted_) fit();
-  emit cameraChanged();
-}
-
-void StandinStationMapCamera::fit() {
+QVariantMap AirStationsModel::mapCamera(double width, double height) const {
   std::vector<GeoPoint> points;
   for (const QVariant& item : points_) {
     const QVariantMap p = item.toMap();
     points.push_back({p.value("latitude").toDouble(), p.value("longitude").toDouble()});
   }
-  // Sized views fit for good; before that the fit is redone once sized.
-  fitted_ = width_ > 0 && height_ > 0;
-  setCamera(stationMapCamera(points, width_, height_));
-}
-
-void StandinStationMapCamera::setCamera(const MapCameraState& camera) {
-  camera_ = camera;
-  ++revision_;
-  emit cameraChanged();
-}
-
-QPointF StandinStationMapCamera::screenPoint(qreal latitude, qreal longitude) const {
-  const WorldPoint p = stationMapScreenPoint(camera_, {latitude, longitude}, width_, height_);
-  return {p.x, p.y};
-}
-
-void StandinStationMapCamera::pan(qreal dx, qreal dy) { setCamera(stationMapPanned(camera_, dx, dy)); }
-
-void StandinStationMapCamera::zoomAt(qreal steps, qreal x, qreal y) {
-  setCamera(stationMapZoomed(camera_, steps, x, y, width_, height_));
+  const MapCameraState camera = stationMapCamera(points, width, height);
+  return QVariantMap{{"latitude", camera.center.latitude}, {"longitude", camera.center.longitude}, {"zoom", camera.zoom}};
 }
 
 }  // namespace orvanta::weather

@@ -169,6 +169,10 @@ class AirStationsModel : public AirScopedModel {
   Q_INVOKABLE void retry();
   Q_INVOKABLE void stationDetailsClosed();
   Q_INVOKABLE bool openLink() const;
+  // The map's camera for a view of width × height: Iran at zoom 4.5 without
+  // points, the one point at zoom 11.3, two or more fitted inside a 36-pixel
+  // inset up to zoom 13.5. {latitude, longitude, zoom}
+  Q_INVOKABLE QVariantMap mapCamera(double width, double height) const;
 
  signals:
   void initialCityChanged();
@@ -292,55 +296,6 @@ class AirDetailsModel : public AirScopedModel {
   qreal scaleTop_ = 50;
   QVariantList points_;
   QString chartKey_;
-};
-
-// The stand-in station map's camera (no tiles): fitted to the points when the
-// points or the size change, moved by drags and wheel steps; markers ask for
-// their screen position.
-class StandinStationMapCamera : public QObject {
-  Q_OBJECT
-  QML_ELEMENT
-  // [{latitude, longitude}, …]: the distinct station positions.
-  Q_PROPERTY(QVariantList points READ points WRITE setPoints NOTIFY pointsChanged)
-  Q_PROPERTY(qreal viewWidth READ viewWidth WRITE setViewWidth NOTIFY cameraChanged)
-  Q_PROPERTY(qreal viewHeight READ viewHeight WRITE setViewHeight NOTIFY cameraChanged)
-  Q_PROPERTY(qreal zoom READ zoom NOTIFY cameraChanged)
-  Q_PROPERTY(qreal centerLatitude READ centerLatitude NOTIFY cameraChanged)
-  Q_PROPERTY(qreal centerLongitude READ centerLongitude NOTIFY cameraChanged)
-  // Bumped on every camera change, for bindings of marker positions.
-  Q_PROPERTY(int revision READ revision NOTIFY cameraChanged)
-
- public:
-  using QObject::QObject;
-  QVariantList points() const { return points_; }
-  void setPoints(const QVariantList& v);
-  qreal viewWidth() const { return width_; }
-  void setViewWidth(qreal v);
-  qreal viewHeight() const { return height_; }
-  void setViewHeight(qreal v);
-  qreal zoom() const { return camera_.zoom; }
-  qreal centerLatitude() const { return camera_.center.latitude; }
-  qreal centerLongitude() const { return camera_.center.longitude; }
-  int revision() const { return revision_; }
-
-  Q_INVOKABLE QPointF screenPoint(qreal latitude, qreal longitude) const;
-  Q_INVOKABLE void pan(qreal dx, qreal dy);
-  Q_INVOKABLE void zoomAt(qreal steps, qreal x, qreal y);
-  // Back to the camera that fits the points.
-  Q_INVOKABLE void fit();
-
- signals:
-  void pointsChanged();
-  void cameraChanged();
-
- private:
-  void setCamera(const MapCameraState& camera);
-  QVariantList points_;
-  qreal width_ = 0;
-  qreal height_ = 0;
-  bool fitted_ = false;
-  MapCameraState camera_{{32.4279, 53.688}, 4.5};
-  int revision_ = 0;
 };
 
 }  // namespace orvanta::weather

@@ -32,6 +32,7 @@ void WorkShiftController::setCustomPattern(WorkShiftPattern pattern) {
 
 void WorkShiftController::addCustomDay() {
   auto pattern = state()->customPattern();
+  if (pattern.size() >= WorkShiftSettings::kMaxCustomDays) return;
   pattern.push_back(WorkShiftKind::day);
   setCustomPattern(std::move(pattern));
 }

@@ -38,6 +38,7 @@ class WorkShiftController : public state::Notifier<WorkShiftSettingsPtr> {
   // Makes the given cycle (one day shift when empty) the active one; starts
   // it today when no start date is set.
   void setCustomPattern(WorkShiftPattern pattern);
+  // Changes nothing once the cycle has WorkShiftSettings::kMaxCustomDays.
   void addCustomDay();
   // Out-of-range indexes change nothing.
   void setCustomDay(int index, WorkShiftKind kind);

@@ -65,11 +65,17 @@ std::optional<std::string> optionalText(const Json& json, const char* key) {
   return it->get<std::string>();
 }
 
+WorkShiftPattern boundedCycle(WorkShiftPattern pattern) {
+  if (pattern.size() > WorkShiftSettings::kMaxCustomDays) pattern.resize(WorkShiftSettings::kMaxCustomDays);
+  return pattern;
+}
+
 WorkShiftPattern kindsOf(const Json& json) {
   const auto it = json.find("customPattern");
   WorkShiftPattern kinds;
   if (it != json.end() && it->is_array()) {
     for (const Json& item : *it) {
+      if (kinds.size() == WorkShiftSettings::kMaxCustomDays) break;
       if (!item.is_string()) continue;
       if (auto kind = workShiftKindFromName(item.get_ref<const std::string&>())) kinds.push_back(*kind);
     }
@@ -176,7 +182,7 @@ WorkShiftSettings::WorkShiftSettings(bool enabled, std::optional<std::string> st
     : enabled_(enabled),
       startDateIso_(std::move(startDateIso)),
       presetId_(std::move(presetId)),
-      customPattern_(std::move(customPattern)),
+      customPattern_(boundedCycle(std::move(customPattern))),
       startDate_(startDateIso_ ? parseStartDate(*startDateIso_) : std::nullopt),
       activePattern_(patternOfPreset(presetId_, customPattern_)) {}
 

@@ -10,6 +10,7 @@
 // Settings are shared immutable objects without value equality: the
 // controller tells a new state from the old one by identity only, so every
 // accepted change writes the store again even when no field changed.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -92,7 +93,15 @@ using WorkShiftSettingsPtr = std::shared_ptr<const WorkShiftSettings>;
 
 class WorkShiftSettings {
  public:
-  // Prefer make(): settings travel as shared immutable objects.
+  // The longest custom cycle kept: its first days when a stored or given one
+  // is longer. A rota repeats, and a cycle longer than a leap year is a
+  // calendar rather than a rota (the longest preset has 30 days); the
+  // settings screen lists one row per day, so an unbounded cycle from a
+  // backup or a hand-edited store would make it build without end.
+  static constexpr std::size_t kMaxCustomDays = 366;
+
+  // Prefer make(): settings travel as shared immutable objects. Both keep
+  // the first kMaxCustomDays of a longer custom cycle.
   WorkShiftSettings(bool enabled, std::optional<std::string> startDateIso, std::string presetId,
                     WorkShiftPattern customPattern);
 
@@ -128,8 +137,8 @@ class WorkShiftSettings {
   std::string toStoredText() const;
 
   // Missing or null fields take their defaults; presetId goes through
-  // canonicalId; unknown pattern entries are skipped and an empty pattern is
-  // one day shift. Throws WorkShiftTypeError for a field of the wrong type
+  // canonicalId; unknown pattern entries are skipped, reading stops after
+  // kMaxCustomDays kinds, and an empty pattern is one day shift. Throws WorkShiftTypeError for a field of the wrong type
   // and WorkShiftFormatError for a start date that is not a real day.
   static WorkShiftSettingsPtr fromJson(const nlohmann::ordered_json& json);
   // The one decoder of the stored text: nothing for text that is not a JSON

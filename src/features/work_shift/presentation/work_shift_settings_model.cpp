@@ -110,15 +110,23 @@ void WorkShiftSettingsModel::refresh() {
                                 {QStringLiteral("accessibleLabel"), q(workShiftPatternText(language, preset.pattern))}});
   }
   customDays_.clear();
+  std::vector<WorkShiftCustomDaysModel::Day> days;
   const auto& custom = settings->customPattern();
   for (std::size_t i = 0; i < custom.size(); ++i) {
+    const QString name = q(workShiftDayOrdinal(language, static_cast<int>(i) + 1));
     customDays_.append(QVariantMap{{QStringLiteral("index"), static_cast<int>(i)},
                                    {QStringLiteral("kind"), static_cast<int>(custom[i])},
-                                   {QStringLiteral("name"), q(workShiftDayOrdinal(language, static_cast<int>(i) + 1))}});
+                                   {QStringLiteral("name"), name}});
+    days.push_back({static_cast<int>(custom[i]), name});
   }
+  customDayModel_.setDays(std::move(days));
   kindShortLabels_.clear();
   for (WorkShiftKind kind : kWorkShiftKinds) kindShortLabels_.append(q(workShiftKindShortLabel(language, kind)));
   emit changed();
+}
+
+bool WorkShiftSettingsModel::canAddDay() const {
+  return customDays_.size() < qsizetype(WorkShiftSettings::kMaxCustomDays);
 }
 
 template <class Action>

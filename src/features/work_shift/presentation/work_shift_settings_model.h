@@ -20,6 +20,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "core/state/provider_container.h"
+#include "features/work_shift/presentation/work_shift_custom_days_model.h"
 
 namespace orvanta {
 
@@ -39,6 +40,11 @@ class WorkShiftSettingsModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariantList presets READ presets NOTIFY changed)
   // [{index, kind, name}], one per day of the custom cycle.
   Q_PROPERTY(QVariantList customDays READ customDays NOTIFY changed)
+  // The same days as a list model (roles dayIndex, kind, name), for the
+  // screen's rows, which are made only while in view.
+  Q_PROPERTY(QAbstractListModel* customDayModel READ customDayModel CONSTANT)
+  // False once the cycle has its longest length.
+  Q_PROPERTY(bool canAddDay READ canAddDay NOTIFY changed)
   // The short labels of the four kinds, in kind order.
   Q_PROPERTY(QStringList kindShortLabels READ kindShortLabels NOTIFY changed)
   // The primary calendar (a CalendarSystem) and its name ("persian", …).
@@ -65,6 +71,8 @@ class WorkShiftSettingsModel : public QObject, public QQmlParserStatus {
   bool isCustom() const { return presetId_ == QLatin1String("custom"); }
   QVariantList presets() const { return presets_; }
   QVariantList customDays() const { return customDays_; }
+  QAbstractListModel* customDayModel() { return &customDayModel_; }
+  bool canAddDay() const;
   QStringList kindShortLabels() const { return kindShortLabels_; }
   int system() const { return system_; }
   QString systemName() const { return systemName_; }
@@ -115,6 +123,7 @@ class WorkShiftSettingsModel : public QObject, public QQmlParserStatus {
   QString presetId_;
   QVariantList presets_;
   QVariantList customDays_;
+  WorkShiftCustomDaysModel customDayModel_;
   QStringList kindShortLabels_;
   int system_ = 0;
   QString systemName_;

@@ -1,8 +1,8 @@
 #pragma once
 // How perspective extrusions are lit: the style's light as a small value,
 // the colours of roofs and walls for one fill colour, and the light level of
-// each wall direction. It is the fill-extrusion lighting of the style
-// specification (colour, ambient, directional, light colour and vertical
+// each wall direction. It is the style format's fill-extrusion lighting
+// (colour, ambient, directional, light colour and vertical
 // gradient terms), computed on the processor as tables instead of per
 // vertex: each distinct (fill colour, gradient keys) entry of a layout's
 // palette becomes 129 opaque colours once per light, and each of the 256

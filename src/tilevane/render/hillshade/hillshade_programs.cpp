@@ -187,20 +187,29 @@ Tap tapAt(double position, int side, bool nearest) {
 }  // namespace
 
 SlopeImage HillshadePrograms::prepare(const PrepareInputs& in, const QImage& bordered) const {
+  SlopeImage slopes;
+  prepare(in, bordered, slopes);
+  return slopes;
+}
+
+void HillshadePrograms::prepare(const PrepareInputs& in, const QImage& bordered, SlopeImage& slopes) const {
   const int b = bordered.width();
   const bool straight = bordered.format() == QImage::Format_ARGB32 || bordered.format() == QImage::Format_RGB32;
-  if (!straight || b != bordered.height() || b < 6 || static_cast<float>(b) != in[4]) return {};
+  slopes.side = 0;
+  if (!straight || b != bordered.height() || b < 6 || static_cast<float>(b) != in[4]) return;
   const auto side = static_cast<std::size_t>(b);
   // Elevations in double: the encodings' offsets make values around 10^4
-  // whose differences must stay exact to a tenth of a metre.
-  std::vector<double> heights(side * side);
+  // whose differences must stay exact to a tenth of a metre. The scratch is
+  // kept: fresh megabytes every tile cost more in page faults than the
+  // shading itself.
+  thread_local std::vector<double> heights;
+  heights.resize(side * side);
   const double f0 = in[0], f1 = in[1], f2 = in[2], f3 = in[3];
   for (int y = 0; y < b; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(bordered.constScanLine(y));
     double* out = heights.data() + static_cast<std::size_t>(y) * side;
     for (int x = 0; x < b; ++x) out[x] = qRed(row[x]) * f0 + qGreen(row[x]) * f1 + qBlue(row[x]) * f2 - f3;
   }
-  SlopeImage slopes;
   slopes.side = b - 2;
   const auto outSide = static_cast<std::size_t>(slopes.side);
   slopes.gradients.resize(outSide * outSide * 2);
@@ -217,7 +226,6 @@ SlopeImage HillshadePrograms::prepare(const PrepareInputs& in, const QImage& bor
       out[2 * i + 1] = static_cast<float>(sy * factor);
     }
   }
-  return slopes;
 }
 
 void HillshadePrograms::shade(const ShadeInputs& in, const SlopeImage& slopes, QPoint origin, double pixelScale,

@@ -59,6 +59,8 @@ class HillshadePrograms {
   // Format_RGB32, (n + 4)² pixels with n ≥ 2); an empty image for any other
   // input.
   SlopeImage prepare(const PrepareInputs& inputs, const QImage& bordered) const;
+  // The same into `slopes`, reusing its memory (side 0 for bad input).
+  void prepare(const PrepareInputs& inputs, const QImage& bordered, SlopeImage& slopes) const;
 
   // Lights every pixel of `out` (Format_ARGB32_Premultiplied): its pixel
   // (i, j) is the device pixel (origin.x + i, origin.y + j) of a canvas that

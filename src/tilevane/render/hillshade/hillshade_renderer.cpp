@@ -130,7 +130,13 @@ QImage HillshadeRenderer::bordered(const QImage& dem, const NeighbourLookup& loo
     }
   }
   const int b = n + 4;
-  QImage out(b, b, QImage::Format_ARGB32);
+  // Reused from the last call once its caller let go of it (fresh pixels
+  // every tile cost page faults).
+  thread_local QImage scratch;
+  if (scratch.width() != b || scratch.height() != b || !scratch.isDetached()) {
+    scratch = QImage(b, b, QImage::Format_ARGB32);
+  }
+  QImage& out = scratch;
   if (out.isNull()) return {};
   for (int by = 0; by < b; ++by) {
     const int ty = by - 2;
@@ -263,7 +269,9 @@ bool HillshadeRenderer::paint(Canvas& canvas, HillshadeThemeLayer& layer, const 
       auto it = images.find(std::make_tuple(neighbour->z(), neighbour->x(), neighbour->y()));
       return it == images.end() ? nullptr : it->second;
     });
-    const SlopeImage slopes = programs->prepare(prepareInputs(encoding->second, n, key.z()), withBorder);
+    // Kept between tiles, as its memory is.
+    thread_local SlopeImage slopes;
+    programs->prepare(prepareInputs(encoding->second, n, key.z()), withBorder, slopes);
     if (slopes.side == 0) continue;
 
     const Placement place = placement(key, data.key);

@@ -311,6 +311,43 @@ Item {
             }
         }
 
+        // While the drawer slides away it still covers the cards: taps on its
+        // area (an entry again, or the empty part below the entries) reach
+        // nothing under it, and the entry does not run a second time.
+        function test_tapsOnTheClosingDrawerReachNothingBelow_data() {
+            return [{ tag: "en 599", language: "en", width: 599 }, { tag: "fa 1024", language: "fa", width: 1024 }]
+        }
+        function test_tapsOnTheClosingDrawerReachNothingBelow(data) {
+            Localization.language = data.language
+            homeDriver.setLanguage(data.language)
+            make(data.width)
+            routes.target = screen
+            routes.clear()
+            homeDriver.clearOpenedUrls()
+            const router = AppShell.router
+            router.popToRoot()
+            const baseDepth = router.depth
+            screen.openDrawer()
+            tryVerify(() => screen.drawer.opened)
+            const drawer = screen.drawer
+            const row = findChild(drawer.contentItem, "drawerEntry_otherApps")
+            verify(row)
+            mouseClick(row)
+            verify(drawer.visible && !drawer.opened, "the drawer is sliding away")
+            mouseClick(row)
+            // On the row again, and in the drawer's empty lower part over the cards.
+            const below = drawer.contentItem.mapToItem(screen, drawer.contentItem.width / 2,
+                                                       drawer.contentItem.height - 40)
+            mouseClick(screen, below.x, below.y)
+            verify(drawer.visible, "still sliding")
+            tryVerify(() => !drawer.visible)
+            wait(50)
+            compare(routes.count, 0, "a card under the drawer opened a page")
+            compare(homeDriver.selectedDay(), "", "a day under the drawer was selected")
+            compare(router.depth, baseDepth)
+            compare(homeDriver.openedUrls().length, 1)
+        }
+
         function test_thePagerShowsTheDisplayedMonthInEveryDirectionAndWidth_data() {
             return [ { tag: "en", language: "en" }, { tag: "fa", language: "fa" } ]
         }

@@ -193,6 +193,17 @@ Item {
             widgetProbe.setLanguage("en")
         }
 
+        function test_theCityListLoadsWhenTheKindArrivesAfterThePageIsMade() {
+            // As the shell does: the page is made first, its route arguments come after.
+            widgetProbe.reset()
+            widgetProbe.serveCities([{ name: "شیراز", state: "فارس", stations: 3 }])
+            const page = createTemporaryObject(configComponent, root)
+            waitForRendering(page)
+            page.routeArguments = { kind: "airDaily" }
+            compare(page.configModel.kindKey, "airDaily")
+            tryVerify(() => named(page, "widgetConfigCityButton").enabled, 5000)
+        }
+
         function test_glanceIsCompactBelow120_data() {
             return [{ tag: "119", offered: 119, compact: true }, { tag: "120", offered: 120, compact: false },
                     { tag: "unbounded", offered: -1, compact: false }]

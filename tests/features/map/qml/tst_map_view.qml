@@ -12,7 +12,19 @@ Item {
         MapView { width: 600; height: 400; latitude: 32.4; longitude: 53.7; zoom: 5 }
     }
 
+    Component {
+        id: markerComponent
+        Item {
+            property alias view: view
+            property alias marker: marker
+            width: 600; height: 400
+            MapView { id: view; anchors.fill: parent; latitude: 32.4; longitude: 53.7; zoom: 5 }
+            MapMarker { id: marker; view: view; latitude: 35.7; longitude: 51.4; width: 20; height: 30; anchorY: 1 }
+        }
+    }
+
     SignalSpy { id: events; signalName: "mapEvent" }
+    SignalSpy { id: taps; signalName: "tapped" }
 
     TestCase {
         name: "MapView"
@@ -25,6 +37,45 @@ Item {
             verify(view)
             events.clear()
             events.target = view
+            taps.clear()
+            taps.target = view
+        }
+
+        function test_aTapReportsThePointUnderItAndMovesNothing_data() {
+            return [{ tag: "still", jitter: 0 }, { tag: "a little jitter", jitter: 3 }]
+        }
+        function test_aTapReportsThePointUnderItAndMovesNothing(data) {
+            const under = view.toCoordinate(150, 120)
+            mousePress(view, 150, 120)
+            if (data.jitter) mouseMove(view, 150 + data.jitter, 120 - data.jitter, 20)
+            mouseRelease(view, 150 + data.jitter, 120 - data.jitter, Qt.LeftButton, Qt.NoModifier, 20)
+            compare(taps.count, 1)
+            compare(events.count, 0, "the camera stays")
+            compare(view.latitude, 32.4)
+            const tapped = view.toCoordinate(150 + data.jitter, 120 - data.jitter)
+            fuzzyCompare(taps.signalArguments[0][0], tapped.x, 1e-9)
+            fuzzyCompare(taps.signalArguments[0][1], tapped.y, 1e-9)
+            verify(Math.abs(tapped.x - under.x) < 0.5)
+        }
+
+        function test_aDragIsNoTap() {
+            mousePress(view, 300, 200)
+            mouseMove(view, 340, 200, 20)
+            mouseRelease(view, 340, 200, Qt.LeftButton, Qt.NoModifier, 300)
+            compare(taps.count, 0)
+        }
+
+        function test_aMarkerStandsOnItsPointAndStaysUpright() {
+            const holder = createTemporaryObject(markerComponent, root)
+            const at = holder.view.toScreen(35.7, 51.4)
+            fuzzyCompare(holder.marker.x + 10, at.x, 1e-6)
+            fuzzyCompare(holder.marker.y + 30, at.y, 1e-6)
+            holder.view.rotateTo(40)
+            holder.view.panBy(25, 10)
+            const turned = holder.view.toScreen(35.7, 51.4)
+            fuzzyCompare(holder.marker.x + 10, turned.x, 1e-6)
+            fuzzyCompare(holder.marker.y + 30, turned.y, 1e-6)
+            compare(holder.marker.rotation, 0)
         }
 
         function test_dragMovesTheMapWithThePointer() {

@@ -103,6 +103,22 @@ Item {
             verify(adhanDriver.muezzinOf("maghrib") !== "quiet-one")
         }
 
+        // A recording the download store would refuse (not https, no valid
+        // digest) is no download that always fails: it is unavailable.
+        function test_a_recording_that_cannot_be_downloaded_safely_is_unavailable_data() {
+            return [{ tag: "plain http", id: "plain-http" }, { tag: "no digest", id: "no-digest" }]
+        }
+        function test_a_recording_that_cannot_be_downloaded_safely_is_unavailable(data) {
+            open("maghrib")
+            compare(inCard(data.id, "muezzinStatus").text, "Not available for download")
+            verify(!inCard(data.id, "muezzinDownload").visible)
+            verify(!inCard(data.id, "muezzinPlay").visible)
+            mouseClick(card(data.id), 20, 20)
+            wait(50)
+            verify(adhanDriver.muezzinOf("maghrib") !== data.id)
+            verify(!adhanDriver.isDownloaded(data.id))
+        }
+
         function test_deleting_a_recording_gives_its_times_the_first_built_in_reciter() {
             adhanDriver.addDownloaded("zed-server")
             adhanDriver.reloadDownloads()

@@ -20,12 +20,16 @@ Item {
         when: windowShown
 
         property var screen: null
-        function make() {
+        function make(args, status) {
             screen = createTemporaryObject(screenComponent, root)
             verify(screen)
+            if (status) screen.reliability.useStatus(status)
+            // As the page host hands them over, after the page is made.
+            if (args) screen.routeArguments = args
             tryVerify(function () { return !screen.reliability.loading })
             waitForRendering(screen)
         }
+        function init() { adhanDriver.grantNotifications(true) }
         function named(name) { return findChild(screen, name) }
 
         function test_the_empty_status_shows_card_hint_notice_and_calls_note_only() {
@@ -103,6 +107,84 @@ Item {
             verify(sheet.opened)
             sheet.close()
             tryCompare(sheet, "visible", false)
+        }
+
+        function test_the_playback_report_lists_eight_entries_and_reads_the_status_again() {
+            make()
+            verify(!named("reliabilityReport").visible)
+            const history = ["not an entry"]
+            for (let i = 0; i < 10; ++i)
+                history.push({ title: "Adhan " + i, reason: i === 0 ? "played" : "lost", at: adhanDriver.nowMs() })
+            screen.reliability.useStatus({ playbackHistory: history, nextPlayback: 0 })
+            waitForRendering(screen)
+            verify(named("reliabilityReport").visible)
+            compare(findChild(named("reliabilityReportNext"), "reportRowTime").text, "—")
+            verify(named("reliabilityReportRow_7"))
+            verify(!named("reliabilityReportRow_8"))
+            compare(findChild(named("reliabilityReportRow_0"), "reportRowSubtitle").text, "Playback started")
+            compare(findChild(named("reliabilityReportRow_1"), "reportRowSubtitle").text,
+                    "Audio did not start; reason unknown")
+            compare(findChild(named("reliabilityReportRow_0"), "reportRowTime").text, "Wednesday · 10:00")
+            verify(!named("reliabilityReportEmpty").visible)
+
+            screen.reliability.useStatus({ playbackHistory: [] })
+            verify(named("reliabilityReportEmpty").visible)
+            compare(named("reliabilityReportEmpty").text, "No matching entries.")
+        }
+
+        // Right after a city was chosen: an empty status (this build) opens
+        // no guide; a missing notification permission opens its guide in
+        // setup mode, whose settings action asks for the permission once.
+        function test_opened_from_setup_opens_the_notifications_guide_when_needed() {
+            make({ fromSetup: true })
+            wait(50)
+            verify(!screen.guideSheet.visible)
+
+            make({ fromSetup: true }, { notifications: false, sdkInt: 34 })
+            tryCompare(screen.guideSheet, "opened", true)
+            const guide = screen.guideSheet.guide
+            compare(guide.permission, "notifications")
+            verify(guide.setup)
+            const asked = adhanDriver.permissionRequests()
+            adhanDriver.grantNotifications(false)
+            guide.openSettings()
+            tryCompare(screen.guideSheet, "visible", false)  // setup mode closes whatever the answer
+            compare(adhanDriver.permissionRequests(), asked + 1)
+
+            // Asked once per screen: the next press opens the settings page
+            // instead, which this build cannot.
+            screen.openGuide("notifications")
+            tryCompare(screen.guideSheet, "opened", true)
+            verify(!guide.setup)
+            guide.openSettings()
+            tryVerify(function () { return guide.unavailable })
+            compare(adhanDriver.permissionRequests(), asked + 1)
+            verify(screen.guideSheet.opened)
+            screen.guideSheet.close()
+            tryCompare(screen.guideSheet, "visible", false)
+        }
+
+        function test_a_granted_notification_permission_closes_the_guide_and_an_old_system_is_not_asked() {
+            make()
+            screen.reliability.useStatus({ notifications: false, sdkInt: 32 })
+            const guide = screen.guideSheet.guide
+            const asked = adhanDriver.permissionRequests()
+            screen.openGuide("notifications")
+            tryCompare(screen.guideSheet, "opened", true)
+            guide.openSettings()
+            tryVerify(function () { return guide.unavailable })
+            compare(adhanDriver.permissionRequests(), asked)
+            screen.guideSheet.close()
+            tryCompare(screen.guideSheet, "visible", false)
+
+            make()
+            screen.reliability.useStatus({ notifications: false })
+            screen.openGuide("notifications")
+            tryCompare(screen.guideSheet, "opened", true)
+            screen.guideSheet.guide.openSettings()
+            tryCompare(screen.guideSheet, "visible", false)
+            // Asked by the guide (and again by the prayer plan the grant starts).
+            verify(adhanDriver.permissionRequests() > asked)
         }
 
         function test_a_single_step_guide_has_no_step_controls_and_a_manual_check_is_stored_once() {

@@ -139,6 +139,33 @@ Item {
             tryCompare(banner, "visible", false)
         }
 
+        // Left open past the end it shows, the dialog does not confirm a mode
+        // that would end before it began: it says so and shows the next such
+        // time, which the next Confirm takes.
+        function test_an_end_that_passed_while_the_dialog_was_open_is_refused() {
+            const now = atMinuteStart()
+            openDialog()
+            mouseClick(find("quietOption2"))
+            tryCompare(find("quietClockLoader"), "visible", true)
+            compare(dialog.end.endMs, now + 10 * minute)
+            verify(!find("quietTomorrowNote").visible)
+
+            adhanDriver.advance(11 * minute)
+            mouseClick(footer("quietConfirm"))
+            const snack = findChild(dialog.background, "snackBar")
+            tryVerify(function () { return snack !== null && snack.visible })
+            compare(snack.text, "The chosen end time has passed. Check the time and confirm again.")
+            verify(dialog.visible)
+            compare(adhanDriver.audioMode(), 0)
+            compare(dialog.end.endMs, now + 10 * minute + 24 * 60 * minute)
+            verify(find("quietTomorrowNote").visible)
+
+            mouseClick(footer("quietConfirm"))
+            tryCompare(dialog, "visible", false)
+            compare(adhanDriver.audioMode(), 2)
+            compare(adhanDriver.audioModeUntil(), now + 10 * minute + 24 * 60 * minute)
+        }
+
         function test_a_refused_mode_keeps_the_dialog_open_with_a_message() {
             atMinuteStart()
             adhanDriver.refuse("setAudioMode", true)

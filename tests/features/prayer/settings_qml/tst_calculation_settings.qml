@@ -121,6 +121,12 @@ Item {
             mouseClick(named("calculationAutoReceiveSwitch"))
             tryCompare(screen.calculation, "autoReceive", false)
             verify(named("calculationClockShift").enabled)
+            verify(!named("snackBar").visible)
+            // A save that fails says so, as every other control of the screen does.
+            prayerProbe.failWrites(true)
+            mouseClick(named("calculationAutoReceiveSwitch"))
+            tryCompare(named("snackBar"), "visible", true)
+            compare(named("snackBar").text, Localization.texts.text("prayerSettingsSaveFailed"))
         }
     }
 }

@@ -159,7 +159,6 @@ Item {
                     named("reminderDateFields").monthChosen(6)
                     named("reminderDateFields").dayChosen(30)
                 }, until: { calendar: "gregorian", year: 2025, month: 6, day: 30 } },
-                { tag: "start moved past the end", change: function () { named("reminderDateFields").monthChosen(7) }, until: null },
                 { tag: "no longer repeating", change: function () { mouseClick(named("frequency_once")) }, until: null },
             ]
         }
@@ -173,6 +172,64 @@ Item {
             mouseClick(named("reminderSave"))
             compare(closes.count, 1)
             compare(stored()[0].rule.until, data.until)
+        }
+
+        // Dropping the end date would make the finite series endless: the
+        // save is refused with the end date named, and nothing is written.
+        function test_aStartPastTheStoredEndIsRefused() {
+            const bounded = series("s", { rule: { frequency: "weekly", start: { calendar: "gregorian", year: 2025, month: 3, day: 3 },
+                                                  until: { calendar: "gregorian", year: 2025, month: 6, day: 30 } } })
+            open({ isNew: false, id: "s", occurrence: null }, [bounded])
+            named("reminderDateFields").calendarChosen("gregorian")
+            named("reminderDateFields").monthChosen(7)
+            typeTitle("Renamed")
+            mouseClick(named("reminderSave"))
+            const snack = findChild(screen, "snackBar")
+            tryCompare(snack, "visible", true)
+            // The end date named in the calendar's own digits (Latin for the Gregorian one).
+            const parts = Localization.texts.text("reminderEditorStartAfterEnd").split("{date}")
+            verify(snack.text.startsWith(parts[0]) && snack.text.endsWith(parts[1]), snack.text)
+            verify(snack.text.indexOf("30") > 0 && snack.text.indexOf("2025") > 0, snack.text)
+            compare(closes.count, 0)
+            verify(named("reminderSave").enabled)
+            compare(stored()[0].title, "Class")
+            compare(stored()[0].rule.until, { calendar: "gregorian", year: 2025, month: 6, day: 30 })
+        }
+
+        // A stored interval or count the steppers cannot reach is shown as
+        // stored, never changed behind the user's back; Save says what to fix.
+        function test_storedStepsOutsideOneTo999AreShownAndRefused_data() {
+            return [
+                { tag: "interval 1500", rule: { interval: 1500 }, interval: 1500, count: null,
+                  key: "reminderEditorIntervalOutOfRange", field: "{interval}", shown: 1500,
+                  fix: function () { editor.stepInterval(-1) }, saved: { interval: 999, count: null } },
+                { tag: "count 0", rule: { count: 0 }, interval: 1, count: 0,
+                  key: "reminderEditorCountOutOfRange", field: "{count}", shown: 0,
+                  fix: function () { editor.stepCount(1) }, saved: { interval: 1, count: 1 } },
+                { tag: "count 4000", rule: { count: 4000 }, interval: 1, count: 4000,
+                  key: "reminderEditorCountOutOfRange", field: "{count}", shown: 4000,
+                  fix: function () { editor.stepCount(-1) }, saved: { interval: 1, count: 999 } },
+            ]
+        }
+
+        function test_storedStepsOutsideOneTo999AreShownAndRefused(data) {
+            const rule = { frequency: "daily", start: { calendar: "gregorian", year: 2025, month: 3, day: 3 } }
+            for (const key in data.rule) rule[key] = data.rule[key]
+            open({ isNew: false, id: "s", occurrence: null }, [series("s", { rule: rule })])
+            compare(editor.interval, data.interval)
+            if (data.count !== null) compare(editor.count, data.count)
+            mouseClick(named("reminderSave"))
+            const snack = findChild(screen, "snackBar")
+            tryCompare(snack, "visible", true)
+            compare(snack.text, Localization.texts.text(data.key).replace(data.field, Localization.texts.integer(data.shown)))
+            compare(closes.count, 0)
+            compare(JSON.stringify(stored()[0].rule), JSON.stringify(rule))  // nothing written
+
+            data.fix()
+            mouseClick(named("reminderSave"))
+            compare(closes.count, 1)
+            compare(stored()[0].rule.interval, data.saved.interval)
+            compare(stored()[0].rule.count, data.saved.count)
         }
 
         function test_onlyThisOccurrenceSplitsItOff() {

@@ -123,6 +123,19 @@ Item {
             compare(storeProbe.stored("windows.tray.mode"), "logo")
         }
 
+        // The chip already selected still calls the tray controller, which
+        // stores the same mode again.
+        function test_choosingTheSelectedTrayModeCallsTheControllerAgain() {
+            const hijri = findChild(named("settingsTrayMode"), "chip_hijri")
+            mouseClick(hijri)
+            compare(storeProbe.stored("windows.tray.mode"), "hijri")
+            tryVerify(function () { return findChild(hijri, "chipCheck").visible })
+            const before = storeProbe.writes()
+            mouseClick(hijri)
+            compare(storeProbe.writes(), before + 1)
+            compare(storeProbe.stored("windows.tray.mode"), "hijri")
+        }
+
         function test_withoutAHostTheStartupTileTakesNoSpace() {
             const tile = named("settingsStartupTile")
             verify(!tile.visible)

@@ -96,13 +96,40 @@ Item {
             compare(retry.text, Localization.texts.text("aqiLoadFailed"))
             compare(retry.iconName, "refresh")
             verify(named(retry, "outlinedButtonIcon").visible)
-            verify(!named(screen, "standinStationMap").visible)
+            verify(!named(screen, "stationMapPanel").visible)
 
             weatherDriver.route("stations?", 200, stations(), 10)
             mouseClick(retry)
             weatherDriver.advance(100)
-            tryVerify(() => named(screen, "standinStationMap").visible)
+            tryVerify(() => named(screen, "stationMapPanel").visible)
             verify(!retry.visible)
+        }
+
+        function test_stationMarkersStandOnTheManagedMap() {
+            const screen = openScreen(200, 10)
+            weatherDriver.advance(100)
+            const panel = named(screen, "stationMapPanel")
+            tryVerify(() => panel.visible && panel.map !== null)
+            const map = panel.map
+            compare(map.profile, "airQualityStations")
+            compare(map.mapView.minZoom, 4)
+            // Two stations: fitted inside the inset, at most zoom 13.5.
+            tryVerify(() => map.mapView.zoom > 4.5)
+            verify(map.mapView.zoom <= 13.5)
+            const first = named(map, "stationMarker0")
+            const second = named(map, "stationMarker1")
+            const at = map.mapView.toScreen(35.79, 51.48)
+            fuzzyCompare(first.x + first.width / 2, at.x, 0.01)
+            fuzzyCompare(first.y + first.height / 2, at.y, 0.01)
+            compare(first.width, 54)
+            verify(second.x >= 30 && second.x + second.width <= map.width - 30)
+            // The markers stay upright when the map turns.
+            map.mapView.rotateTo(45)
+            compare(first.rotation, 0)
+            waitForRendering(map)
+            mouseClick(first)
+            tryVerify(() => screen.detailsOpen)
+            compare(named(screen, "airQualityDetailsPage").model.isStation, true)
         }
 
         function test_previewHooksWaitForTheStations_data() {

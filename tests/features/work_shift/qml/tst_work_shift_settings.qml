@@ -153,6 +153,21 @@ Item {
             compare(stored().presetId, "d1r1")
         }
 
+        // A cycle of any length from a backup or a hand edit: it is read up
+        // to a leap year, and only the rows in view are made.
+        function test_aVeryLongCycleOpensWithTheRowsInViewOnly() {
+            const cycle = []
+            for (let i = 0; i < 5000; ++i) cycle.push(i % 2 ? "rest" : "day")
+            open(JSON.stringify({ startDateIso: "2024-03-01", presetId: "custom", customPattern: cycle }))
+            const list = named("workShiftSettingsScroll")
+            compare(list.count, 366)
+            compare(findChild(screen, "workShiftCustomDay365"), null)
+            verify(!named("work-shift-add-next-day").enabled)
+            list.positionViewAtEnd()
+            waitForRendering(screen)
+            compare(named("kindSelector", named("workShiftCustomDay365")).selected, 3)  // the 366th day: rest
+        }
+
         function test_theCalendarSwitchAndTheTableButton() {
             open('{"startDateIso":"2024-03-01","presetId":"d1r1"}')
             mouseClick(named("workShiftEnabledSwitch"))

@@ -73,6 +73,34 @@ TEST(RenderAreaPainter, OutlinesAreOneDevicePixelAndNeedAntialiasing) {
                                         1, 7, *theme).picture, nullptr);
 }
 
+// Without antialiasing a slanted edge steps from pixel to pixel: every pixel
+// is either fully the fill's or untouched. With it (the default) the edge
+// has partly covered pixels.
+TEST(RenderAreaPainter, FillAntialiasFalseLeavesNoPartlyCoveredPixelsOnASlantedEdge) {
+  const auto partlyCovered = [](const char* antialias, int& covered) {
+    const std::string layers = std::string(R"([{"id": "f", "type": "fill", "source": "s", "source-layer": "l",
+        "paint": {"fill-color": "#ff0000")") + antialias + "}}]";
+    const auto slanted = makeFeature(PreparedGeomType::polygon, {{20, 10, 230, 70, 90, 240}});
+    const QImage image = TileRasterizer::toImage(draw(layers, {slanted}), 1);
+    int partly = 0;
+    covered = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const int alpha = qAlpha(image.pixel(x, y));
+        partly += alpha > 0 && alpha < 255;
+        covered += alpha == 255;
+      }
+    }
+    return partly;
+  };
+  int aliasedArea = 0, smoothArea = 0;
+  EXPECT_EQ(partlyCovered(R"(, "fill-antialias": false)", aliasedArea), 0);
+  EXPECT_GT(partlyCovered("", smoothArea), 200);
+  // Both cover the triangle (its area is 22 050 px²).
+  EXPECT_NEAR(aliasedArea, 22050, 400);
+  EXPECT_NEAR(smoothArea, 22050, 400);
+}
+
 TEST(RenderAreaPainter, PatternsRepeatOnTheWorldGrid) {
   PatternResolver resolver(sheet(2));
   const auto image = resolver.imageFor("dots");

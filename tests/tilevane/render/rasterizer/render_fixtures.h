@@ -32,4 +32,17 @@ inline PreparedTilePtr renderFixtureTile(const std::string& file, const TileKey&
   return prepareEveryLayer(decodeMvt(readRenderFixture(kRenderFixtures + file)), key);
 }
 
+// The San Francisco block (15/5237–5239/12665–12667, Streets v7), row by
+// row from the north-west.
+inline std::vector<PreparedTilePtr> sanFranciscoBlock() {
+  std::vector<PreparedTilePtr> tiles;
+  for (int x = 5237; x <= 5239; ++x) {
+    for (int y = 12665; y <= 12667; ++y) {
+      tiles.push_back(renderFixtureTile("real/sanfrancisco-15-" + std::to_string(x) + "-" + std::to_string(y) + ".mvt",
+                                        TileKey(15, x, y)));
+    }
+  }
+  return tiles;
+}
+
 }  // namespace tilevane::testing
