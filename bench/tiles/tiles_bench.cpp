@@ -14,6 +14,7 @@
 
 #include "tilevane/mvt/mvt_decoder.h"
 #include "tilevane/render/earcut/earcut.h"
+#include "protozero_mvt.h"
 
 using namespace tilevane;
 
@@ -59,21 +60,59 @@ const Polygon& largePolygon() {
   return polygon;
 }
 
+std::size_t featureCount(const MvtTile& tile) {
+  std::size_t features = 0;
+  for (const auto& layer : tile.layers) features += layer.features.size();
+  return features;
+}
+
+void decodeCounters(benchmark::State& state, std::size_t features) {
+  state.counters["decodes_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                            benchmark::Counter::kIsRate);
+  state.counters["features"] = static_cast<double>(features);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * denseTile().size()));
+}
+
+// As the preparation workers decode: into one tile kept for the next.
 void BM_DecodeDenseTile(benchmark::State& state) {
+  const auto& bytes = denseTile();
+  MvtTile tile;
+  std::size_t features = 0;
+  for (auto _ : state) {
+    decodeMvtInto(bytes, tile);
+    features = featureCount(tile);
+    benchmark::DoNotOptimize(features);
+  }
+  decodeCounters(state, features);
+}
+BENCHMARK(BM_DecodeDenseTile)->Unit(benchmark::kMillisecond);
+
+// Each decode into a new tile, freed after it.
+void BM_DecodeDenseTileFresh(benchmark::State& state) {
   const auto& bytes = denseTile();
   std::size_t features = 0;
   for (auto _ : state) {
     const MvtTile tile = decodeMvt(bytes);
-    features = 0;
-    for (const auto& layer : tile.layers) features += layer.features.size();
+    features = featureCount(tile);
     benchmark::DoNotOptimize(features);
   }
-  state.counters["decodes_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                            benchmark::Counter::kIsRate);
-  state.counters["features"] = static_cast<double>(features);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  decodeCounters(state, features);
 }
-BENCHMARK(BM_DecodeDenseTile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeDenseTileFresh)->Unit(benchmark::kMillisecond);
+
+// The same with protozero reading the protocol buffers (protozero_mvt.h), to
+// compare with BM_DecodeDenseTileFresh.
+void BM_DecodeDenseTileProtozero(benchmark::State& state) {
+  const auto& bytes = denseTile();
+  std::size_t features = 0;
+  for (auto _ : state) {
+    const MvtTile tile = bench::protozeroDecodeMvt(bytes);
+    features = featureCount(tile);
+    benchmark::DoNotOptimize(features);
+  }
+  decodeCounters(state, features);
+}
+BENCHMARK(BM_DecodeDenseTileProtozero)->Unit(benchmark::kMillisecond);
 
 void BM_EarcutLargePolygon(benchmark::State& state) {
   const auto& p = largePolygon();
@@ -118,6 +157,11 @@ void reportReference() {
 int main(int argc, char** argv) {
   std::cout << "dense tile: " << denseTile().size() << " bytes; polygon: " << largePolygon().vertices.size() / 2
             << " vertices, " << largePolygon().holes.size() << " holes\n";
+  MvtTile reused;
+  decodeMvtInto(denseTile(), reused);
+  std::cout << "decoders agree: into a kept tile " << (reused == decodeMvt(denseTile()) ? "yes" : "NO")
+            << ", protozero " << (bench::protozeroDecodeMvt(denseTile()) == decodeMvt(denseTile()) ? "yes" : "NO")
+            << "\n";
   reportReference();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -43,6 +43,18 @@ QObject* findByName(QQuickItem* item, const QString& name) {
   return nullptr;
 }
 
+// Opens the popup named `name`. A name that is not there is
+// said, not passed over: a preview (or a check run over one) would otherwise
+// show less than was asked for without a word.
+void openByName(QQuickWindow* window, const QString& name) {
+  QObject* object = findByName(window->contentItem(), name);
+  if (!object) {
+    qWarning("preview: nothing named %s to open", qPrintable(name));
+    return;
+  }
+  QMetaObject::invokeMethod(object, "open");
+}
+
 QQuickWindow* applicationWindow() {
   for (QWindow* window : QGuiApplication::topLevelWindows()) {
     if (auto* quick = qobject_cast<QQuickWindow*>(window)) return quick;
@@ -218,16 +230,12 @@ void runPreview(const orvanta::runner::PreviewOptions& options, orvanta::runner:
   }
   if (options.openDrawer) {
     QTimer::singleShot(100, window, [window] {
-      if (QObject* drawer = findByName(window->contentItem(), QStringLiteral("homeDrawer"))) {
-        QMetaObject::invokeMethod(drawer, "open");
-      }
+      openByName(window, QStringLiteral("homeDrawer"));
     });
   }
   if (options.showContact) {
     QTimer::singleShot(100, window, [window] {
-      if (QObject* contact = findByName(window->contentItem(), QStringLiteral("contactDialog"))) {
-        QMetaObject::invokeMethod(contact, "open");
-      }
+      openByName(window, QStringLiteral("contactDialog"));
     });
   }
   if (options.testAdhan) {
@@ -243,16 +251,19 @@ void runPreview(const orvanta::runner::PreviewOptions& options, orvanta::runner:
   }
   if (!options.popup.isEmpty()) {
     QTimer::singleShot(300, window, [window, name = options.popup] {
-      if (QObject* popup = findByName(window->contentItem(), name)) QMetaObject::invokeMethod(popup, "open");
+      openByName(window, name);
     });
   }
   if (!options.occasions.isEmpty()) {
     orvanta::AppShellObject::instance(*engine)->router().pushScreen(QStringLiteral("MonthOccasionsScreen"));
     QTimer::singleShot(500, window, [window, what = options.occasions] {
-      if (QObject* screen = findByName(window->contentItem(), QStringLiteral("monthOccasionsScreen"))) {
-        QMetaObject::invokeMethod(screen, "showPreview", Q_ARG(QVariant, what.section(QLatin1Char(':'), 0, 0)),
-                                  Q_ARG(QVariant, what.section(QLatin1Char(':'), 1)));
+      QObject* screen = findByName(window->contentItem(), QStringLiteral("monthOccasionsScreen"));
+      if (!screen) {
+        qWarning("preview: nothing named monthOccasionsScreen to show");
+        return;
       }
+      QMetaObject::invokeMethod(screen, "showPreview", Q_ARG(QVariant, what.section(QLatin1Char(':'), 0, 0)),
+                                Q_ARG(QVariant, what.section(QLatin1Char(':'), 1)));
     });
   }
   if (options.panMapFrames >= 0) return panMapAndReportMemory(window, options.panMapFrames);

@@ -1,7 +1,10 @@
 // Throughput of the reference packages on the tile benchmarks' inputs (the
 // same ones the C++ benchmark runs). Prints two lines:
-//   mvt_decodes_per_second <n> features <f> points <points seen in all runs>
-//   earcut_per_second <n> triangles <t>
+//   mvt_decodes_per_second <n> cpu <n per CPU second> features <f> points <points seen in all runs>
+//   earcut_per_second <n> cpu <n per CPU second> triangles <t>
+// The rate per CPU second (the process's, its collector's threads included)
+// is the one to compare with Google Benchmark's CPU-time counters on a
+// loaded machine.
 // Usage: node tiles_bench.mjs <dense.mvt> <polygon.json> [seconds]
 import fs from 'node:fs';
 import { PbfReader as Pbf } from 'pbf';
@@ -16,13 +19,16 @@ function rate(pass) {
   for (let i = 0; i < 5; i++) pass(); // warm up the JIT
   let runs = 0;
   const start = process.hrtime.bigint();
+  const cpuStart = process.cpuUsage();
   let elapsed = 0;
   while (elapsed < seconds) {
     pass();
     runs++;
     elapsed = Number(process.hrtime.bigint() - start) / 1e9;
   }
-  return runs / elapsed;
+  const cpu = process.cpuUsage(cpuStart);
+  const cpuSeconds = (cpu.user + cpu.system) / 1e6;
+  return `${(runs / elapsed).toFixed(2)} cpu ${(runs / cpuSeconds).toFixed(2)}`;
 }
 
 // Every feature with its properties and geometry, as a renderer needs them.
@@ -42,10 +48,10 @@ const decode = () => {
   }
 };
 const decodeRate = rate(decode);
-console.log(`mvt_decodes_per_second ${decodeRate.toFixed(2)} features ${features} points ${points}`);
+console.log(`mvt_decodes_per_second ${decodeRate} features ${features} points ${points}`);
 
 let triangles = 0;
 const cut = () => {
   triangles = earcut(polygon.vertices, polygon.holes).length / 3;
 };
-console.log(`earcut_per_second ${rate(cut).toFixed(2)} triangles ${triangles}`);
+console.log(`earcut_per_second ${rate(cut)} triangles ${triangles}`);

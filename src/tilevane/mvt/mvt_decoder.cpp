@@ -119,8 +119,17 @@ void addFeature(const FeatureFields& fields, MvtLayer& layer) {
   f.tagsEnd = static_cast<std::uint32_t>(layer.tagData.size());
 }
 
-MvtLayer decodeLayer(const ProtoReader& message) {
-  MvtLayer layer;
+// Decodes into `layer`, emptied first; its arrays keep their room.
+void decodeLayerInto(const ProtoReader& message, MvtLayer& layer) {
+  layer.name.clear();
+  layer.extent = 4096;
+  layer.version = 1;
+  layer.keys.clear();
+  layer.values.clear();
+  layer.features.clear();
+  layer.tagData.clear();
+  layer.parts.clear();
+  layer.coords.clear();
   // Offsets into the layer's shared arrays are 32-bit; none of them can
   // exceed the layer's byte count.
   if (message.end() - message.position() > std::ptrdiff_t{0xffffffff}) throw MvtFormatError("layer too large");
@@ -160,9 +169,14 @@ MvtLayer decodeLayer(const ProtoReader& message) {
       r.skip(static_cast<std::uint32_t>(key & 7));
     }
   }
-  // Tags take far less than the room made for them; decoded tiles are kept,
-  // so the rest is given back. The coordinates fill about half of theirs,
-  // like a grown vector.
+}
+
+MvtLayer decodeLayer(const ProtoReader& message) {
+  MvtLayer layer;
+  decodeLayerInto(message, layer);
+  // Tags take far less than the room made for them and a tile decoded on
+  // its own may be kept, so the rest is given back. The coordinates fill
+  // about half of theirs, like a grown vector.
   layer.tagData.shrink_to_fit();
   return layer;
 }
@@ -181,6 +195,21 @@ MvtTile decodeMvt(std::span<const std::uint8_t> bytes) {
     }
   }
   return tile;
+}
+
+void decodeMvtInto(std::span<const std::uint8_t> bytes, MvtTile& tile) {
+  std::size_t used = 0;
+  ProtoReader r(bytes.data(), bytes.data() + bytes.size());
+  while (!r.atEnd()) {
+    const std::uint64_t key = r.varint();
+    if (key == 26) {
+      if (used == tile.layers.size()) tile.layers.emplace_back();
+      decodeLayerInto(r.payload("truncated message"), tile.layers[used++]);
+    } else {
+      r.skip(static_cast<std::uint32_t>(key & 7));
+    }
+  }
+  tile.layers.resize(used);
 }
 
 }  // namespace tilevane

@@ -2,11 +2,13 @@
 // Decoded vector tile: layers, features, packed tags and geometry parts.
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,6 +26,24 @@ class MvtFormatError : public std::runtime_error {
 };
 
 struct MvtLayer;
+
+// Leaves the elements a resize adds uninitialised: the decoder makes room for
+// a feature's numbers and writes them itself, and zeroing them first took a
+// large share of the decoding.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+  UninitializedAllocator() = default;
+  template <class U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 // Where one part of a feature lies in its layer's coordinate array, and (for
 // polygons) the ring's signed area, clockwise on screen being positive.
@@ -72,9 +92,9 @@ struct MvtLayer {
   std::vector<MvtValue> values;
   std::vector<MvtFeature> features;
   // Storage of the features' tags and geometry (see MvtFeature).
-  std::vector<std::uint32_t> tagData;
+  std::vector<std::uint32_t, UninitializedAllocator<std::uint32_t>> tagData;
   std::vector<MvtPart> parts;
-  std::vector<float> coords;
+  std::vector<float, UninitializedAllocator<float>> coords;
 
   std::span<const std::uint32_t> tags(const MvtFeature& f) const {
     return {tagData.data() + f.tagsBegin, tagData.data() + f.tagsEnd};

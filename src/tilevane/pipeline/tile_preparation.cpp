@@ -18,6 +18,18 @@ constexpr std::int64_t kPartCost = 16;
 constexpr std::int64_t kFeatureCost = 32;
 constexpr std::int64_t kPropertyCost = 48;
 constexpr std::int64_t kFilterResultCost = 16;
+// Room a preparing thread keeps for decoding the next tile; a dense tile takes
+// a few megabytes.
+constexpr std::size_t kKeptDecodedBytes = std::size_t{16} << 20;
+
+std::size_t decodedBytes(const MvtTile& tile) {
+  std::size_t bytes = 0;
+  for (const MvtLayer& layer : tile.layers) {
+    bytes += layer.features.capacity() * sizeof(MvtFeature) + layer.parts.capacity() * sizeof(MvtPart) +
+             layer.coords.capacity() * sizeof(float) + layer.tagData.capacity() * sizeof(std::uint32_t);
+  }
+  return bytes;
+}
 
 PreparedGeomType typeOf(MvtGeomType type) {
   switch (type) {
@@ -133,8 +145,13 @@ std::shared_ptr<const std::vector<std::uint8_t>> maybeGunzip(std::shared_ptr<con
 PreparedTilePtr prepareTileSync(const PrepareInput& input, const CompiledFilters* filters) {
   static const std::vector<std::uint8_t> kNoBytes;
   const auto bytes = maybeGunzip(input.bytes);
-  const MvtTile tile = decodeMvt(bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>(kNoBytes));
-  return prepareDecodedTile(tile, input, filters);
+  // Each thread decodes into a tile it keeps for the next one (see
+  // decodeMvtInto), unless an unusually large tile made its arrays huge.
+  thread_local MvtTile decoded;
+  decodeMvtInto(bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>(kNoBytes), decoded);
+  PreparedTilePtr prepared = prepareDecodedTile(decoded, input, filters);
+  if (decodedBytes(decoded) > kKeptDecodedBytes) decoded = MvtTile();
+  return prepared;
 }
 
 PreparedTilePtr prepareEveryLayer(const MvtTile& tile, const TileKey& key) {

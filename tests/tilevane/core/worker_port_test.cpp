@@ -13,20 +13,17 @@
 #include <vector>
 
 #include "support/event_loop.h"
+#include "tilevane/core/worker_test_support.h"
 
 namespace tilevane {
 namespace {
 
 using orvanta::testing::processEventsUntil;
 
-QCoreApplication& app() {
-  if (auto* existing = QCoreApplication::instance()) return *existing;
-  static int argc = 1;
-  static char name[] = "worker_port_test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication instance(argc, argv);
-  return instance;
-}
+using testing::KeepingStarter;
+using testing::RefusingStarter;
+
+QCoreApplication& app() { return testing::workerTestApp(); }
 
 struct Job {
   int value = 0;
@@ -59,20 +56,6 @@ struct Recorder {
     return {[this] { ready = true; }, [this](Port::ResultPtr r) { results.push_back(std::move(r)); },
             [this] { ++exited; }};
   }
-};
-
-class RefusingStarter final : public WorkerThreadStarter {
- public:
-  bool start(WorkerThread&) override { return false; }
-};
-
-class KeepingStarter final : public WorkerThreadStarter {
- public:
-  bool start(WorkerThread& thread) override {
-    threads.push_back(&thread);
-    return WorkerThreadStarter::start(thread);
-  }
-  std::vector<WorkerThread*> threads;
 };
 
 TEST(WorkerPort, AnswersEveryJobInOrderOnTheOwnersThreadFromANamedThreadWithItsOwnState) {

@@ -276,3 +276,26 @@ TEST(MvtDecoder, MalformedFramingFailsWithItsMessage) {
   };
   for (const auto& c : cases) EXPECT_EQ(errorOf(c.bytes), c.error);
 }
+
+// A tile kept for decoding into gives the same result as a fresh decode,
+// whatever it held before: more layers, longer arrays, a failed decode.
+TEST(MvtDecoder, DecodingIntoAKeptTileGivesWhatAFreshDecodeGives) {
+  Proto line = feature(2, {cmd(1, 1), zz(1), zz(1), cmd(2, 1), zz(2), zz(0)});
+  line.packed(2, {0, 0});
+  const Proto big = Proto()
+                        .message(3, Proto().text(1, "a").text(3, "k").message(2, feature(3, kSquareCw)).message(2, line))
+                        .message(3, Proto().text(1, "b").field(5, 512).message(2, feature(3, kSquareCw)));
+  const Proto small = tileWith({feature(1, {cmd(1, 1), zz(3), zz(4)})}, Proto().text(1, "c").field(15, 2));
+  const std::vector<std::uint8_t> broken = {0x1a, 0x80};
+
+  MvtTile kept;
+  tilevane::decodeMvtInto(big.data(), kept);
+  EXPECT_EQ(kept, decode(big));
+  tilevane::decodeMvtInto(small.data(), kept);
+  EXPECT_EQ(kept, decode(small));
+  EXPECT_THROW(tilevane::decodeMvtInto(broken, kept), MvtFormatError);
+  tilevane::decodeMvtInto(big.data(), kept);
+  EXPECT_EQ(kept, decode(big));
+  tilevane::decodeMvtInto({}, kept);
+  EXPECT_TRUE(kept.layers.empty());
+}

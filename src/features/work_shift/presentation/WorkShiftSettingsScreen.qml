@@ -55,9 +55,24 @@ Rectangle {
         clip: true
         model: screen.patternTab === 1 ? shifts.customDayModel : null
 
+        // Until the user scrolls, the page shows its top.
+        property bool scrolled: false
+        onMovementStarted: scrolled = true
+        // Moving the list while it lays out its header would re-enter that
+        // layout: the move waits for the next turn of the event loop.
+        Timer {
+            id: showTop
+            interval: 0
+            onTriggered: if (!scroller.scrolled) scroller.positionViewAtBeginning()
+        }
+
         header: Item {
             width: scroller.width
             height: column.implicitHeight + screen.pagePadding
+            // The cards know their height only once laid out, after the list
+            // has placed the header: the list would keep the header's old top
+            // and open scrolled into the cards.
+            onHeightChanged: if (!scroller.scrolled) showTop.restart()
 
             ColumnLayout {
                 id: column

@@ -32,6 +32,8 @@ class Canvas {
   virtual void clipRect(const QRectF& rect) = 0;
   virtual void scale(double sx, double sy) = 0;
   virtual void translate(double dx, double dy) = 0;
+  // Turns what follows by `radians`, clockwise on screen (y down).
+  virtual void rotate(double radians) = 0;
 
   // Paths fill by the non-zero rule.
   virtual void drawPath(const QPainterPath& path, const Paint& paint) = 0;
@@ -41,7 +43,9 @@ class Canvas {
   // apply.
   virtual void drawImageRect(const QImage& image, const QRectF& source, const QRectF& target, const Paint& paint) = 0;
   // One copy of a source rectangle per transform; with colours, each copy's
-  // pixels are combined with its colour by `colorBlend`.
+  // pixels are combined with its colour by `colorBlend` (modulate: the
+  // premultiplied pixel times the premultiplied colour, so clear pixels stay
+  // clear) before the copy is drawn over.
   virtual void drawAtlas(const QImage& image, const std::vector<RSTransform>& transforms,
                          const std::vector<QRectF>& sources, const std::vector<Color>& colors, BlendMode colorBlend,
                          const Paint& paint) = 0;

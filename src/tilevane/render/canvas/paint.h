@@ -18,7 +18,9 @@ enum class PaintStyle { fill, stroke };
 enum class StrokeCap { butt, round, square };
 enum class StrokeJoin { miter, round, bevel };
 // srcOver draws over; clear erases what the shape covers; modulate
-// multiplies (used for colours given to atlas copies).
+// multiplies what lies below by the premultiplied source where the shape
+// covers it (a clear source clears), and combines atlas copies with their
+// colours the same way.
 enum class BlendMode { srcOver, clear, modulate };
 enum class FilterQuality { none, low, medium, high };
 

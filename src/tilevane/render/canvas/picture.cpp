@@ -23,6 +23,7 @@ void Picture::playback(Canvas& canvas) const {
                    [&](const cmd::ClipRect& c) { canvas.clipRect(c.rect); },
                    [&](const cmd::Scale& c) { canvas.scale(c.sx, c.sy); },
                    [&](const cmd::Translate& c) { canvas.translate(c.dx, c.dy); },
+                   [&](const cmd::Rotate& c) { canvas.rotate(c.radians); },
                    [&](const cmd::DrawPath& c) { canvas.drawPath(c.path, c.paint); },
                    [&](const cmd::DrawRect& c) { canvas.drawRect(c.rect, c.paint); },
                    [&](const cmd::DrawCircle& c) { canvas.drawCircle(c.center, c.radius, c.paint); },

@@ -25,6 +25,9 @@ struct Scale {
 struct Translate {
   double dx, dy;
 };
+struct Rotate {
+  double radians;
+};
 struct DrawPath {
   QPainterPath path;
   Paint paint;
@@ -60,8 +63,8 @@ struct DrawVertices {
 }  // namespace cmd
 
 using DrawCommand = std::variant<cmd::Save, cmd::SaveLayer, cmd::Restore, cmd::ClipRect, cmd::Scale, cmd::Translate,
-                                 cmd::DrawPath, cmd::DrawRect, cmd::DrawCircle, cmd::DrawImageRect, cmd::DrawAtlas,
-                                 cmd::DrawPicture, cmd::DrawVertices>;
+                                 cmd::Rotate, cmd::DrawPath, cmd::DrawRect, cmd::DrawCircle, cmd::DrawImageRect,
+                                 cmd::DrawAtlas, cmd::DrawPicture, cmd::DrawVertices>;
 
 class Picture {
  public:
@@ -84,6 +87,7 @@ class PictureRecorder final : public Canvas {
   void clipRect(const QRectF& rect) override { commands_.emplace_back(cmd::ClipRect{rect}); }
   void scale(double sx, double sy) override { commands_.emplace_back(cmd::Scale{sx, sy}); }
   void translate(double dx, double dy) override { commands_.emplace_back(cmd::Translate{dx, dy}); }
+  void rotate(double radians) override { commands_.emplace_back(cmd::Rotate{radians}); }
   void drawPath(const QPainterPath& path, const Paint& paint) override {
     commands_.emplace_back(cmd::DrawPath{path, paint});
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace tilevane {
@@ -185,6 +186,62 @@ QImage applyColorMatrix(const ColorMatrix& m, const QImage& image) {
     }
   }
   return out;
+}
+
+namespace {
+
+// A premultiplied byte times a factor in 0..256 (256 = 1), rounded.
+inline std::uint32_t scaleByte(std::uint32_t byte, std::uint32_t factor) { return (byte * factor + 128) >> 8; }
+
+std::uint32_t factorOf(double unit) {
+  if (!(unit > 0)) return 0;
+  return static_cast<std::uint32_t>(std::lround(std::min(unit, 1.0) * 256));
+}
+
+}  // namespace
+
+void modulatePixels(QImage& dst, const QRect& clip, QPoint at, const QImage& colour, double colourScale,
+                    const QImage* coverage) {
+  const QRect area = clip.intersected(dst.rect()).intersected(QRect(at, colour.size()));
+  if (area.isEmpty()) return;
+  const std::uint32_t scale = factorOf(colourScale);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(dst.scanLine(y));
+    const auto* src = reinterpret_cast<const QRgb*>(colour.constScanLine(y - at.y()));
+    const auto* cov = coverage ? reinterpret_cast<const QRgb*>(coverage->constScanLine(y - at.y())) : nullptr;
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb s = src[x - at.x()];
+      // 1 − coverage + scale · colour, per channel, in 0..256.
+      const std::uint32_t keep = 256 - (cov ? (qAlpha(cov[x - at.x()]) * 257 + 128) >> 8 : 256);
+      const auto factor = [&](std::uint32_t channel) {
+        return std::min<std::uint32_t>(256, keep + scaleByte((channel * 257 + 128) >> 8, scale));
+      };
+      const QRgb d = row[x];
+      row[x] = qRgba(static_cast<int>(scaleByte(qRed(d), factor(qRed(s)))),
+                     static_cast<int>(scaleByte(qGreen(d), factor(qGreen(s)))),
+                     static_cast<int>(scaleByte(qBlue(d), factor(qBlue(s)))),
+                     static_cast<int>(scaleByte(qAlpha(d), factor(qAlpha(s)))));
+    }
+  }
+}
+
+void multiplyPixels(QImage& image, const Color& color) {
+  if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
+  const double a = std::clamp(color.a, 0.0, 1.0);
+  const std::uint32_t fr = factorOf(std::clamp(color.r, 0.0, 1.0) * a);
+  const std::uint32_t fg = factorOf(std::clamp(color.g, 0.0, 1.0) * a);
+  const std::uint32_t fb = factorOf(std::clamp(color.b, 0.0, 1.0) * a);
+  const std::uint32_t fa = factorOf(a);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = row[x];
+      row[x] = qRgba(static_cast<int>(scaleByte(qRed(p), fr)), static_cast<int>(scaleByte(qGreen(p), fg)),
+                     static_cast<int>(scaleByte(qBlue(p), fb)), static_cast<int>(scaleByte(qAlpha(p), fa)));
+    }
+  }
 }
 
 }  // namespace tilevane

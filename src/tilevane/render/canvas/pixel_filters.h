@@ -23,4 +23,16 @@ Color applyColorMatrix(const ColorMatrix& m, const Color& c);
 // through the matrix in the 0..255 scale and premultiplied again.
 QImage applyColorMatrix(const ColorMatrix& m, const QImage& image);
 
+// The modulate blend: dst ← dst ⊙ (1 − coverage + colourScale · colour) per
+// premultiplied channel, with `colour` (and `coverage`, whose alpha is the
+// coverage; without it the coverage is 1 everywhere) placed at `at` in `dst`
+// and only the pixels inside `clip` changed. All images premultiplied.
+void modulatePixels(QImage& dst, const QRect& clip, QPoint at, const QImage& colour, double colourScale,
+                    const QImage* coverage);
+
+// Every premultiplied channel of `image` times the colour's premultiplied
+// channel: white at alpha a scales the pixels by a, a clear pixel stays
+// clear.
+void multiplyPixels(QImage& image, const Color& color);
+
 }  // namespace tilevane

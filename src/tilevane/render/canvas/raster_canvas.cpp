@@ -27,8 +27,7 @@ QPainter::CompositionMode compositionOf(BlendMode mode) {
   switch (mode) {
     case BlendMode::clear:
       return QPainter::CompositionMode_DestinationOut;
-    case BlendMode::modulate:
-      return QPainter::CompositionMode_Multiply;
+    case BlendMode::modulate:  // drawn through modulatePixels, never by QPainter
     case BlendMode::srcOver:
       break;
   }
@@ -60,6 +59,24 @@ Qt::PenJoinStyle joinOf(StrokeJoin join) {
 }
 
 double transformScale(const QTransform& t) { return std::sqrt(std::abs(t.determinant())); }
+
+// What a shape covers, for the modulate blend: the paint's shape in opaque
+// white.
+Paint coveragePaint(const Paint& paint) {
+  Paint coverage = paint;
+  coverage.color = Color{1, 1, 1, 1};
+  coverage.shader = std::monostate{};
+  coverage.colorFilter.reset();
+  coverage.blurSigma.reset();
+  coverage.blendMode = BlendMode::srcOver;
+  return coverage;
+}
+
+QImage premultiplied(const QImage& image) {
+  return image.format() == QImage::Format_ARGB32_Premultiplied
+             ? image
+             : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 // How far a stroke reaches beyond its path, in local units.
 double strokeReach(const Paint& paint) {
@@ -131,6 +148,12 @@ void RasterCanvas::putDownLayer(Surface layer) {
   layer.painter->end();
   Surface& parent = surface();
   if (!parent.painter) return;
+  if (layer.paint.blendMode == BlendMode::modulate) {
+    // The layer's rectangle multiplies what lies below, its clear pixels
+    // clearing it; the paint's alpha scales the layer.
+    modulateSurface(layer.origin - parent.origin, *layer.image, layer.paint.color.a, nullptr);
+    return;
+  }
   QPainter& p = *parent.painter;
   p.save();
   p.resetTransform();
@@ -144,6 +167,24 @@ void RasterCanvas::putDownLayer(Surface layer) {
 
 void RasterCanvas::clipRect(const QRectF& rect) {
   state().clip = state().clip.intersected(state().transform.mapRect(rect));
+  dirty_ = true;
+}
+
+void RasterCanvas::rotate(double radians) {
+  if (!std::isfinite(radians)) return;
+  state().transform = QTransform().rotateRadians(radians) * state().transform;
+  dirty_ = true;
+}
+
+void RasterCanvas::modulateSurface(QPoint at, const QImage& colour, double colourScale, const QImage* coverage) {
+  Surface& top = surface();
+  if (!top.painter || !top.pixels) return;
+  // QPainter must have written everything before the pixels are changed
+  // under it (and picks up after them).
+  top.painter->end();
+  const QRect clip = state().clip.translated(-top.origin).toAlignedRect();
+  modulatePixels(*top.pixels, clip, at, colour, colourScale, coverage);
+  top.painter->begin(top.pixels);
   dirty_ = true;
 }
 
@@ -206,30 +247,47 @@ void RasterCanvas::applyPaint(QPainter& p, const Paint& paint) {
   }
 }
 
-template <typename DrawShape>
-void RasterCanvas::drawBlurred(const QRectF& localBounds, const Paint& paint, DrawShape draw) {
+template <typename DrawShape, typename DrawCoverage>
+void RasterCanvas::drawOffscreen(const QRectF& localBounds, const Paint& paint, DrawShape draw,
+                                 DrawCoverage drawCoverage) {
   Surface& top = surface();
   if (!top.painter || state().clip.isEmpty()) return;
-  const double sigma = *paint.blurSigma * transformScale(state().transform);
-  const double margin = std::ceil(3 * sigma) + 1;
-  const double clipMargin = std::min(margin, kBlurClipMarginPx);
+  const bool blurred = paint.blurSigma && *paint.blurSigma > 0;
+  const double sigma = blurred ? *paint.blurSigma * transformScale(state().transform) : 0;
+  const double margin = blurred ? std::ceil(3 * sigma) + 1 : 1;
+  const double clipMargin = blurred ? std::min(margin, kBlurClipMarginPx) : 0;
   const QRectF shape = state().transform.mapRect(localBounds).adjusted(-margin, -margin, margin, margin);
   const QRectF reach = state().clip.adjusted(-clipMargin, -clipMargin, clipMargin, clipMargin);
   const QRect region = shape.intersected(reach).toAlignedRect().intersected(reach.toAlignedRect());
   if (region.isEmpty()) return;
+  const QTransform toRegion = state().transform * QTransform::fromTranslate(-region.left(), -region.top());
   QImage mask(region.size(), QImage::Format_ARGB32_Premultiplied);
   noteOffscreen(region.size());
   mask.fill(Qt::transparent);
   {
     QPainter mp(&mask);
-    mp.setTransform(state().transform * QTransform::fromTranslate(-region.left(), -region.top()));
+    mp.setTransform(toRegion);
     Paint sharp = paint;
     sharp.blurSigma.reset();
     sharp.blendMode = BlendMode::srcOver;
     applyPaint(mp, sharp);
     draw(mp);
   }
-  gaussianBlur(mask, sigma);
+  if (blurred) gaussianBlur(mask, sigma);
+  if (paint.blendMode == BlendMode::modulate) {
+    QImage coverage(region.size(), QImage::Format_ARGB32_Premultiplied);
+    noteOffscreen(region.size());
+    coverage.fill(Qt::transparent);
+    {
+      QPainter cp(&coverage);
+      cp.setTransform(toRegion);
+      applyPaint(cp, coveragePaint(paint));
+      drawCoverage(cp);
+    }
+    if (blurred) gaussianBlur(coverage, sigma);
+    modulateSurface(region.topLeft() - top.origin, mask, 1, &coverage);
+    return;
+  }
   QPainter& p = *top.painter;
   p.save();
   p.resetTransform();
@@ -243,10 +301,10 @@ void RasterCanvas::drawBlurred(const QRectF& localBounds, const Paint& paint, Dr
 void RasterCanvas::drawPath(const QPainterPath& path, const Paint& paint) {
   QPainterPath filled = path;
   filled.setFillRule(Qt::WindingFill);
-  if (paint.blurSigma && *paint.blurSigma > 0) {
+  if ((paint.blurSigma && *paint.blurSigma > 0) || paint.blendMode == BlendMode::modulate) {
     const double reach = strokeReach(paint);
-    drawBlurred(filled.boundingRect().adjusted(-reach, -reach, reach, reach), paint,
-                [&](QPainter& p) { p.drawPath(filled); });
+    const auto shape = [&](QPainter& p) { p.drawPath(filled); };
+    drawOffscreen(filled.boundingRect().adjusted(-reach, -reach, reach, reach), paint, shape, shape);
     return;
   }
   QPainter* p = prepare();
@@ -262,7 +320,7 @@ void RasterCanvas::drawRect(const QRectF& rect, const Paint& paint) {
 }
 
 void RasterCanvas::drawCircle(const QPointF& center, double radius, const Paint& paint) {
-  if (paint.blurSigma && *paint.blurSigma > 0) {
+  if ((paint.blurSigma && *paint.blurSigma > 0) || paint.blendMode == BlendMode::modulate) {
     QPainterPath path;
     path.addEllipse(center, radius, radius);
     drawPath(path, paint);
@@ -287,6 +345,18 @@ void RasterCanvas::drawImageRect(const QImage& image, const QRectF& source, cons
     noteOffscreen(part.size());
     from = source.translated(-part.topLeft());
   }
+  if (paint.blendMode == BlendMode::modulate) {
+    const double opacity = std::clamp(paint.color.a, 0.0, 1.0);
+    drawOffscreen(
+        target, Paint{},
+        [&](QPainter& mp) {
+          mp.setRenderHint(QPainter::SmoothPixmapTransform, paint.filterQuality != FilterQuality::none);
+          mp.setOpacity(opacity);
+          mp.drawImage(target, drawn, from);
+        },
+        [&](QPainter& cp) { cp.fillRect(target, Qt::white); });
+    return;
+  }
   p->setRenderHint(QPainter::Antialiasing, paint.antialias);
   p->setRenderHint(QPainter::SmoothPixmapTransform, paint.filterQuality != FilterQuality::none);
   p->setOpacity(std::clamp(paint.color.a, 0.0, 1.0));
@@ -302,27 +372,35 @@ void RasterCanvas::drawAtlas(const QImage& image, const std::vector<RSTransform>
   const QTransform base = p->transform();
   p->setRenderHint(QPainter::SmoothPixmapTransform, paint.filterQuality != FilterQuality::none);
   p->setRenderHint(QPainter::Antialiasing, paint.antialias);
+  // Tinted copies are cut from the premultiplied sheet, converted once.
+  QImage sheet;
   for (std::size_t i = 0; i < transforms.size() && i < sources.size(); ++i) {
     const RSTransform& t = transforms[i];
+    if (!std::isfinite(t.scos) || !std::isfinite(t.ssin) || !std::isfinite(t.tx) || !std::isfinite(t.ty)) continue;
     double opacity = std::clamp(paint.color.a, 0.0, 1.0);
-    QImage copy = image;
-    if (i < colors.size()) {
+    const QImage* drawn = &image;
+    QImage piece;
+    QRectF from = sources[i];
+    if (i < colors.size() && colorBlend == BlendMode::modulate) {
       const Color& c = colors[i];
-      if (colorBlend == BlendMode::modulate && c.r >= 1 && c.g >= 1 && c.b >= 1) {
+      if (c.r >= 1 && c.g >= 1 && c.b >= 1) {
         // Modulating by white keeps the pixels and scales them by its alpha.
         opacity *= std::clamp(c.a, 0.0, 1.0);
-      } else if (colorBlend == BlendMode::modulate) {
-        copy = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QPainter tint(&copy);
-        tint.setCompositionMode(QPainter::CompositionMode_Multiply);
-        tint.fillRect(copy.rect(), qcolor(Color{c.r, c.g, c.b, 1}));
-        tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        tint.fillRect(copy.rect(), QColor(0, 0, 0, static_cast<int>(std::lround(std::clamp(c.a, 0.0, 1.0) * 255))));
+      } else {
+        // Premultiplied pixel times premultiplied colour, over the copy's
+        // own source rectangle only.
+        if (sheet.isNull()) sheet = premultiplied(image);
+        const QRect part = from.toAlignedRect().intersected(sheet.rect());
+        if (part.isEmpty()) continue;
+        piece = sheet.copy(part);
+        multiplyPixels(piece, c);
+        drawn = &piece;
+        from = from.translated(-part.topLeft());
       }
     }
     p->setTransform(QTransform(t.scos, t.ssin, -t.ssin, t.scos, t.tx, t.ty) * base);
     p->setOpacity(opacity);
-    p->drawImage(QPointF(0, 0), copy, sources[i]);
+    p->drawImage(QPointF(0, 0), *drawn, from);
   }
   p->setTransform(base);
 }

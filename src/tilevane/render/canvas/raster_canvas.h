@@ -36,6 +36,7 @@ class RasterCanvas final : public Canvas {
   void clipRect(const QRectF& rect) override;
   void scale(double sx, double sy) override;
   void translate(double dx, double dy) override;
+  void rotate(double radians) override;
   void drawPath(const QPainterPath& path, const Paint& paint) override;
   void drawRect(const QRectF& rect, const Paint& paint) override;
   void drawCircle(const QPointF& center, double radius, const Paint& paint) override;
@@ -72,9 +73,14 @@ class RasterCanvas final : public Canvas {
   // nullptr when nothing can be drawn (empty clip or layer).
   QPainter* prepare();
   void applyPaint(QPainter& painter, const Paint& paint);
-  // Draws a shape through an offscreen image that is then blurred.
-  template <typename DrawShape>
-  void drawBlurred(const QRectF& localBounds, const Paint& paint, DrawShape draw);
+  // Draws a shape through an offscreen image: blurred when the paint has a
+  // blur, and for the modulate blend with a second image of its coverage
+  // (drawn by `drawCoverage` in opaque white) that says where the pixels
+  // below are multiplied.
+  template <typename DrawShape, typename DrawCoverage>
+  void drawOffscreen(const QRectF& localBounds, const Paint& paint, DrawShape draw, DrawCoverage drawCoverage);
+  // Multiplies the top surface's pixels (within the clip) as modulate does.
+  void modulateSurface(QPoint at, const QImage& colour, double colourScale, const QImage* coverage);
   void putDownLayer(Surface layer);
   void noteOffscreen(const QSize& size) {
     largestOffscreen_ = std::max<std::int64_t>(largestOffscreen_, std::int64_t{size.width()} * size.height());

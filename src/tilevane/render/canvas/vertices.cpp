@@ -28,7 +28,48 @@ inline bool topLeft(const Corner& a, const Corner& b) {
   return dy < 0 || (dy == 0 && b.x > a.x);
 }
 
-void fillTriangle(QImage& target, const QRect& clip, Corner v0, Corner v1, Corner v2) {
+// The edge function of a → b along one row of pixel centres: the row's term
+// computed once, the same operations as edge() so the values are identical.
+struct RowEdge {
+  double rowTerm, dy, ax;
+
+  RowEdge(const Corner& a, const Corner& b, double py) : rowTerm((b.x - a.x) * (py - a.y)), dy(b.y - a.y), ax(a.x) {}
+
+  double at(double px) const { return rowTerm - dy * (px - ax); }
+
+  // Narrows the pixel columns [from, to] (whole numbers) to those whose
+  // centres can have a non-negative value, with a column to spare on each
+  // side for rounding; `inverseDy` is 1 / dy. A bound that is not a number
+  // narrows nothing.
+  void narrow(double inverseDy, double& from, double& to) const {
+    const double crossing = ax + rowTerm * inverseDy - 0.5;  // the column where the value is 0
+    if (dy > 0) {
+      const double bound = std::floor(crossing) + 1;
+      if (bound < to) to = bound;
+    } else if (dy < 0) {
+      const double bound = std::ceil(crossing) - 1;
+      if (bound > from) from = bound;
+    }
+  }
+};
+
+// A premultiplied colour (channels 0..255, colour at most alpha) over the
+// pixel d.
+inline QRgb over(QRgb d, float a, float r, float g, float b) {
+  if (a >= 254.5f) return qRgba(static_cast<int>(r + 0.5f), static_cast<int>(g + 0.5f), static_cast<int>(b + 0.5f), 255);
+  const float keep = 1.0f - a / 255.0f;
+  return qRgba(static_cast<int>(r + qRed(d) * keep + 0.5f), static_cast<int>(g + qGreen(d) * keep + 0.5f),
+               static_cast<int>(b + qBlue(d) * keep + 0.5f), static_cast<int>(a + qAlpha(d) * keep + 0.5f));
+}
+
+// The target's pixels, detached once for all the triangles of a call.
+struct Pixels {
+  uchar* bits;
+  qsizetype stride;
+  QRgb* row(int y) const { return reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride); }
+};
+
+void fillTriangle(const Pixels& target, const QRect& clip, Corner v0, Corner v1, Corner v2) {
   double area = edge(v0, v1, v2.x, v2.y);
   if (!(std::abs(area) > 0)) return;  // no area, or not a number
   if (area < 0) {
@@ -48,16 +89,36 @@ void fillTriangle(QImage& target, const QRect& clip, Corner v0, Corner v1, Corne
   const int y0 = static_cast<int>(top), y1 = static_cast<int>(bottom);
   const bool tl12 = topLeft(v1, v2), tl20 = topLeft(v2, v0), tl01 = topLeft(v0, v1);
   const double inverse = 1 / area;
+  // Each edge function is linear along a row: in wide triangles only the
+  // pixels near the span where all three are non-negative are tested. The
+  // test itself stays the exact one, so shared edges are decided as before.
+  const bool narrow = x1 - x0 >= 8;
+  const double inverse12 = 1 / (v2.y - v1.y), inverse20 = 1 / (v0.y - v2.y), inverse01 = 1 / (v1.y - v0.y);
+  // A roof is one colour: its pixels need no weights.
+  const bool flat = v0.a == v1.a && v0.a == v2.a && v0.r == v1.r && v0.r == v2.r && v0.g == v1.g &&
+                    v0.g == v2.g && v0.b == v1.b && v0.b == v2.b;
   for (int y = y0; y <= y1; ++y) {
     const double py = y + 0.5;
-    auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
-    for (int x = x0; x <= x1; ++x) {
+    const RowEdge r12(v1, v2, py), r20(v2, v0, py), r01(v0, v1, py);
+    double from = x0, to = x1;
+    if (narrow) {
+      r12.narrow(inverse12, from, to);
+      r20.narrow(inverse20, from, to);
+      r01.narrow(inverse01, from, to);
+      if (from > to) continue;
+    }
+    QRgb* row = target.row(y);
+    for (int x = static_cast<int>(from), last = static_cast<int>(to); x <= last; ++x) {
       const double px = x + 0.5;
-      const double e12 = edge(v1, v2, px, py);
-      const double e20 = edge(v2, v0, px, py);
-      const double e01 = edge(v0, v1, px, py);
+      const double e12 = r12.at(px);
+      const double e20 = r20.at(px);
+      const double e01 = r01.at(px);
       if (e12 < 0 || e20 < 0 || e01 < 0) continue;
       if ((e12 == 0 && !tl12) || (e20 == 0 && !tl20) || (e01 == 0 && !tl01)) continue;
+      if (flat) {
+        row[x] = over(row[x], v0.a, v0.r, v0.g, v0.b);
+        continue;
+      }
       const auto w0 = static_cast<float>(e12 * inverse);
       const auto w1 = static_cast<float>(e20 * inverse);
       const auto w2 = static_cast<float>(e01 * inverse);
@@ -65,14 +126,7 @@ void fillTriangle(QImage& target, const QRect& clip, Corner v0, Corner v1, Corne
       const float r = std::clamp(w0 * v0.r + w1 * v1.r + w2 * v2.r, 0.0f, a);
       const float g = std::clamp(w0 * v0.g + w1 * v1.g + w2 * v2.g, 0.0f, a);
       const float b = std::clamp(w0 * v0.b + w1 * v1.b + w2 * v2.b, 0.0f, a);
-      QRgb& d = row[x];
-      if (a >= 254.5f) {
-        d = qRgba(static_cast<int>(r + 0.5f), static_cast<int>(g + 0.5f), static_cast<int>(b + 0.5f), 255);
-      } else {
-        const float keep = 1.0f - a / 255.0f;
-        d = qRgba(static_cast<int>(r + qRed(d) * keep + 0.5f), static_cast<int>(g + qGreen(d) * keep + 0.5f),
-                  static_cast<int>(b + qBlue(d) * keep + 0.5f), static_cast<int>(a + qAlpha(d) * keep + 0.5f));
-      }
+      row[x] = over(row[x], a, r, g, b);
     }
   }
 }
@@ -92,13 +146,14 @@ void fillGouraudTriangles(QImage& target, const QRect& clip, const QTransform& t
     corners[i] = Corner{x, y, static_cast<float>(qAlpha(c)), static_cast<float>(qRed(c)), static_cast<float>(qGreen(c)),
                         static_cast<float>(qBlue(c))};
   }
+  const Pixels pixels{target.bits(), target.bytesPerLine()};
   const auto& indices = vertices.indices;
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
     const std::size_t i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
     if (i0 >= count || i1 >= count || i2 >= count) continue;
     const Corner &a = corners[i0], &b = corners[i1], &c = corners[i2];
     if (!std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y)) continue;
-    fillTriangle(target, area, a, b, c);
+    fillTriangle(pixels, area, a, b, c);
   }
 }
 

@@ -247,10 +247,15 @@ void HillshadePrograms::shade(const ShadeInputs& in, const SlopeImage& slopes, Q
   const auto lightCount = static_cast<int>(clampedRound(in[56], 1, 4));
 
   std::vector<Tap> columns(static_cast<std::size_t>(width));
+  // Whether every column falls on a texel centre (as when each device pixel
+  // is one DEM pixel): rows that do too need no interpolation.
+  bool columnsOnCentres = true;
   for (int i = 0; i < width; ++i) {
     const double p = (origin.x() + i + 0.5) / pixelScale;
     const double u = (p - rectX) * scaleX + offsetX;
-    columns[static_cast<std::size_t>(i)] = tapAt(1 + u * n, side, nearest);
+    const Tap tap = tapAt(1 + u * n, side, nearest);
+    columns[static_cast<std::size_t>(i)] = tap;
+    columnsOnCentres = columnsOnCentres && tap.weight == 0;
   }
 
   const Rgba accent = rgbaAt(in, 8);
@@ -285,15 +290,19 @@ void HillshadePrograms::shade(const ShadeInputs& in, const SlopeImage& slopes, Q
     auto* line = reinterpret_cast<QRgb*>(out.scanLine(j));
     // Standard scales by 1.25 / cos(latitude), the others by 2x / cos.
     const float rowScale = (method == standard ? 1.25f : zFactor) / latitudeFactor;
+    const bool onCentres = columnsOnCentres && row.weight == 0;
     for (int i = 0; i < width; ++i) {
       const Tap& c = columns[static_cast<std::size_t>(i)];
       const std::size_t a0 = static_cast<std::size_t>(c.first) * 2, a1 = static_cast<std::size_t>(c.second) * 2;
-      const float topX = r0[a0] + (r0[a1] - r0[a0]) * c.weight;
-      const float topY = r0[a0 + 1] + (r0[a1 + 1] - r0[a0 + 1]) * c.weight;
-      const float bottomX = r1[a0] + (r1[a1] - r1[a0]) * c.weight;
-      const float bottomY = r1[a0 + 1] + (r1[a1 + 1] - r1[a0 + 1]) * c.weight;
-      const float gx = topX + (bottomX - topX) * row.weight;
-      const float gy = topY + (bottomY - topY) * row.weight;
+      float gx = r0[a0], gy = r0[a0 + 1];
+      if (!onCentres) {
+        const float topX = r0[a0] + (r0[a1] - r0[a0]) * c.weight;
+        const float topY = r0[a0 + 1] + (r0[a1 + 1] - r0[a0 + 1]) * c.weight;
+        const float bottomX = r1[a0] + (r1[a1] - r1[a0]) * c.weight;
+        const float bottomY = r1[a0 + 1] + (r1[a1 + 1] - r1[a0 + 1]) * c.weight;
+        gx = topX + (bottomX - topX) * row.weight;
+        gy = topY + (bottomY - topY) * row.weight;
+      }
 
       Rgba colour;
       float accentWeight = 0;

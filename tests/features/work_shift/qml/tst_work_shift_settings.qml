@@ -12,6 +12,9 @@ Item {
         WorkShiftSettingsScreen { anchors.fill: parent }
     }
 
+    // A window of a phone's size.
+    Item { id: phone; width: 599; height: 760 }
+
     SignalSpy { id: routes; signalName: "openRoute" }
 
     TestCase {
@@ -20,12 +23,12 @@ Item {
 
         property var screen: null
 
-        function open(rota, language, calendar) {
+        function open(rota, language, calendar, within) {
             shiftProbe.failWrites(false)
             shiftProbe.setLanguage(language || "en")
             shiftProbe.setCalendar(calendar || "gregorian")
             shiftProbe.seed(rota || "")
-            screen = createTemporaryObject(screenComponent, root)
+            screen = createTemporaryObject(screenComponent, within || root)
             verify(screen)
             waitForRendering(screen)
             routes.clear()
@@ -166,6 +169,24 @@ Item {
             list.positionViewAtEnd()
             waitForRendering(screen)
             compare(named("kindSelector", named("workShiftCustomDay365")).selected, 3)  // the 366th day: rest
+        }
+
+        // The cards above the cycle lay themselves out after the list has
+        // placed them: on a window of the phone's size the screen still opens
+        // at its top, whichever tab the stored cycle opens on.
+        function test_opensAtItsTop_data() {
+            return [
+                { tag: "a preset", rota: '{"startDateIso":"2025-03-01","presetId":"d2r2n2r2"}' },
+                { tag: "a custom cycle", rota: '{"startDateIso":"2025-03-01","presetId":"custom","customPattern":["day","evening","night","rest","rest"]}' },
+            ]
+        }
+        function test_opensAtItsTop(data) {
+            open(data.rota, "fa", "persian", phone)
+            const list = named("workShiftSettingsScroll")
+            verify(list.contentHeight > list.height, "the page must scroll for this test to mean anything")
+            tryVerify(function () { return list.atYBeginning }, 1000, "contentY " + list.contentY + ", originY " + list.originY)
+            const card = named("workShiftEnableCard")
+            verify(card.mapToItem(list, 0, 0).y >= 0)
         }
 
         function test_theCalendarSwitchAndTheTableButton() {

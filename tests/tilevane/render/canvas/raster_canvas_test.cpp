@@ -173,3 +173,98 @@ TEST(CanvasRaster, ARecordedPictureReplaysLikeDirectDrawing) {
   EXPECT_EQ(direct, replayed);
   EXPECT_EQ(qAlpha(direct.pixel(55, 30)), 0);  // clipped at 48
 }
+
+TEST(CanvasRaster, TintedAtlasCopiesArePremultipliedPixelsTimesTheColour) {
+  // A sheet of two cells: the first holds an opaque, a half and a clear
+  // white pixel; the second is opaque green and must never show.
+  QImage sheet(6, 1, QImage::Format_ARGB32_Premultiplied);
+  sheet.fill(qRgba(0, 255, 0, 255));
+  sheet.setPixel(0, 0, qRgba(255, 255, 255, 255));
+  sheet.setPixel(1, 0, qRgba(128, 128, 128, 128));
+  sheet.setPixel(2, 0, qRgba(0, 0, 0, 0));
+  QImage image = blank(8);
+  {
+    RasterCanvas canvas(image);
+    canvas.drawAtlas(sheet, {RSTransform{1, 0, 2, 3}}, {QRectF(0, 0, 3, 1)}, {Color{1, 0, 0, 1}}, BlendMode::modulate,
+                     Paint{});
+  }
+  EXPECT_EQ(image.pixel(2, 3), qRgba(255, 0, 0, 255));
+  const QRgb half = image.pixel(3, 3);
+  EXPECT_NEAR(qAlpha(half), 128, 1);
+  EXPECT_NEAR(qRed(half), 128, 1);
+  EXPECT_EQ(qGreen(half), 0);
+  // The clear pixel stays clear (Qt's multiply made it red: a filled box).
+  EXPECT_EQ(image.pixel(4, 3), 0u);
+  EXPECT_EQ(image.pixel(5, 3), 0u);
+  // A translucent colour scales the product by its alpha.
+  QImage faded = blank(8);
+  {
+    RasterCanvas canvas(faded);
+    canvas.drawAtlas(sheet, {RSTransform{1, 0, 0, 0}}, {QRectF(0, 0, 1, 1)}, {Color{0, 0, 1, 0.5}},
+                     BlendMode::modulate, Paint{});
+  }
+  EXPECT_NEAR(qAlpha(faded.pixel(0, 0)), 128, 1);
+  EXPECT_NEAR(qBlue(faded.pixel(0, 0)), 128, 1);
+  EXPECT_EQ(qRed(faded.pixel(0, 0)), 0);
+}
+
+TEST(CanvasRaster, ModulateMultipliesWhatLiesBelowWhereTheShapeCovers) {
+  QImage image = blank(32);
+  image.fill(Qt::transparent);
+  {
+    RasterCanvas canvas(image);
+    canvas.drawRect(QRectF(0, 0, 16, 32), fill(Color{1, 1, 1, 1}));
+    Paint tint = fill(Color{1, 0.5, 0, 1});
+    tint.blendMode = BlendMode::modulate;
+    canvas.drawRect(QRectF(8, 0, 24, 16), tint);
+  }
+  EXPECT_EQ(image.pixel(4, 4), qRgba(255, 255, 255, 255));  // not covered
+  const QRgb tinted = image.pixel(12, 4);
+  EXPECT_EQ(qRed(tinted), 255);
+  EXPECT_NEAR(qGreen(tinted), 128, 1);
+  EXPECT_EQ(qBlue(tinted), 0);
+  EXPECT_EQ(qAlpha(tinted), 255);
+  EXPECT_EQ(image.pixel(24, 4), 0u);  // nothing below: nothing comes of it
+  EXPECT_EQ(image.pixel(12, 24), qRgba(255, 255, 255, 255));
+}
+
+TEST(CanvasRaster, AModulateLayerMultipliesItsRectangleAndItsClearPixelsClear) {
+  QImage image = blank(32);
+  {
+    RasterCanvas canvas(image);
+    canvas.drawRect(QRectF(0, 0, 32, 32), fill(Color{1, 1, 1, 1}));
+    Paint layer;
+    layer.blendMode = BlendMode::modulate;
+    canvas.saveLayer(QRectF(0, 0, 16, 32), layer);
+    canvas.drawRect(QRectF(0, 0, 16, 16), fill(Color{0, 0, 1, 1}));
+    canvas.restore();
+  }
+  EXPECT_EQ(image.pixel(4, 4), qRgba(0, 0, 255, 255));
+  EXPECT_EQ(image.pixel(4, 24), 0u);                          // clear layer pixel
+  EXPECT_EQ(image.pixel(24, 24), qRgba(255, 255, 255, 255));  // outside the layer
+}
+
+TEST(CanvasRaster, RotationTurnsClockwiseAndReplaysFromAPicture) {
+  auto draw = [](Canvas& canvas) {
+    canvas.translate(16, 16);
+    canvas.rotate(M_PI / 2);
+    canvas.rotate(std::nan(""));  // ignored
+    canvas.drawRect(QRectF(0, -2, 12, 4), fill(kRed));
+  };
+  QImage direct = blank(32);
+  {
+    RasterCanvas canvas(direct);
+    draw(canvas);
+  }
+  // A bar to the right of the centre turns to point down.
+  EXPECT_EQ(qAlpha(direct.pixel(16, 24)), 255);
+  EXPECT_EQ(qAlpha(direct.pixel(24, 16)), 0);
+  PictureRecorder recorder;
+  draw(recorder);
+  QImage replayed = blank(32);
+  {
+    RasterCanvas canvas(replayed);
+    canvas.drawPicture(recorder.finish());
+  }
+  EXPECT_EQ(direct, replayed);
+}

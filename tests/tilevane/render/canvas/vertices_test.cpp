@@ -62,6 +62,27 @@ TEST(Vertices, TrianglesSharingAnEdgeCoverEachPixelCentreOnce) {
                                    {c, c, c, c, c}, {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1}));
   }
   EXPECT_EQ(count(fan, qPremultiply(qRgba(255, 0, 0, 100))), 144);
+  // Long slanted slivers, like walls seen from above: every centre inside
+  // the parallelogram is drawn, and only once.
+  QImage sliver = blankImage(64);
+  const float ax = 1.3f, ay = 2.1f, bx = 61.7f, by = 9.4f, thickness = 2.6f;
+  {
+    RasterCanvas canvas(sliver);
+    const QRgb c = qRgba(0, 0, 255, 128);
+    canvas.drawVertices(verticesOf({ax, ay, bx, by, bx, by + thickness, ax, ay + thickness}, {c, c, c, c},
+                                   {0, 1, 2, 0, 2, 3}));
+  }
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const double px = x + 0.5, py = y + 0.5;
+      const double along = (px - ax) / (bx - ax);
+      const double lineY = ay + along * (by - ay);
+      const bool inside = along > 1e-6 && along < 1 - 1e-6 && py > lineY + 1e-6 && py < lineY + thickness - 1e-6;
+      const QRgb pixel = sliver.pixel(x, y);
+      EXPECT_TRUE(pixel == 0 || pixel == once) << x << "," << y;
+      if (inside) EXPECT_EQ(pixel, once) << x << "," << y;
+    }
+  }
 }
 
 TEST(Vertices, ColoursAreInterpolatedAcrossEachTriangle) {

@@ -17,6 +17,7 @@
 #include "tilevane/render/render_goldens.h"
 #include "tilevane/pipeline/tile_preparation.h"
 #include "tilevane/render/heatmap/heatmap_painter.h"
+#include "tilevane/core/worker_test_support.h"
 #include "tilevane/render/heatmap/heatmap_worker.h"
 #include "tilevane/render/rasterizer/rasterizer_test_support.h"
 #include "tilevane/render/rasterizer/render_fixtures.h"
@@ -28,32 +29,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QCoreApplication& app() {
-  if (auto* existing = QCoreApplication::instance()) return *existing;
-  static int argc = 1;
-  static char name[] = "heatmap_test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication instance(argc, argv);
-  return instance;
-}
-
-class RefusingStarter final : public WorkerThreadStarter {
- public:
-  bool start(WorkerThread&) override {
-    ++refused;
-    return false;
-  }
-  int refused = 0;
-};
-
-class KeepingStarter final : public WorkerThreadStarter {
- public:
-  bool start(WorkerThread& thread) override {
-    threads.push_back(&thread);
-    return WorkerThreadStarter::start(thread);
-  }
-  std::vector<WorkerThread*> threads;
-};
+QCoreApplication& app() { return workerTestApp(); }
 
 std::shared_ptr<const HeatmapJob> pointJob(std::vector<float> positions) {
   auto job = std::make_shared<HeatmapJob>();
