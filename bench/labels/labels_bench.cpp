@@ -181,7 +181,7 @@ struct IranFrame {
     };
     const double centreX = worldX(53.7), centreY = worldY(32.4);
     const auto cities = nlohmann::json::parse(catalogue.begin(), catalogue.end()).at("cities");
-    std::map<TileKey, std::vector<PreparedFeature>> features;
+    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<PreparedFeature>> features;
     int rank = 0;
     for (const auto& city : cities) {
       const double x = worldX(city.at("lon").get<double>()), y = worldY(city.at("lat").get<double>());
@@ -194,9 +194,10 @@ struct IranFrame {
       f.properties = valueFromJson(Json{{"name", name}, {"rank", rank++}});
       f.minX = f.maxX = fx;
       f.minY = f.maxY = fy;
-      features[key].push_back(std::move(f));
+      features[{key.x(), key.y()}].push_back(std::move(f));
     }
-    for (auto& [key, list] : features) {
+    for (auto& [column, list] : features) {
+      const TileKey key(5, column.first, column.second);
       const double left = key.x() * 256.0 - centreX + width / 2, top = key.y() * 256.0 - centreY + height / 2;
       if (left > width || top > height || left + 256 < 0 || top + 256 < 0) continue;
       auto tile = std::make_shared<PreparedTile>();
