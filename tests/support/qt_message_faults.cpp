@@ -26,12 +26,16 @@ struct Noise {
 
 // Qt's own messages that say nothing about our code. Keep it short: anything
 // our QML or C++ can cause is mended, not listed.
-const std::array<Noise, 3> kQtNoise{{
+const std::array<Noise, 4> kQtNoise{{
     {R"(^QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to )",
      "ctest and CI start the tests outside a login session, which has no runtime folder; Qt then makes a "
      "private one"},
     {R"(^This plugin does not support propagateSizeHints\(\)$)",
      "the offscreen platform plugin says so for every window it shows; windows have no size hints there"},
+    {R"(^QNetworkReplyImplPrivate::error: Internal problem, this method must only be called once\.$)",
+     "Qt's HTTP reply says so when a request that has already failed (tests run without a network, so "
+     "outside hosts are not found) is cancelled before Qt has delivered its end; the request still ends once "
+     "with its first error"},
     {R"(^This plugin does not support raise\(\)$)",
      "the offscreen platform plugin has no window stack; a dialog or window raised there stays where it is"},
 }};
