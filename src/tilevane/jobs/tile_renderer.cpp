@@ -91,7 +91,10 @@ void TileRenderer::enqueueRaster(DisplayTile& tile, RasterRequest request) {
 }
 
 void TileRenderer::enqueueSymbols(DisplayTile& tile, JobPtr job, bool resumed) {
-  queue_.enqueueSymbols(&tile, job->priority, std::move(job), resumed);
+  // The priority is read before the job is moved into the call: argument
+  // order is unspecified.
+  const std::int64_t priority = job->priority;
+  queue_.enqueueSymbols(&tile, priority, std::move(job), resumed);
 }
 
 bool TileRenderer::pump() {

@@ -1,5 +1,6 @@
 #include "tilevane/layer/label_box_outline.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -24,10 +25,15 @@ bool LabelBoxOutline::enabled() { return gEnabled; }
 QSizeF LabelBoxOutline::measure(const std::u16string& text) {
   if (auto it = sizes_.find(text); it != sizes_.end()) return it->second;
   if (sizes_.size() >= kMaxMeasured) sizes_.clear();
-  QFont font = QGuiApplication::font();
-  font.setPixelSize(16);
-  const QFontMetricsF metrics(font);
-  const QSizeF size(metrics.horizontalAdvance(QString::fromStdU16String(text)), metrics.height());
+  QSizeF size(9.6 * static_cast<double>(text.size()), 19.2);
+  // Fonts need the GUI application; without one (headless tools) the text
+  // counts 0.6 em a character.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(16);
+    const QFontMetricsF metrics(font);
+    size = QSizeF(metrics.horizontalAdvance(QString::fromStdU16String(text)), metrics.height());
+  }
   sizes_.emplace(text, size);
   return size;
 }

@@ -3,7 +3,7 @@
 // process (the Linux program's --label-boxes), every layer runs a placement
 // pass over its frame's candidates after the label painter and outlines the
 // boxes that were placed. Text is measured with the application font, laid
-// out on one line. UI thread only.
+// out on one line (0.6 em a character without a GUI application). UI thread only.
 #include <span>
 #include <string>
 #include <unordered_map>
