@@ -15,8 +15,12 @@
 # compiled -fPIC (executables too). A header that GCC refuses is parsed as
 # text instead: slower, never wrong.
 #
-# Only GCC builds can use them (clang refuses a precompiled header made with
-# other options, which the sanitizer builds have).
+# GCC builds can use them, and so can the fuzz replay's clang build
+# (scripts/fuzz-replay turns them on): there every file has the same
+# sanitizer options as the donors, which clang requires, and at -O0 clang
+# spends much of a unit's time parsing headers (a fresh replay build took 512
+# instead of 700 CPU seconds with them). The fuzzing build gives its targets
+# options the libraries lack (-fsanitize=fuzzer), which clang refuses.
 #
 # Each use maps a 100-220 MB header image, which costs kernel time (1.5-2.5 s
 # a unit on this project's build machines). With eight files per unit, large
@@ -26,10 +30,14 @@
 # two-core build gained about 2 %, within the noise of the machine, so they
 # are off by default: -DORVANTA_PCH=ON gives them to libraries and programs,
 # and -DORVANTA_PCH_TESTS=ON to the test programs as well.
-option(ORVANTA_PCH "Share precompiled headers across targets (GCC)" OFF)
+option(ORVANTA_PCH "Share precompiled headers across targets (GCC, and the fuzz replay's clang build)" OFF)
 option(ORVANTA_PCH_TESTS "Test programs take the precompiled headers too" OFF)
 
-if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR ORVANTA_BUILD_FUZZ)
+if(ORVANTA_BUILD_FUZZ)
+  if(NOT ORVANTA_FUZZ_REPLAY)
+    set(ORVANTA_PCH OFF)
+  endif()
+elseif(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(ORVANTA_PCH OFF)
 endif()
 
