@@ -1,0 +1,71 @@
+#pragma once
+// One label text laid out at 16 pixels per em, shared by every candidate with
+// the same cache key, and drawn scaled to the label's text size. Paragraph
+// texts keep their glyphs as one outline (and the halo as that outline
+// stroked); a paragraph made while glyph ranges were still loading lists them,
+// so the text cache shapes it again once they settled.
+//
+// UI thread only.
+//
+//   text->paintHalo(canvas, topLeft);
+//   text->paintFill(canvas, topLeft);
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QPointF>
+
+#include "tilevane/label/drawable_label.h"
+#include "tilevane/labelpainter/paragraph_text.h"
+#include "tilevane/render/canvas/canvas.h"
+#include "tilevane/text/glyph_source.h"
+
+namespace tilevane::labels {
+
+class LaidOutText final : public TextShape, public std::enable_shared_from_this<LaidOutText> {
+ public:
+  using Range = GlyphSource::Range;
+
+  LaidOutText(std::shared_ptr<const ParagraphText> paragraph, std::u16string styleKey,
+              std::optional<std::vector<Range>> pendingRanges);
+
+  double width() const override { return width_; }
+  double height() const override { return height_; }
+  int lineCount() const override;
+
+  const ParagraphText* paragraph() const { return paragraph_.get(); }
+  const std::u16string& styleKey() const { return styleKey_; }
+  std::u16string_view justify() const;
+  // Glyph ranges that were loading when this paragraph stood in for a glyph
+  // run; none when it is final.
+  const std::optional<std::vector<Range>>& pendingRanges() const { return pendingRanges_; }
+  bool hasHalo() const;
+
+  // The text with its lines aligned by `justify`: itself when it has that
+  // justification or one line; other forms are made once and kept.
+  std::shared_ptr<const LaidOutText> justified(std::u16string_view justify) const;
+  // Drawable units in logical order, computed once.
+  const std::vector<TextCluster>& clusters() const;
+
+  // Draw with the layout's top-left corner at `offset` (layout pixels in the
+  // canvas's current frame): the halo first, then the glyphs.
+  void paintHalo(Canvas& canvas, QPointF offset) const;
+  void paintFill(Canvas& canvas, QPointF offset) const;
+
+ private:
+  std::shared_ptr<const ParagraphText> paragraph_;
+  std::u16string styleKey_;
+  std::optional<std::vector<Range>> pendingRanges_;
+  double width_ = 0;
+  double height_ = 0;
+  mutable std::vector<std::shared_ptr<const LaidOutText>> variants_;
+};
+
+using LaidOutTextPtr = std::shared_ptr<const LaidOutText>;
+
+// Straight 32-bit ARGB as a canvas colour.
+Color colorOfArgb(std::uint32_t argb);
+
+}  // namespace tilevane::labels
