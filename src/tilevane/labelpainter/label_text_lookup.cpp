@@ -10,30 +10,6 @@
 
 namespace tilevane::labels {
 
-namespace {
-
-// The glyph ranges the text needs that are still loading; none when one has
-// failed (the text stays a paragraph) or all are there.
-std::optional<std::vector<GlyphSource::Range>> loadingRanges(const GlyphSource& glyphs, const std::u16string& text,
-                                                             const std::string& stack) {
-  std::vector<GlyphSource::Range> pending;
-  int last = -1;
-  for (const char16_t c : text) {
-    if (c == u'\n' || c == u'\u200B') continue;
-    const int start = c / 256 * 256;
-    if (start == last) continue;
-    last = start;
-    if (glyphs.rangeOf(stack, start)) continue;
-    if (!glyphs.isLoading(stack, start)) return std::nullopt;
-    if (std::find(pending.begin(), pending.end(), GlyphSource::Range(stack, start)) == pending.end()) {
-      pending.emplace_back(stack, start);
-    }
-  }
-  if (pending.empty()) return std::nullopt;
-  return pending;
-}
-
-}  // namespace
 
 LaidOutTextPtr LabelPainter::layoutText(const SymbolInstance& symbol, const EvalContext& context, double textSize) {
   SymbolRules& rules = rules_.rulesFor(*symbol.layer, symbol.layerIndex, context.zoom());
@@ -60,15 +36,17 @@ LaidOutTextPtr LabelPainter::lookupText(const SymbolInstance& symbol, const Eval
 }
 
 LaidOutTextPtr LabelPainter::shape(const SymbolInstance& symbol, const TextStyleMemo& memo) {
-  // Paragraph layout needs the fonts of a GUI application; without one
-  // (command-line tools, some tests) labels show their icons only.
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
   std::optional<std::vector<GlyphSource::Range>> pending;
   if (glyphs_ && symbol.glyphShapeable()) {
-    // Glyph-shapeable text is drawn as a paragraph until its ranges arrive;
-    // a failed range leaves it a paragraph for good.
-    pending = loadingRanges(*glyphs_, symbol.text, QString::fromStdU16String(memo.fontStack).toStdString());
+    GlyphRunShaping shaped = GlyphRun::shape(symbol.text, *glyphs_, memo.values, memo.fontStack, symbol.alongLine);
+    if (shaped.run) return std::make_shared<const LaidOutText>(std::move(shaped.run), memo.styleKey);
+    // Drawn as a paragraph until the loading ranges settle; a failed range
+    // leaves it a paragraph for good.
+    if (!shaped.pending.empty()) pending = std::move(shaped.pending);
   }
+  // Paragraph layout needs the fonts of a GUI application; without one
+  // (command-line tools, some tests) such labels show their icons only.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
   auto paragraph = ParagraphText::shape(symbol.text, memo.values, symbol.alongLine, family_);
   if (!paragraph) return nullptr;
   return std::make_shared<const LaidOutText>(std::move(paragraph), memo.styleKey, std::move(pending));

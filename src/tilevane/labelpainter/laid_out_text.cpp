@@ -17,13 +17,32 @@ LaidOutText::LaidOutText(std::shared_ptr<const ParagraphText> paragraph, std::u1
   height_ = size.height();
 }
 
-int LaidOutText::lineCount() const { return paragraph_->lineCount(); }
+LaidOutText::LaidOutText(std::shared_ptr<const GlyphRun> run, std::u16string styleKey)
+    : run_(std::move(run)), styleKey_(std::move(styleKey)) {
+  width_ = run_->width();
+  height_ = run_->height();
+}
 
-std::u16string_view LaidOutText::justify() const { return paragraph_->justify(); }
+int LaidOutText::lineCount() const { return run_ ? run_->lineCount() : paragraph_->lineCount(); }
 
-bool LaidOutText::hasHalo() const { return !paragraph_->haloOutline().isEmpty() && paragraph_->haloColor() != 0; }
+std::u16string_view LaidOutText::justify() const { return run_ ? run_->justify() : paragraph_->justify(); }
+
+bool LaidOutText::hasHalo() const {
+  if (run_) return run_->haloWidth() > 0 && run_->haloColor() != 0;
+  return !paragraph_->haloOutline().isEmpty() && paragraph_->haloColor() != 0;
+}
 
 std::shared_ptr<const LaidOutText> LaidOutText::justified(std::u16string_view justify) const {
+  if (run_) {
+    const auto variant = run_->justified(justify);
+    if (variant == run_) return shared_from_this();
+    for (const auto& known : variants_) {
+      if (known->run_ == variant) return known;
+    }
+    auto made = std::make_shared<const LaidOutText>(variant, styleKey_);
+    variants_.push_back(made);
+    return made;
+  }
   const auto variant = paragraph_->justified(justify);
   if (variant == paragraph_) return shared_from_this();
   for (const auto& known : variants_) {
@@ -34,10 +53,12 @@ std::shared_ptr<const LaidOutText> LaidOutText::justified(std::u16string_view ju
   return made;
 }
 
-const std::vector<TextCluster>& LaidOutText::clusters() const { return paragraph_->clusters(); }
+const std::vector<TextCluster>& LaidOutText::clusters() const {
+  return run_ ? run_->clusters() : paragraph_->clusters();
+}
 
 void LaidOutText::paintHalo(Canvas& canvas, QPointF offset) const {
-  if (!hasHalo()) return;
+  if (!paragraph_ || !hasHalo()) return;
   Paint paint;
   paint.color = colorOfArgb(paragraph_->haloColor());
   if (paragraph_->haloSigma() > 0 && std::isfinite(paragraph_->haloSigma())) paint.blurSigma = paragraph_->haloSigma();
@@ -51,6 +72,7 @@ void LaidOutText::paintHalo(Canvas& canvas, QPointF offset) const {
 }
 
 void LaidOutText::paintFill(Canvas& canvas, QPointF offset) const {
+  if (!paragraph_) return;
   Paint paint;
   paint.color = paragraph_->layout().style().color;
   const bool moved = offset != QPointF();

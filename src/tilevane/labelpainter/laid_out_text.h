@@ -1,9 +1,10 @@
 #pragma once
 // One label text laid out at 16 pixels per em, shared by every candidate with
-// the same cache key, and drawn scaled to the label's text size. Paragraph
-// texts keep their glyphs as one outline (and the halo as that outline
-// stroked); a paragraph made while glyph ranges were still loading lists them,
-// so the text cache shapes it again once they settled.
+// the same cache key, and drawn scaled to the label's text size: a paragraph
+// (its glyphs as one outline, the halo as that outline stroked) or a glyph
+// run shaped from the style's glyph ranges. A paragraph made while glyph
+// ranges were still loading lists them, so the text cache shapes it again
+// once they settled.
 //
 // UI thread only.
 //
@@ -18,6 +19,7 @@
 #include <QPointF>
 
 #include "tilevane/label/drawable_label.h"
+#include "tilevane/labelpainter/glyph_run.h"
 #include "tilevane/labelpainter/paragraph_text.h"
 #include "tilevane/render/canvas/canvas.h"
 #include "tilevane/text/glyph_source.h"
@@ -30,12 +32,15 @@ class LaidOutText final : public TextShape, public std::enable_shared_from_this<
 
   LaidOutText(std::shared_ptr<const ParagraphText> paragraph, std::u16string styleKey,
               std::optional<std::vector<Range>> pendingRanges);
+  LaidOutText(std::shared_ptr<const GlyphRun> run, std::u16string styleKey);
 
   double width() const override { return width_; }
   double height() const override { return height_; }
   int lineCount() const override;
 
+  // Exactly one of the two is set.
   const ParagraphText* paragraph() const { return paragraph_.get(); }
+  const GlyphRun* glyphRun() const { return run_.get(); }
   const std::u16string& styleKey() const { return styleKey_; }
   std::u16string_view justify() const;
   // Glyph ranges that were loading when this paragraph stood in for a glyph
@@ -47,15 +52,17 @@ class LaidOutText final : public TextShape, public std::enable_shared_from_this<
   // justification or one line; other forms are made once and kept.
   std::shared_ptr<const LaidOutText> justified(std::u16string_view justify) const;
   // Drawable units in logical order, computed once.
-  const std::vector<TextCluster>& clusters() const;
+  const std::vector<TextCluster>& clusters() const override;
 
-  // Draw with the layout's top-left corner at `offset` (layout pixels in the
-  // canvas's current frame): the halo first, then the glyphs.
+  // Paragraphs only: draw with the layout's top-left corner at `offset`
+  // (layout pixels in the canvas's current frame), the halo first, then the
+  // glyphs.
   void paintHalo(Canvas& canvas, QPointF offset) const;
   void paintFill(Canvas& canvas, QPointF offset) const;
 
  private:
   std::shared_ptr<const ParagraphText> paragraph_;
+  std::shared_ptr<const GlyphRun> run_;
   std::u16string styleKey_;
   std::optional<std::vector<Range>> pendingRanges_;
   double width_ = 0;

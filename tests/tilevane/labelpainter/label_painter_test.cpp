@@ -11,6 +11,7 @@
 #include <deque>
 #include <limits>
 
+#include "tests/tilevane/labelpainter/glyph_run_fixture.h"
 #include "tests/tilevane/paragraph/paragraph_test_support.h"
 #include "tests/tilevane/render/rasterizer/rasterizer_test_support.h"
 #include "tilevane/labelpainter/label_drawing.h"
@@ -314,6 +315,59 @@ TEST_F(LabelPainterTest, TheSameGlyphSourceKeepsTheTextsAndPrewarmYields) {
                                                                       persian.instances.end()),
                                      10))
       << "nothing glyph-shapeable";
+}
+
+TEST_F(LabelPainterTest, LatinTextIsAParagraphWhileItsRangeLoadsThenAGlyphRunThatAlwaysShows) {
+  testing::GlyphRanges ranges({0});
+  painter.setGlyphs(std::shared_ptr<const GlyphSource>(std::shared_ptr<void>(), &ranges.source()));
+  Frame frame;
+  frame.add(symbolLayer(R"({"text-size": 24})", R"({"text-color": "#ff0000", "text-halo-color": "#0000ff",
+                                                    "text-halo-width": 2})"),
+            u"TEHRAN", {100, 50});
+  auto symbols = std::make_shared<SymbolInstances>(frame.instances.begin(), frame.instances.end());
+  const auto pending = painter.glyphsPending(symbols, 10);
+  ASSERT_TRUE(pending);
+  const auto textOf = [&] {
+    CollisionIndex index = CollisionIndex::permissive();
+    const auto drawable = painter.prepare(frame.placed[0], index, nullptr, {200, 100}, 10, 10);
+    return drawable ? std::dynamic_pointer_cast<const LaidOutText>(drawable->text) : nullptr;
+  };
+  const auto loading = textOf();
+  ASSERT_TRUE(loading);
+  EXPECT_TRUE(loading->paragraph());
+  EXPECT_TRUE(loading->pendingRanges());
+  ranges.settle(0);
+  EXPECT_TRUE(pending->isReady());
+  EXPECT_FALSE(painter.glyphsPending(symbols, 10));
+  const auto shaped = textOf();
+  ASSERT_TRUE(shaped);
+  ASSERT_TRUE(shaped->glyphRun());
+  EXPECT_EQ(painter.retiredCount(), 1u) << "the paragraph leaves at the next frame";
+
+  // No glyph sprites this frame (nothing reserved in the atlas): the run is
+  // drawn from its range images, not reported drawn while invisible.
+  painter.setForeground(false);
+  QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  std::vector<PlacedSymbol> drawn;
+  {
+    RasterCanvas canvas(image);
+    drawn = painter.paint(canvas, {}, 1000000, 1, {200, 100}, 1, 10, nullptr, frame.placed);
+  }
+  ASSERT_EQ(drawn.size(), 1u);
+  int red = 0, blue = 0, outside = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qAlpha(p) == 0) continue;
+      if (std::abs(x - 100) > 70 || std::abs(y - 50) > 30) ++outside;
+      if (qRed(p) > 2 * qBlue(p)) ++red;
+      if (qBlue(p) > 2 * qRed(p)) ++blue;
+    }
+  }
+  EXPECT_GT(red, 10);
+  EXPECT_GT(blue, 10);
+  EXPECT_EQ(outside, 0);
 }
 
 }  // namespace
