@@ -10,7 +10,6 @@
 #include "tilevane/labelpainter/label_drawing.h"
 #include "tilevane/labelpainter/label_frame_math.h"
 #include "tilevane/labelpainter/label_painter.h"
-#include "tilevane/text/glyph_pbf.h"
 
 namespace tilevane::labels {
 
@@ -51,92 +50,48 @@ void paintIcon(Canvas& canvas, const DrawableIcon& icon, double ratio) {
   drawSprite(canvas, icon, sdfPaint(icon, *icon.color, 0.75, ratio, 0));
 }
 
-void drawText(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText& text, double s) {
+// Text copied from its image at the label's device scale: unturned at whole
+// device pixels, turned about the label's position. A text too large for an
+// image is drawn from its shapes.
+void drawText(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText& text, double s, double ratio) {
+  const double deviceScale = s * ratio;
   const QPointF half(text.width() / 2, text.height() / 2);
-  if (drawable.angle != 0) {
+  const auto raster = text.raster(deviceScale);
+  if (!raster) {
     canvas.save();
-    canvas.translate(drawable.position.x(), drawable.position.y());
-    canvas.rotate(drawable.angle);
-    const QPointF shift = drawable.textBox.center() - drawable.position;
-    if (shift != QPointF()) canvas.translate(shift.x(), shift.y());
-    if (s != 1) canvas.scale(s, s);
-    text.paintHalo(canvas, -half);
-    text.paintFill(canvas, -half);
-    canvas.restore();
-  } else if (s == 1) {
-    text.paintHalo(canvas, drawable.textBox.topLeft());
-    text.paintFill(canvas, drawable.textBox.topLeft());
-  } else {
-    canvas.save();
-    canvas.translate(drawable.textBox.center().x(), drawable.textBox.center().y());
-    canvas.scale(s, s);
-    text.paintHalo(canvas, -half);
-    text.paintFill(canvas, -half);
-    canvas.restore();
-  }
-}
-
-// Into the frame of the text block's centre, as the paragraph path turns it.
-void enterTextFrame(Canvas& canvas, const DrawableSymbol& drawable) {
-  if (drawable.angle != 0) {
-    canvas.translate(drawable.position.x(), drawable.position.y());
-    canvas.rotate(drawable.angle);
-    const QPointF shift = drawable.textBox.center() - drawable.position;
-    if (shift != QPointF()) canvas.translate(shift.x(), shift.y());
-  } else {
-    canvas.translate(drawable.textBox.center().x(), drawable.textBox.center().y());
-  }
-}
-
-// A glyph run without sprites (the glyph atlas is full, or the application
-// is in the background and reserves no cells): each glyph's distance field
-// straight from its range image, halos first, so that the label is not
-// counted as drawn while nothing shows.
-void drawRunFromRanges(Canvas& canvas, const DrawableSymbol& drawable, const GlyphRun& run, double ratio) {
-  const ShapedGlyphs& shaped = run.glyphs();
-  const double deviceScale = deviceTextScale(drawable.textScale, ratio);  // device pixels per layout pixel
-  const double s = deviceScale * kGlyphToLayout;                          // device pixels per glyph pixel
-  if (!(s > 0) || !std::isfinite(s)) return;
-  canvas.save();
-  enterTextFrame(canvas, drawable);
-  const double glyphScale = deviceScale / ratio * kGlyphToLayout;
-  canvas.scale(glyphScale, glyphScale);
-  const double halfW = shaped.width / 2, halfH = shaped.height / 2;
-  const auto pass = [&](std::uint32_t argb, double cutOff, double blur) {
-    const Paint paint = glyphCoveragePaint(colorOfArgb(argb), cutOff, s, blur);
-    const std::size_t n = std::min(shaped.glyphs.size(), shaped.positions.size() / 2);
-    for (std::size_t i = 0; i < n; ++i) {
-      const SdfGlyph& glyph = *shaped.glyphs[i];
-      if (!glyph.hasBitmap()) continue;
-      const QImage& image = run.rangeImage(i);
-      if (image.isNull()) continue;
-      const double w = glyph.bitmapWidth(), h = glyph.bitmapHeight();
-      const double x = shaped.positions[2 * i] - halfW + glyph.left - glyph_pbf::kBorder;
-      const double y = shaped.positions[2 * i + 1] - halfH - 17 - glyph.top - glyph_pbf::kBorder;
-      canvas.drawImageRect(image, QRectF(glyph.atlasX, glyph.atlasY, w, h), QRectF(x, y, w, h), paint);
+    if (drawable.angle != 0) {
+      canvas.translate(drawable.position.x(), drawable.position.y());
+      canvas.rotate(drawable.angle);
+      const QPointF shift = drawable.textBox.center() - drawable.position;
+      if (shift != QPointF()) canvas.translate(shift.x(), shift.y());
+    } else {
+      canvas.translate(drawable.textBox.center().x(), drawable.textBox.center().y());
     }
-  };
-  if (run.haloWidth() > 0 && (run.haloColor() >> 24) != 0) {
-    const double cutOff = std::max(0.0, 0.75 - run.haloWidth() / 128.0 * 24 * 0.125);
-    pass(run.haloColor(), cutOff, run.haloBlur() / 128.0 * 24 * s);
+    if (s != 1) canvas.scale(s, s);
+    text.paintCentred(canvas, deviceScale);
+    canvas.restore();
+    return;
   }
-  pass(run.textColor(), 0.75, 0);
+  const QSizeF size(raster->image.width() / ratio, raster->image.height() / ratio);
+  const QPointF corner = -(half + QPointF(raster->margin, raster->margin)) * s;
+  const QRectF source(QPointF(0, 0), raster->image.size());
+  if (drawable.angle == 0) {
+    QPointF at = (s == 1 ? drawable.textBox.topLeft() + half : drawable.textBox.center()) + corner;
+    at = QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio);
+    canvas.drawImageRect(raster->image, source, QRectF(at, size), Paint{});
+    return;
+  }
+  canvas.save();
+  canvas.translate(drawable.position.x(), drawable.position.y());
+  canvas.rotate(drawable.angle);
+  const QPointF shift = drawable.textBox.center() - drawable.position;
+  Paint smooth;
+  smooth.filterQuality = FilterQuality::low;
+  canvas.drawImageRect(raster->image, source, QRectF(shift + corner, size), smooth);
   canvas.restore();
 }
 
 }  // namespace
-
-Paint glyphCoveragePaint(const Color& color, double cutOff, double scale, double blur) {
-  const double k = (scale / 0.125) / (1.68 + 2.38 * blur);
-  Paint paint;
-  paint.filterQuality = FilterQuality::low;
-  paint.color = Color{1, 1, 1, std::clamp(color.a, 0.0, 1.0)};
-  paint.colorFilter = ColorMatrix{0, 0, 0, 0, 255 * color.r,  //
-                                  0, 0, 0, 0, 255 * color.g,  //
-                                  0, 0, 0, 0, 255 * color.b,  //
-                                  0, 0, 0, k, (0.5 - cutOff * k) * 255};
-  return paint;
-}
 
 Paint sdfPaint(const DrawableIcon& icon, const Color& color, double edge, double ratio, double blur) {
   const double pixelRatio = icon.sprite.pixelRatio > 0 ? icon.sprite.pixelRatio : 1;
@@ -174,13 +129,11 @@ void drawSymbol(Canvas& canvas, const DrawableSymbol& drawable, double ratio) {
     for (const SpriteBatch& batch : *drawable.spriteBatches) drawSpriteBatch(canvas, batch);
     return;
   }
+  // Glyph-run text without sprites (the glyph atlas is full, or the
+  // application is in the background and reserves no cells) is drawn from
+  // its range images like paragraph text, not left out while counted drawn.
   const auto* text = dynamic_cast<const LaidOutText*>(drawable.text.get());
-  if (!text || drawable.curvedGlyphs) return;
-  if (const GlyphRun* run = text->glyphRun()) {
-    drawRunFromRanges(canvas, drawable, *run, ratio);
-  } else {
-    drawText(canvas, drawable, *text, s);
-  }
+  if (text && !drawable.curvedGlyphs) drawText(canvas, drawable, *text, s, ratio);
 }
 
 void drawSpriteBatch(Canvas& canvas, const SpriteBatch& batch) {

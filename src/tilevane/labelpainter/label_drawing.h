@@ -15,11 +15,6 @@ void drawSpriteBatch(Canvas& canvas, const SpriteBatch& batch);
 
 // The paint that turns an SDF sprite's distance field into `color` with its
 // edge where the field equals `edge`, sharper the larger it is drawn.
-// The paint that turns a glyph's distance field (a range image or atlas cell)
-// into `color` with its edge at `cutOff`, the ramp about 1.7 device pixels
-// wide at `scale` device pixels per glyph pixel (wider with `blur`).
-Paint glyphCoveragePaint(const Color& color, double cutOff, double scale, double blur);
-
 Paint sdfPaint(const DrawableIcon& icon, const Color& color, double edge, double devicePixelRatio, double blur);
 
 }  // namespace tilevane::labels

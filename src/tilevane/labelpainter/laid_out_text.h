@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QImage>
 #include <QPointF>
 
 #include "tilevane/label/drawable_label.h"
@@ -29,6 +30,8 @@ namespace tilevane::labels {
 class LaidOutText final : public TextShape, public std::enable_shared_from_this<LaidOutText> {
  public:
   using Range = GlyphSource::Range;
+  // Larger texts are drawn from their shapes each frame.
+  static constexpr double kMaxRasterSide = 2048;
 
   LaidOutText(std::shared_ptr<const ParagraphText> paragraph, std::u16string styleKey,
               std::optional<std::vector<Range>> pendingRanges);
@@ -59,6 +62,20 @@ class LaidOutText final : public TextShape, public std::enable_shared_from_this<
   // glyphs.
   void paintHalo(Canvas& canvas, QPointF offset) const;
   void paintFill(Canvas& canvas, QPointF offset) const;
+  // Halo, then fill, with the layout's centre at the origin of a canvas in
+  // layout pixels, for `deviceScale` device pixels per layout pixel (which
+  // sets how sharp a glyph run's distance fields are cut).
+  void paintCentred(Canvas& canvas, double deviceScale) const;
+
+  // The text drawn once at `deviceScale` into an image that reaches `margin`
+  // layout pixels beyond the layout box on every side; frames then copy it.
+  // The last two scales are kept. Null when the image would be too large.
+  struct Raster {
+    QImage image;
+    double margin = 0;
+    double deviceScale = 0;
+  };
+  std::shared_ptr<const Raster> raster(double deviceScale) const;
 
  private:
   std::shared_ptr<const ParagraphText> paragraph_;
@@ -68,11 +85,17 @@ class LaidOutText final : public TextShape, public std::enable_shared_from_this<
   double width_ = 0;
   double height_ = 0;
   mutable std::vector<std::shared_ptr<const LaidOutText>> variants_;
+  mutable std::vector<std::shared_ptr<const Raster>> rasters_;
 };
 
 using LaidOutTextPtr = std::shared_ptr<const LaidOutText>;
 
 // Straight 32-bit ARGB as a canvas colour.
 Color colorOfArgb(std::uint32_t argb);
+
+// The paint that turns a glyph's distance field (a range image or atlas cell)
+// into `color` with its edge at `cutOff`, the ramp about 1.7 device pixels
+// wide at `scale` device pixels per glyph pixel (wider with `blur`).
+Paint glyphCoveragePaint(const Color& color, double cutOff, double scale, double blur);
 
 }  // namespace tilevane::labels

@@ -86,7 +86,7 @@ TEST(LabelPriority, IsATotalOrderWhateverTheSortKeys) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double keys[] = {nan, 1, -0.0, 0.0, -1, nan, 0.0, 2};
   Frame frame;
-  for (const double key : keys) frame.add(layer, u"x", {0, 0}).incumbent = false;
+  for (std::size_t i = 0; i < std::size(keys); ++i) frame.add(layer, u"x", {0, 0});
   for (std::size_t i = 0; i < frame.instances.size(); ++i) frame.instances[i].sortKey = keys[i];
   frame.placed[6].incumbent = true;
   // Antisymmetric, and a strict order for std::sort.
