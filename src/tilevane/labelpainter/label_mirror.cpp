@@ -73,7 +73,7 @@ LabelMirror mirrorOf(const std::vector<SymbolInstance>& symbols, const MirrorMea
                                  static_cast<std::int32_t>(s.sourceKey.x()),
                                  static_cast<std::int32_t>(s.sourceKey.y())});
 
-    std::optional<MeasuredText> measured;
+    std::optional<TextMeasurement> measured;
     const bool withClusters = s.alongLine && s.path && s.curveSafe();
     if (measure && s.styleMemo && !s.text.empty()) measured = measure(s, withClusters);
     const QSizeF size = measured ? measured->size : QSizeF(-1, -1);
@@ -166,15 +166,17 @@ std::vector<WorkerSymbol> adoptMirror(const LabelMirror& m, const Theme& theme) 
 
     const double width = d[5], height = d[6];
     if (width >= 0 && std::isfinite(width) && std::isfinite(height)) {
-      auto measured = std::make_shared<MeasuredText>();
-      measured->size = QSizeF(width, height);
+      std::vector<TextCluster> clusters;
       if (const auto& pairs = m.clusters[i]) {
-        measured->clusters.reserve(pairs->size() / 2);
+        clusters.reserve(pairs->size() / 2);
         for (std::size_t c = 0; c + 1 < pairs->size(); c += 2) {
-          measured->clusters.push_back(TextCluster{{}, (*pairs)[c], (*pairs)[c + 1]});
+          TextCluster cluster;
+          cluster.centerX = (*pairs)[c];
+          cluster.width = (*pairs)[c + 1];
+          clusters.push_back(std::move(cluster));
         }
       }
-      out[i].measured = std::move(measured);
+      out[i].measured = std::make_shared<const MeasuredText>(QSizeF(width, height), std::move(clusters));
     }
   }
   return out;

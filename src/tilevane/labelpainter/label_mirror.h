@@ -25,6 +25,7 @@
 
 #include <QSizeF>
 
+#include "tilevane/label/drawable_label.h"
 #include "tilevane/label/symbol_instance.h"
 #include "tilevane/labelpainter/paragraph_text.h"
 #include "tilevane/style/expr_value.h"
@@ -58,17 +59,34 @@ struct LabelMirror {
   std::size_t size() const { return texts.size(); }
 };
 
-// A text as the UI thread measured it at 16 pixels per em; the clusters
-// carry no text.
-struct MeasuredText {
+// What the painter knows of a candidate's laid-out text (at 16 pixels per
+// em) without laying it out.
+struct TextMeasurement {
   QSizeF size;
   std::vector<TextCluster> clusters;
 };
 
-// What the painter knows of a candidate's laid-out text without laying it
-// out: none when the text is not in its cache. Clusters are wanted only for
-// curve-safe line labels with a path.
-using MirrorMeasure = std::function<std::optional<MeasuredText>(const SymbolInstance& symbol, bool withClusters)>;
+// None when the text is not in the painter's cache. Clusters are wanted only
+// for curve-safe line labels with a path.
+using MirrorMeasure =
+    std::function<std::optional<TextMeasurement>(const SymbolInstance& symbol, bool withClusters)>;
+
+// The worker's stand-in for laid-out text: the size the UI thread measured
+// and the clusters' positions and widths, without their text. One line as
+// far as placement is concerned.
+class MeasuredText final : public TextShape {
+ public:
+  MeasuredText(QSizeF size, std::vector<TextCluster> clusters) : size_(size), clusters_(std::move(clusters)) {}
+  double width() const override { return size_.width(); }
+  double height() const override { return size_.height(); }
+  int lineCount() const override { return 1; }
+  const std::vector<TextCluster>& clusters() const { return clusters_; }
+  QSizeF size() const { return size_; }
+
+ private:
+  QSizeF size_;
+  std::vector<TextCluster> clusters_;
+};
 
 // A candidate rebuilt on the worker with its measured text (null when it
 // has none there). `instance` is null where the installed theme has no

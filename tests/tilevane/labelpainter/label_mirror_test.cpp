@@ -24,11 +24,19 @@ ExprValue propertiesNamed(const char16_t* name) {
   return builder.build();
 }
 
+TextCluster clusterOf(std::u16string text, double centerX, double width) {
+  TextCluster c;
+  c.text = std::move(text);
+  c.centerX = centerX;
+  c.width = width;
+  return c;
+}
+
 // 10 pixels a character, 16 high; clusters of 10 pixels each.
-std::optional<MeasuredText> fixedMeasure(const SymbolInstance& s, bool withClusters) {
-  MeasuredText m{QSizeF(10.0 * static_cast<double>(s.text.size()), 16), {}};
+std::optional<TextMeasurement> fixedMeasure(const SymbolInstance& s, bool withClusters) {
+  TextMeasurement m{QSizeF(10.0 * static_cast<double>(s.text.size()), 16), {}};
   if (withClusters) {
-    for (std::size_t i = 0; i < s.text.size(); ++i) m.clusters.push_back({s.text.substr(i, 1), 10.0 * i + 5, 10});
+    for (std::size_t i = 0; i < s.text.size(); ++i) m.clusters.push_back(clusterOf(s.text.substr(i, 1), 10.0 * i + 5, 10));
   }
   return m;
 }
@@ -161,9 +169,9 @@ TEST(LabelMirror, AdoptedOnTheWorkerEveryCandidateComesBackWithItsMeasuredText) 
   EXPECT_EQ(adopted[0].instance->path->points(), symbols[0].path->points());
   EXPECT_NE(adopted[0].instance->path.get(), symbols[0].path.get());
   ASSERT_TRUE(adopted[1].measured);
-  EXPECT_EQ(adopted[1].measured->size, QSizeF(70, 16));
-  ASSERT_EQ(adopted[1].measured->clusters.size(), 7u);
-  EXPECT_EQ(adopted[1].measured->clusters[1], (TextCluster{u"", 15, 10})) << "clusters travel without their text";
+  EXPECT_EQ(adopted[1].measured->size(), QSizeF(70, 16));
+  ASSERT_EQ(adopted[1].measured->clusters().size(), 7u);
+  EXPECT_EQ(adopted[1].measured->clusters()[1], clusterOf(u"", 15, 10)) << "clusters travel without their text";
   EXPECT_FALSE(adopted[3].measured) << "unmeasured: no drawable text on the worker";
   EXPECT_FALSE(adopted[3].instance->path);
 }

@@ -139,8 +139,8 @@ Tile tileOf(const std::shared_ptr<const Theme>& theme, int n, int firstId, const
   return {listOf(std::move(symbols)), std::make_shared<const std::vector<std::int32_t>>(std::move(ids))};
 }
 
-std::optional<MeasuredText> eightPixelMeasure(const SymbolInstance& s, bool) {
-  return MeasuredText{QSizeF(8.0 * static_cast<double>(s.text.size()), 16), {}};
+std::optional<TextMeasurement> eightPixelMeasure(const SymbolInstance& s, bool) {
+  return TextMeasurement{QSizeF(8.0 * static_cast<double>(s.text.size()), 16), {}};
 }
 LabelPlacementWorker::MirrorBuild buildOf(const SymbolList& symbols) {
   return [symbols] { return mirrorOf(*symbols, eightPixelMeasure); };
