@@ -20,12 +20,9 @@ struct FeatureKey {
   const void* properties;  // the map's identity (null for inline values)
   std::u16string_view type;
   ExprValue id;
-  bool operator==(const FeatureKey& o) const {
-    // Ids compare by value; null ids (and NaN, which equals nothing) are
-    // kept apart from one another only by the other two parts.
-    return properties == o.properties && type == o.type &&
-           (id == o.id || (id.isNull() && o.id.isNull()) || (id.isError() && o.id.isError()));
-  }
+  // Ids by value (a NaN id equals nothing: its candidates travel as
+  // features of their own).
+  bool operator==(const FeatureKey& o) const { return properties == o.properties && type == o.type && id == o.id; }
 };
 
 struct FeatureKeyHash {

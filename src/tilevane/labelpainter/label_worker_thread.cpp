@@ -11,41 +11,27 @@ namespace {
 
 Q_LOGGING_CATEGORY(labelWorkerLog, "tilevane.labels.worker")
 
-template <typename... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <typename... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 }  // namespace
 
 LabelWorkerState::LabelWorkerState(WorkerPlacerFactory makePlacer) : makePlacer_(std::move(makePlacer)) {}
 
 std::shared_ptr<const LabelWorkerAnswer> LabelWorkerState::handle(const LabelWorkerMessage& message) {
-  return std::visit(
-      Overloaded{[&](const worker_message::Install& m) -> std::shared_ptr<const LabelWorkerAnswer> {
-                   install(m);
-                   return nullptr;
-                 },
-                 [&](const worker_message::Mirror& m) -> std::shared_ptr<const LabelWorkerAnswer> {
-                   storeMirror(m);
-                   return nullptr;
-                 },
-                 [&](const worker_message::Subset& m) -> std::shared_ptr<const LabelWorkerAnswer> {
-                   storeSubset(m);
-                   return nullptr;
-                 },
-                 [&](const worker_message::Drop& m) -> std::shared_ptr<const LabelWorkerAnswer> {
-                   mirrors_.erase(m.id);
-                   return nullptr;
-                 },
-                 [&](const worker_message::Pass& m) -> std::shared_ptr<const LabelWorkerAnswer> {
-                   const bool current = installed() && m.generation == generation_;
-                   return std::make_shared<const LabelWorkerAnswer>(
-                       LabelWorkerAnswer{m.generation, pass(m.request, current)});
-                 }},
-      message);
+  namespace m = worker_message;
+  if (const auto* request = std::get_if<m::Pass>(&message)) {
+    const bool current = installed() && request->generation == generation_;
+    return std::make_shared<const LabelWorkerAnswer>(
+        LabelWorkerAnswer{request->generation, pass(request->request, current)});
+  }
+  if (const auto* installation = std::get_if<m::Install>(&message)) {
+    install(*installation);
+  } else if (const auto* full = std::get_if<m::Mirror>(&message)) {
+    storeMirror(*full);
+  } else if (const auto* subset = std::get_if<m::Subset>(&message)) {
+    storeSubset(*subset);
+  } else if (const auto* drop = std::get_if<m::Drop>(&message)) {
+    mirrors_.erase(drop->id);
+  }
+  return nullptr;
 }
 
 void LabelWorkerState::install(const worker_message::Install& m) {

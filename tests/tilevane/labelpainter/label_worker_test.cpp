@@ -370,30 +370,43 @@ TEST(LabelWorker, AStartThatFailsLeavesTheWorkerFailedAndSendsNothing) {
   EXPECT_EQ(probe->installs, 0) << "nothing ran inline on the UI thread";
 }
 
-TEST(LabelWorker, AThreadThatEndsWithPassesPendingFailsTheWorkerAndAnswersNothing) {
-  workerTestApp();
+// A worker on a kept thread, installed, one tile mirrored, with `passes`
+// passes sent and the first one held in the placer.
+struct HeldPass {
   KeepingStarter keeping;
-  auto probe = std::make_shared<PlacerProbe>();
+  std::shared_ptr<PlacerProbe> probe = std::make_shared<PlacerProbe>();
   int failures = 0;
-  auto worker = createLabelWorker(fakePlacers(probe), [&] { ++failures; }, keeping);
-  const auto theme = workerTheme();
-  worker->install(*theme, nullptr);
-  const Tile a = tileOf(theme, 2, 1);
-  const int mirror = worker->mirror(a.symbols, buildOf(a.symbols));
-  probe->hold = true;
+  std::shared_ptr<const Theme> theme = workerTheme();
+  Tile tile = tileOf(theme, 2, 1);
+  std::unique_ptr<LabelPlacementWorker> worker;
+  int mirror = 0;
   Replies replies;
-  worker->place(passOver(1, {{mirror, &a}}), replies.action());
-  worker->place(passOver(2, {{mirror, &a}}), replies.action());
-  ASSERT_TRUE(probe->waitFor([](PlacerProbe& p) { return p.passes == 1; }));
-  ASSERT_EQ(keeping.threads.size(), 1u);
-  keeping.threads[0]->kill();
-  probe->release();
-  ASSERT_TRUE(processEventsUntil([&] { return worker->failed(); }));
-  ASSERT_TRUE(processEventsUntil([&] { return failures == 1; }));
-  EXPECT_TRUE(replies.got.empty());
-  EXPECT_EQ(worker->pendingActions(), 0u);
-  worker->place(passOver(3, {{mirror, &a}}), replies.action());
-  EXPECT_EQ(worker->pendingActions(), 0u) << "a failed worker takes no more passes";
+
+  explicit HeldPass(int passes) {
+    workerTestApp();
+    worker = createLabelWorker(fakePlacers(probe), [this] { ++failures; }, keeping);
+    worker->install(*theme, nullptr);
+    mirror = worker->mirror(tile.symbols, buildOf(tile.symbols));
+    probe->hold = true;
+    for (int i = 1; i <= passes; ++i) worker->place(passOver(i, {{mirror, &tile}}), replies.action());
+  }
+  bool held() {
+    return probe->waitFor([](PlacerProbe& p) { return p.passes == 1; });
+  }
+};
+
+TEST(LabelWorker, AThreadThatEndsWithPassesPendingFailsTheWorkerAndAnswersNothing) {
+  HeldPass run(2);
+  ASSERT_TRUE(run.held());
+  ASSERT_EQ(run.keeping.threads.size(), 1u);
+  run.keeping.threads[0]->kill();
+  run.probe->release();
+  ASSERT_TRUE(processEventsUntil([&] { return run.worker->failed(); }));
+  ASSERT_TRUE(processEventsUntil([&] { return run.failures == 1; }));
+  EXPECT_TRUE(run.replies.got.empty());
+  EXPECT_EQ(run.worker->pendingActions(), 0u);
+  run.worker->place(passOver(3, {{run.mirror, &run.tile}}), run.replies.action());
+  EXPECT_EQ(run.worker->pendingActions(), 0u) << "a failed worker takes no more passes";
 }
 
 TEST(LabelWorker, APlacerThatThrowsLosesThatPassOnlyAndAMalformedMirrorIsRefused) {
@@ -422,39 +435,27 @@ TEST(LabelWorker, APlacerThatThrowsLosesThatPassOnlyAndAMalformedMirrorIsRefused
 }
 
 TEST(LabelWorker, DisposingNeverWaitsForAPassAndDeliversNothingAfterwards) {
-  workerTestApp();
-  KeepingStarter keeping;
-  auto probe = std::make_shared<PlacerProbe>();
-  int failures = 0;
-  auto worker = createLabelWorker(fakePlacers(probe), [&] { ++failures; }, keeping);
-  const auto theme = workerTheme();
-  worker->install(*theme, nullptr);
-  const Tile a = tileOf(theme, 2, 1);
-  const int mirror = worker->mirror(a.symbols, buildOf(a.symbols));
-  probe->hold = true;
-  Replies replies;
-  worker->place(passOver(1, {{mirror, &a}}), replies.action());
-  ASSERT_TRUE(probe->waitFor([](PlacerProbe& p) { return p.passes == 1; }));
-  QPointer<QThread> thread(keeping.threads.at(0));
-
-  worker->dispose();  // returns while the placer still holds the pass
-  worker->dispose();
-  EXPECT_TRUE(worker->disposed());
-  EXPECT_FALSE(worker->usable());
-  probe->release();
+  HeldPass run(1);
+  ASSERT_TRUE(run.held());
+  QPointer<QThread> thread(run.keeping.threads.at(0));
+  run.worker->dispose();  // returns while the placer still holds the pass
+  run.worker->dispose();
+  EXPECT_TRUE(run.worker->disposed());
+  EXPECT_FALSE(run.worker->usable());
+  run.probe->release();
   // The thread ends after its pass and is deleted by the event loop; its
   // answer, had it been delivered, would have come before.
   ASSERT_TRUE(processEventsUntil([&] { return thread.isNull(); }));
-  EXPECT_TRUE(replies.got.empty());
-  EXPECT_EQ(failures, 0) << "a dispose is no failure";
+  EXPECT_TRUE(run.replies.got.empty());
+  EXPECT_EQ(run.failures, 0) << "a dispose is no failure";
 
   // Disposed while the thread is still starting.
-  auto starting = createLabelWorker(fakePlacers(probe), [&] { ++failures; }, keeping);
-  QPointer<QThread> second(keeping.threads.at(1));
-  starting->install(*theme, nullptr);
+  auto starting = createLabelWorker(fakePlacers(run.probe), [&] { ++run.failures; }, run.keeping);
+  QPointer<QThread> second(run.keeping.threads.at(1));
+  starting->install(*run.theme, nullptr);
   starting.reset();
   ASSERT_TRUE(processEventsUntil([&] { return second.isNull(); }));
-  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(run.failures, 0);
 }
 
 // The worker's own side without a thread: cohorts become candidates through
