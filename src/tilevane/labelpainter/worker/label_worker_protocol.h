@@ -24,7 +24,7 @@
 #include <QSizeF>
 
 #include "tilevane/label/placed_symbol.h"
-#include "tilevane/labelpainter/label_mirror.h"
+#include "tilevane/labelpainter/worker/label_mirror.h"
 #include "tilevane/style/sprite_atlas.h"
 #include "tilevane/style/theme.h"
 

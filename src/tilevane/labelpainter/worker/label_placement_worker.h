@@ -29,7 +29,7 @@
 
 #include "tilevane/cache/lru_cache.h"
 #include "tilevane/core/worker_port.h"
-#include "tilevane/labelpainter/label_worker_protocol.h"
+#include "tilevane/labelpainter/worker/label_worker_protocol.h"
 
 namespace tilevane::labels {
 

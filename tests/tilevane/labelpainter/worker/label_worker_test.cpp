@@ -16,10 +16,10 @@
 
 #include "support/event_loop.h"
 #include "tilevane/core/worker_test_support.h"
-#include "tilevane/labelpainter/label_placement_worker.h"
-#include "tilevane/labelpainter/label_worker_support.h"
-#include "tilevane/labelpainter/label_worker_thread.h"
-#include "tilevane/labelpainter/worker_pass_tracker.h"
+#include "tilevane/labelpainter/worker/label_placement_worker.h"
+#include "tilevane/labelpainter/worker/label_worker_support.h"
+#include "tilevane/labelpainter/worker/label_worker_thread.h"
+#include "tilevane/labelpainter/worker/worker_pass_tracker.h"
 
 namespace tilevane::labels {
 namespace {

@@ -1,11 +1,11 @@
-#include "tilevane/labelpainter/label_placement_worker.h"
+#include "tilevane/labelpainter/worker/label_placement_worker.h"
 
 #include <exception>
 #include <utility>
 
 #include <QTimer>
 
-#include "tilevane/labelpainter/label_worker_thread.h"
+#include "tilevane/labelpainter/worker/label_worker_thread.h"
 
 namespace tilevane::labels {
 

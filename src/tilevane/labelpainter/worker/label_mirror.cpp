@@ -1,4 +1,4 @@
-#include "tilevane/labelpainter/label_mirror.h"
+#include "tilevane/labelpainter/worker/label_mirror.h"
 
 #include <cmath>
 #include <unordered_map>

@@ -27,7 +27,7 @@
 
 #include "tilevane/label/drawable_label.h"
 #include "tilevane/label/symbol_instance.h"
-#include "tilevane/labelpainter/paragraph_text.h"
+#include "tilevane/labelpainter/paragraph_text.h"  // TextCluster, a plain struct
 #include "tilevane/style/expr_value.h"
 #include "tilevane/style/theme.h"
 

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tilevane/labelpainter/label_worker_protocol.h"
+#include "tilevane/labelpainter/worker/label_worker_protocol.h"
 
 namespace tilevane::labels {
 

@@ -1,4 +1,4 @@
-#include "tilevane/labelpainter/worker_pass_tracker.h"
+#include "tilevane/labelpainter/worker/worker_pass_tracker.h"
 
 #include <utility>
 

@@ -2,13 +2,13 @@
 // painter has not measured travel as -1, clusters only for curve-safe line
 // labels, the worker rebuilds one entry per candidate against its theme, and
 // a malformed mirror is refused with the fault named.
-#include "tilevane/labelpainter/label_mirror.h"
+#include "tilevane/labelpainter/worker/label_mirror.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "tilevane/labelpainter/label_worker_support.h"
+#include "tilevane/labelpainter/worker/label_worker_support.h"
 
 namespace tilevane::labels {
 namespace {

@@ -23,7 +23,7 @@
 #include <QSizeF>
 
 #include "tilevane/label/placed_symbol.h"
-#include "tilevane/labelpainter/label_placement_worker.h"
+#include "tilevane/labelpainter/worker/label_placement_worker.h"
 
 namespace tilevane::labels {
 

@@ -1,4 +1,4 @@
-#include "tilevane/labelpainter/label_worker_thread.h"
+#include "tilevane/labelpainter/worker/label_worker_thread.h"
 
 #include <chrono>
 #include <utility>
