@@ -35,27 +35,26 @@ void VectorTileLayerState::paint(QPainter& painter) {
                                       static_cast<float>(colour->b), static_cast<float>(colour->a)));
   }
   const QPointF centre(size.width() / 2, size.height() / 2);
-  const auto [wx, wy] = GridLayout::worldPixel(camera.latitude, camera.longitude, 0);
-  const double world = std::exp2(camera.zoom);
-  const QPointF origin(wx * world, wy * world);
+  const auto [ox, oy] = camera.origin();
+  const QPointF origin(ox, oy);
 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  // Unturned, tiles are placed in view pixels directly (and snapped to device
-  // pixels when drawn at their own size); turned, about the view's centre.
-  QPointF offset = centre - origin;
+  // Tiles are placed where the unturned view has them (and snapped to device
+  // pixels when drawn at their own size); a turned map turns them about the
+  // view's centre.
   if (camera.rotationDegrees != 0) {
     painter.translate(centre);
     painter.rotate(camera.rotationDegrees);
-    offset = -origin;
+    painter.translate(-centre);
   }
   std::vector<const DisplayTile*> retained;
   for (const auto& [key, tile] : retained_) retained.push_back(tile.get());
   std::stable_sort(retained.begin(), retained.end(),
                    [](const DisplayTile* a, const DisplayTile* b) { return a->key().z() < b->key().z(); });
-  for (const DisplayTile* tile : retained) drawTileImage(painter, *tile, offset, 1);
-  for (const auto& [key, tile] : current_) drawTileImage(painter, *tile, offset, tile->fadeProgress(now));
+  for (const DisplayTile* tile : retained) drawTileImage(painter, *tile, 1);
+  for (const auto& [key, tile] : current_) drawTileImage(painter, *tile, tile->fadeProgress(now));
   if (perspectiveExtrusions()) {
     // Over images lie above the extrusions: retained ones where no current
     // tile that has faded in covers them, then the current ones.
@@ -66,18 +65,17 @@ void VectorTileLayerState::paint(QPainter& painter) {
       bool clipped = false;
       for (const auto& [key, current] : current_) {
         if (!current->hasImage() || !tilesOverlap(key, tile->key()) || current->fadeProgress(now) < 1) continue;
-        const TileRect r = GridLayout::displayTileRect(key, camera.zoom);
-        clip -= painter.transform().mapRect(QRectF(r.left + offset.x(), r.top + offset.y(), r.right - r.left,
-                                                   r.bottom - r.top)).toAlignedRect();
+        const TileRect r = camera.viewRectOf(key);
+        clip -= painter.transform().mapRect(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top)).toAlignedRect();
         clipped = true;
       }
       if (clipped) painter.setClipRegion(painter.transform().inverted().map(clip));
-      drawTileImage(painter, *tile, offset, 1, true);
+      drawTileImage(painter, *tile, 1, true);
       painter.restore();
     }
     for (const auto& [key, tile] : current_) {
       if (!tile->overImage().isNull() || !tile->fadeFromOverImage().isNull()) {
-        drawTileImage(painter, *tile, offset, tile->fadeProgress(now), true);
+        drawTileImage(painter, *tile, tile->fadeProgress(now), true);
       }
     }
   }
@@ -86,13 +84,12 @@ void VectorTileLayerState::paint(QPainter& painter) {
   paintLabels(painter, size, centre, origin, styleZoom);
 }
 
-void VectorTileLayerState::drawTileImage(QPainter& painter, const DisplayTile& tile, QPointF offset, double t,
-                                         bool over) const {
+void VectorTileLayerState::drawTileImage(QPainter& painter, const DisplayTile& tile, double t, bool over) const {
   const QImage& image = over ? tile.overImage() : tile.image();
   const QImage& previous = over ? tile.fadeFromOverImage() : tile.fadeFromImage();
   if (image.isNull() && previous.isNull()) return;
-  const TileRect r = GridLayout::displayTileRect(tile.key(), camera_.zoom);
-  const QRectF rect(r.left + offset.x(), r.top + offset.y(), r.right - r.left, r.bottom - r.top);
+  const TileRect r = camera_.viewRectOf(tile.key());
+  const QRectF rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
   if (!previous.isNull() && t < 1) paintTileImage(painter, previous, rect, image.isNull() ? 1 - t : 1);
   if (!image.isNull() && t > 0) paintTileImage(painter, image, rect, t);
 }

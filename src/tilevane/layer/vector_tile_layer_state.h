@@ -229,7 +229,7 @@ class VectorTileLayerState final : private RenderHost {
   bool isRetained(const DisplayTile& tile) const { return retained_.find(tile.key()) == &tile; }
 
   // Painting and fades.
-  void drawTileImage(QPainter& painter, const DisplayTile& tile, QPointF origin, double t, bool over = false) const;
+  void drawTileImage(QPainter& painter, const DisplayTile& tile, double t, bool over = false) const;
   void paintTileImage(QPainter& painter, const QImage& image, const QRectF& rect, double opacity) const;
   void paintOverlays(QPainter& painter, double styleZoom, QPointF origin);
   void paintLabels(QPainter& painter, QSizeF size, QPointF centre, QPointF origin, double styleZoom);
