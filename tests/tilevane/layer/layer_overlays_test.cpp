@@ -1,8 +1,12 @@
 // The viewport-wide overlays as the layer draws them: a heatmap's density
 // where its points are (on the heatmap worker, or on the UI thread when the
-// worker's thread cannot start), and buildings standing in perspective over
-// the tiles.
+// worker's thread cannot start), buildings standing in perspective over
+// the tiles, and what each tile offers them while a new zoom level loads.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 #include "support/event_loop.h"
 #include "tilevane/core/worker_test_support.h"
@@ -138,6 +142,68 @@ TEST(VectorLayerOverlays, BuildingsStandInPerspectiveAndLieFlatOtherwise) {
       EXPECT_EQ(beyond, 0);
     }
     EXPECT_EQ(nearSide, 0);
+  }
+}
+
+// While a new zoom level loads, tiles that stand in with an ancestor's
+// content, and the coarser tiles kept underneath, offer only what the tiles
+// with their own content do not draw, and each data tile's layout once.
+TEST(VectorLayerOverlays, WhileANewLevelLoadsEachPlaceIsOfferedOnce) {
+  const auto theme = testing::themeOf(
+      R"([{"id": "bg", "type": "background", "paint": {"background-color": "#102030"}},
+          {"id": "b", "type": "fill-extrusion", "source": "s", "source-layer": "l",
+           "paint": {"fill-extrusion-color": "#ff0000", "fill-extrusion-height": 30}},
+          {"id": "heat", "type": "heatmap", "source": "s", "source-layer": "p"}])");
+  LayerHarness h(theme);
+  h.options.extrusionMode = ExtrusionMode::perspective;
+  h.make();
+  // A building in layer "l" and a point in layer "p" of every data tile.
+  const auto seed = [&](const TileKey& key) {
+    auto tile = std::make_shared<PreparedTile>(
+        *testing::withExtrusionMeshes(testing::tileOf(key, {testing::square(100, 100, 150, 150)})));
+    auto points = testing::tileOf(key, {testing::makeFeature(PreparedGeomType::point, {{128, 128}})});
+    tile->layers["p"] = std::make_shared<PreparedSourceLayer>("p", 256, points->layers.at("l")->features());
+    h.store().memoryCache().put(key, tile);
+  };
+  for (std::int64_t x = 0; x < 2; ++x) {
+    for (std::int64_t y = 0; y < 2; ++y) seed(TileKey(1, x, y));
+  }
+  h.layer->build(centreCamera(2));
+  for (int i = 0; i < 3; ++i) {
+    h.frame();
+    h.advance(160ms);
+  }
+  // Zoom 3 needs data of zoom 2, of which only 2/1/1 is cached: its four
+  // display tiles draw their own content, the others their ancestors'.
+  seed(TileKey(2, 1, 1));
+  h.layer->build(centreCamera(3));
+  h.frame();
+  ASSERT_FALSE(h.layer->retainedTiles().empty());
+
+  std::map<std::string, std::vector<std::uint8_t>> offered;  // data key → mask (empty: whole)
+  for (const ExtrusionTileRecord& offer : h.layer->extrusionOffers()) {
+    const auto [entry, fresh] = offered.try_emplace(offer.layout->key.toString(),
+                                                    offer.skip ? *offer.skip : std::vector<std::uint8_t>{});
+    EXPECT_TRUE(fresh) << entry->first << " offered twice";
+    EXPECT_EQ(offer.side, offer.skip ? 2 : 1) << entry->first;
+  }
+  const std::map<std::string, std::vector<std::uint8_t>> expected{
+      {TileKey(2, 1, 1).toString(), {}},
+      // The ancestor draws all but the quarter its child already draws.
+      {TileKey(1, 0, 0).toString(), {0, 0, 0, 1}},
+      {TileKey(1, 1, 0).toString(), {}},
+      {TileKey(1, 0, 1).toString(), {}},
+      {TileKey(1, 1, 1).toString(), {}},
+  };
+  EXPECT_EQ(offered, expected);
+
+  // Every current tile has heatmap points (its own or its ancestor's): the
+  // coarser level underneath has nothing left to offer.
+  const auto heatmaps = h.layer->heatmapOffers();
+  EXPECT_EQ(heatmaps.size(), h.layer->currentTiles().size());
+  for (const HeatmapTileRecord& offer : heatmaps) {
+    EXPECT_EQ(offer.key.z(), 3);
+    EXPECT_FALSE(offer.skip);
   }
 }
 
