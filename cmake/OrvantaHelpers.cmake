@@ -102,6 +102,17 @@ function(_orvanta_unity_test target)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${ORVANTA_UNITY_BATCH})
   endif()
+  _orvanta_unoptimised_test_code(${target})
+endfunction()
+
+# In the Check build a test program's own files are compiled without
+# optimisation (the option comes after the build's -O1, so it wins). They
+# spend their compile time instantiating GoogleTest, mock and coroutine
+# templates for code that runs a handful of times, and optimising it took a
+# fifth of that time. The libraries under test keep -O1: the tests still
+# check the code the program runs.
+function(_orvanta_unoptimised_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Check>:-O0>)
 endfunction()
 
 # Tests are grouped by their folder under tests/ ("features/settings",
