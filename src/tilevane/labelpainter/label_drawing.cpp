@@ -51,12 +51,13 @@ void paintIcon(Canvas& canvas, const DrawableIcon& icon, double ratio) {
 }
 
 // Text copied from its image at the label's device scale: unturned at whole
-// device pixels, turned about the label's position. A text too large for an
-// image is drawn from its shapes.
-void drawText(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText& text, double s, double ratio) {
+// device pixels, turned about the label's position. Without a cache, or for
+// a text too large for an image, it is drawn from its shapes.
+void drawText(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText& text, double s, double ratio,
+              TextRasterCache* rasters) {
   const double deviceScale = s * ratio;
   const QPointF half(text.width() / 2, text.height() / 2);
-  const auto raster = text.raster(deviceScale);
+  const auto raster = rasters ? rasters->get(text, deviceScale) : nullptr;
   if (!raster) {
     canvas.save();
     if (drawable.angle != 0) {
@@ -122,7 +123,7 @@ void drawIcon(Canvas& canvas, const DrawableIcon& icon, double ratio) {
   canvas.restore();
 }
 
-void drawSymbol(Canvas& canvas, const DrawableSymbol& drawable, double ratio) {
+void drawSymbol(Canvas& canvas, const DrawableSymbol& drawable, double ratio, TextRasterCache* rasters) {
   if (drawable.icon) drawIcon(canvas, *drawable.icon, ratio);
   const double s = snapTextScale(drawable.textScale, ratio);
   if (drawable.spriteBatches) {
@@ -133,7 +134,7 @@ void drawSymbol(Canvas& canvas, const DrawableSymbol& drawable, double ratio) {
   // application is in the background and reserves no cells) is drawn from
   // its range images like paragraph text, not left out while counted drawn.
   const auto* text = dynamic_cast<const LaidOutText*>(drawable.text.get());
-  if (text && !drawable.curvedGlyphs) drawText(canvas, drawable, *text, s, ratio);
+  if (text && !drawable.curvedGlyphs) drawText(canvas, drawable, *text, s, ratio, rasters);
 }
 
 void drawSpriteBatch(Canvas& canvas, const SpriteBatch& batch) {
@@ -171,7 +172,7 @@ std::vector<PlacedSymbol> LabelPainter::draw(Canvas& canvas, std::vector<Drawabl
   drawn.reserve(drawables.size());
   if (!anyTranslucent) {
     for (const DrawableSymbol& d : drawables) {
-      drawSymbol(canvas, d, devicePixelRatio);
+      drawSymbol(canvas, d, devicePixelRatio, &rasters_);
       drawn.push_back(d.symbol);
     }
     return drawn;
@@ -179,7 +180,7 @@ std::vector<PlacedSymbol> LabelPainter::draw(Canvas& canvas, std::vector<Drawabl
   std::map<double, std::vector<const DrawableSymbol*>> groups;
   for (const DrawableSymbol& d : drawables) {
     if (d.opacity >= 1) {
-      drawSymbol(canvas, d, devicePixelRatio);
+      drawSymbol(canvas, d, devicePixelRatio, &rasters_);
       drawn.push_back(d.symbol);
     } else if (d.opacity > 0) {
       groups[d.opacity].push_back(&d);
@@ -192,7 +193,7 @@ std::vector<PlacedSymbol> LabelPainter::draw(Canvas& canvas, std::vector<Drawabl
     paint.color = Color{0, 0, 0, opacity};
     canvas.saveLayer(bounds.adjusted(-24, -24, 24, 24), paint);
     for (const DrawableSymbol* d : group) {
-      drawSymbol(canvas, *d, devicePixelRatio);
+      drawSymbol(canvas, *d, devicePixelRatio, &rasters_);
       drawn.push_back(d->symbol);
     }
     canvas.restore();

@@ -75,6 +75,7 @@ void LabelPainter::reset() {
 
 void LabelPainter::dispose() {
   if (textCache_) textCache_->clear();
+  rasters_.clear();
   atlas_.clear();
   runRetired();
 }

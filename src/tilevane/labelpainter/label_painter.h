@@ -174,6 +174,7 @@ class LabelPainter {
   std::unique_ptr<TextCache> textCache_;
   // Disposals of evicted texts, run at the start of the next frame.
   std::vector<LaidOutTextPtr> retired_;
+  TextRasterCache rasters_;
   GlyphAtlas atlas_;
   std::int64_t placementGeneration_ = 0;
 
