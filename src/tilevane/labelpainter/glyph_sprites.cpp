@@ -28,7 +28,11 @@ std::uint64_t field(long long value, int bits, int shift) {
   return static_cast<std::uint64_t>(std::clamp(value, 0ll, top)) << shift;
 }
 
-int ceilPixels(double value) { return static_cast<int>(std::ceil(value - 1e-9)); }
+// Cells beyond this cannot be had anyway (the atlas takes 1022 pixels a side);
+// the bound keeps the conversion to int defined.
+constexpr double kMaxCellSide = 1 << 20;
+
+int ceilPixels(double value) { return static_cast<int>(std::ceil(std::min(value, kMaxCellSide) - 1e-9)); }
 
 std::optional<GlyphAtlasCell> cellOf(GlyphAtlas& atlas, const AtlasKey& key, bool foreground, int width, int height,
                                      GlyphAtlas::Draw draw) {
@@ -137,19 +141,23 @@ std::optional<std::vector<SpriteBatch>> paragraphGlyphSprites(GlyphAtlas& atlas,
     const QSizeF size = piece.size();
     const double pad = piece.pad();
     const QPointF anchor((size.width() / 2 + pad) * scale, (size.height() / 2 + pad) * scale);
+    const int width = ceilPixels((size.width() + 2 * pad) * scale);
+    const int height = ceilPixels((size.height() + 2 * pad) * scale);
     for (const bool halo : {true, false}) {
       if (halo && !piece.hasHalo()) continue;
       const auto keep = curved.glyph;
-      const auto cell = cellOf(atlas, piece.atlasKey(halo, device.sizeBucket), foreground,
-                               ceilPixels((size.width() + 2 * pad) * scale),
-                               ceilPixels((size.height() + 2 * pad) * scale), [keep, halo, scale, pad](Canvas& canvas) {
-                                 canvas.scale(scale, scale);
-                                 if (halo) {
-                                   keep->paintHalo(canvas, QPointF(pad, pad));
-                                 } else {
-                                   keep->paintFill(canvas, QPointF(pad, pad));
-                                 }
-                               });
+      const auto draw = [keep, halo, scale, pad, width, height](Canvas& canvas) {
+        // Marks reaching beyond the layout's box must not spill into the
+        // neighbouring cells.
+        canvas.clipRect(QRectF(0, 0, width, height));
+        canvas.scale(scale, scale);
+        if (halo) {
+          keep->paintHalo(canvas, QPointF(pad, pad));
+        } else {
+          keep->paintFill(canvas, QPointF(pad, pad));
+        }
+      };
+      const auto cell = cellOf(atlas, piece.atlasKey(halo, device.sizeBucket), foreground, width, height, draw);
       if (!cell) return std::nullopt;
       (halo ? halos : fills).push_back({anchor, curved.angle, std::nullopt, *cell, curved.position});
     }
@@ -190,7 +198,8 @@ DeviceScale deviceScaleOf(double textScale, double devicePixelRatio) {
     const double pixels = std::floor(textScale * 16 * devicePixelRatio + 0.000001);
     scale = std::max(pixels, 1.0) / 16;
   }
-  return {scale, static_cast<int>(std::lround(64 * scale))};
+  const long bucket = std::lround(std::min(64 * scale, kMaxCellSide));
+  return {scale, static_cast<int>(bucket)};
 }
 
 AtlasKey sdfAtlasKey(const std::string& fontStack, std::uint32_t codePoint, int sizeBucket, int haloWidth,
@@ -270,6 +279,7 @@ void prepareAtlasGlyphs(GlyphAtlas& atlas, std::span<DrawableSymbol> drawables, 
     drawable.spriteBatches.reset();
     const GlyphRun* run = drawable.text ? drawable.text->glyphRun() : nullptr;
     if (!run && !drawable.curvedGlyphs) continue;
+    if (!std::isfinite(drawable.textScale) || !(drawable.textScale > 0)) continue;
     const DeviceScale device = deviceScaleOf(drawable.textScale, r);
     if (!run) {
       drawable.spriteBatches = paragraphGlyphSprites(atlas, *drawable.curvedGlyphs, device, r, foreground);

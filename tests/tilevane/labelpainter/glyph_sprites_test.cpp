@@ -247,14 +247,24 @@ TEST_F(GlyphSpritesFrame, CurvedGlyphRunsPutEachGlyphsLineMiddleOnItsCurvedGlyph
   EXPECT_NEAR(std::atan2(t[1], t[0]), 0.1, 1e-6);
 }
 
-TEST_F(GlyphSpritesFrame, LabelsWithoutAtlasTextGetNoBatches) {
+TEST_F(GlyphSpritesFrame, LabelsWithoutAtlasTextOrWithUnsafeScalesGetNoBatches) {
   std::vector<DrawableSymbol> frame(2);
   frame[0].spriteBatches.emplace();  // left from an earlier frame
   frame[1].curvedGlyphs = std::vector<CurvedGlyph>{{QPointF(1, 2), QSizeF(), 0}};  // measured only
+  for (const double textScale : {std::nan(""), -1.0, 0.0, HUGE_VAL}) {
+    frame.push_back(runLabel(shape(u"AB")));
+    frame.back().textScale = textScale;
+  }
   prepareAtlasGlyphs(atlas_, frame, 1, true);
   EXPECT_FALSE(frame[0].spriteBatches);
   ASSERT_TRUE(frame[1].spriteBatches);
   EXPECT_TRUE(frame[1].spriteBatches->empty());
+  for (std::size_t i = 2; i < frame.size(); ++i) EXPECT_FALSE(frame[i].spriteBatches) << frame[i].textScale;
+  // A device ratio that is no number draws at ratio 1.
+  std::vector<DrawableSymbol> odd = {runLabel(shape(u"AB"))};
+  prepareAtlasGlyphs(atlas_, odd, std::nan(""), true);
+  ASSERT_TRUE(odd[0].spriteBatches);
+  EXPECT_EQ(odd[0].spriteBatches->front().transforms[0], 1);
 }
 
 class ParagraphPieceSprites : public labels::testing::ParagraphTest {};
