@@ -247,6 +247,30 @@ TEST_F(GlyphSpritesFrame, CurvedGlyphRunsPutEachGlyphsLineMiddleOnItsCurvedGlyph
   EXPECT_NEAR(std::atan2(t[1], t[0]), 0.1, 1e-6);
 }
 
+TEST_F(GlyphSpritesFrame, CurvedGlyphsOnAStraightLineLandWhereStraightTextDoes) {
+  const auto run = shape(u"AiBA");
+  DrawableSymbol straight = runLabel(run);
+  DrawableSymbol curved = straight;
+  curved.curvedGlyphs.emplace();
+  for (const TextCluster& cluster : run->clusters()) {
+    CurvedGlyph g;
+    g.position = QPointF(straight.textBox.left() + cluster.centerX, straight.textBox.center().y());
+    g.glyphIndex = cluster.glyphIndex;
+    curved.curvedGlyphs->push_back(g);
+  }
+  std::vector<DrawableSymbol> frame = {straight, curved};
+  prepareAtlasGlyphs(atlas_, frame, 1, true);
+  ASSERT_TRUE(frame[0].spriteBatches && frame[1].spriteBatches);
+  const std::vector<float>& a = frame[0].spriteBatches->front().transforms;
+  const std::vector<float>& b = frame[1].spriteBatches->front().transforms;
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); i += 4) {
+    // Straight text is snapped to whole pixels, curved text is not.
+    EXPECT_NEAR(a[i + 2], b[i + 2], 0.5) << i / 4;
+    EXPECT_NEAR(a[i + 3], b[i + 3], 0.5) << i / 4;
+  }
+}
+
 TEST_F(GlyphSpritesFrame, LabelsWithoutAtlasTextOrWithUnsafeScalesGetNoBatches) {
   std::vector<DrawableSymbol> frame(2);
   frame[0].spriteBatches.emplace();  // left from an earlier frame
