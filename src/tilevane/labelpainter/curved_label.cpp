@@ -22,9 +22,9 @@ constexpr double kIncumbentTurn = 1.25;
 // Curved boxes are this many text sizes high, whatever the line height.
 constexpr double kCurvedBoxHeight = 1.2;
 
-double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+double numberOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
-CollisionBox boxOf(const QRectF& r, double padding = 0) {
+CollisionBox paddedBox(const QRectF& r, double padding = 0) {
   return {r.left() - padding, r.top() - padding, r.right() + padding, r.bottom() + padding};
 }
 
@@ -32,9 +32,9 @@ QRectF centredRect(QPointF centre, double width, double height) {
   return QRectF(centre.x() - width / 2, centre.y() - height / 2, width, height);
 }
 
-class Preparation {
+class CurvedPreparation {
  public:
-  Preparation(const CurvedLabel& label, CurvedPlacement& placement) : label_(label), placement_(placement) {}
+  CurvedPreparation(const CurvedLabel& label, CurvedPlacement& placement) : label_(label), placement_(placement) {}
 
   std::optional<DrawableSymbol> run();
 
@@ -83,11 +83,11 @@ class Preparation {
 };
 
 template <typename Build>
-std::optional<DrawableSymbol> Preparation::placeWith(const std::vector<CollisionBox>& textBoxes, Build build) {
+std::optional<DrawableSymbol> CurvedPreparation::placeWith(const std::vector<CollisionBox>& textBoxes, Build build) {
   std::optional<std::span<const CollisionBox>> iconBoxes;
   CollisionBox iconBox;
   if (label_.icon) {
-    iconBox = boxOf(label_.icon->collisionBox());
+    iconBox = paddedBox(label_.icon->collisionBox());
     iconBoxes = std::span<const CollisionBox>(&iconBox, 1);
   }
   const std::optional<PlacementOutcome> outcome =
@@ -101,7 +101,7 @@ std::optional<DrawableSymbol> Preparation::placeWith(const std::vector<Collision
   return build(std::move(icon));
 }
 
-std::optional<DrawableSymbol> Preparation::fallback() {
+std::optional<DrawableSymbol> CurvedPreparation::fallback() {
   if (!placement_.index.isPermissive()) return textRejected();
   // Frames without a placement pass keep the text, straight at its anchor,
   // without testing or remembering anything.
@@ -111,9 +111,9 @@ std::optional<DrawableSymbol> Preparation::fallback() {
   return straight(std::move(icon), centredRect(centre_, textWidth(), textHeight()), angle);
 }
 
-std::optional<DrawableSymbol> Preparation::textRejected() {
+std::optional<DrawableSymbol> CurvedPreparation::textRejected() {
   if (!label_.icon) return std::nullopt;
-  const CollisionBox iconBox = boxOf(label_.icon->collisionBox());
+  const CollisionBox iconBox = paddedBox(label_.icon->collisionBox());
   const std::optional<PlacementOutcome> outcome =
       placeLabel(placement_.rules, label_.layer, label_.context, placement_.index, std::span<const CollisionBox>(),
                  std::span<const CollisionBox>(&iconBox, 1), label_.tileBounds, false);
@@ -122,7 +122,7 @@ std::optional<DrawableSymbol> Preparation::textRejected() {
   return iconOnly();
 }
 
-std::optional<DrawableSymbol> Preparation::run() {
+std::optional<DrawableSymbol> CurvedPreparation::run() {
   const TextShape& text = *label_.text.shape;
   const std::vector<TextCluster>& clusters = text.clusters();
   if (clusters.empty()) return std::nullopt;
@@ -144,11 +144,11 @@ std::optional<DrawableSymbol> Preparation::run() {
   const bool flip = keepUpright() && backwards;
 
   const std::vector<double>& offset = label_.layer.textOffset.eval(label_.context);
-  const double lineOffset = offset.size() >= 2 ? finiteOr(offset[1], 0) * label_.textSize : 0;
+  const double lineOffset = offset.size() >= 2 ? numberOr(offset[1], 0) * label_.textSize : 0;
 
   double maxTurn = std::numeric_limits<double>::infinity();
   if (!placement_.index.isPermissive()) {
-    maxTurn = finiteOr(label_.layer.textMaxAngle.eval(label_.context), 45) * kPi / 180;
+    maxTurn = numberOr(label_.layer.textMaxAngle.eval(label_.context), 45) * kPi / 180;
     if (placed.incumbent) maxTurn *= kIncumbentTurn;
   }
 
@@ -167,13 +167,13 @@ std::optional<DrawableSymbol> Preparation::run() {
     records.push_back({angle, &cluster, point, cluster.width * label_.textScale});
   }
 
-  const double padding = finiteOr(label_.layer.textPadding.eval(label_.context), 2);
+  const double padding = numberOr(label_.layer.textPadding.eval(label_.context), 2);
   if (deviation >= kStraightDeviation || lineOffset != 0) {
     std::vector<CollisionBox> boxes;
     boxes.reserve(records.size());
     const double height = kCurvedBoxHeight * label_.textSize;
     for (const ClusterPlacement& r : records) {
-      boxes.push_back(boxOf(rotatedBounds(centredRect(r.position, r.width, height), r.position, r.angle), padding));
+      boxes.push_back(paddedBox(rotatedBounds(centredRect(r.position, r.width, height), r.position, r.angle), padding));
     }
     return placeWith(boxes, [&](std::optional<DrawableIcon> icon) {
       DrawableSymbol d = base();
@@ -188,7 +188,7 @@ std::optional<DrawableSymbol> Preparation::run() {
   // Nearly straight: one box, flipped whenever it reads backwards.
   const double angle = orientAngle(backwards, placed.angle);
   const QRectF box = centredRect(centre_, textWidth(), textHeight());
-  return placeWith({boxOf(rotatedBounds(box, centre_, angle), padding)},
+  return placeWith({paddedBox(rotatedBounds(box, centre_, angle), padding)},
                    [&](std::optional<DrawableIcon> icon) { return straight(std::move(icon), box, angle); });
 }
 
@@ -211,7 +211,7 @@ double uprightAngle(SittingPlacement& memory, double angle) {
 
 std::optional<DrawableSymbol> prepareCurved(const CurvedLabel& label, CurvedPlacement& placement) {
   if (!label.text.shape) return std::nullopt;
-  return Preparation(label, placement).run();
+  return CurvedPreparation(label, placement).run();
 }
 
 std::vector<CurvedGlyph> curvedGlyphs(const std::vector<ClusterPlacement>& placements, const CurvedText& text,

@@ -14,7 +14,7 @@ namespace {
 
 // SDF glyph bitmaps carry a 3-pixel border around the glyph, and their
 // metrics put the baseline 17 pixels below the top of a 24-pixel line.
-constexpr int kBorder = 3;
+constexpr int kSdfBorder = 3;
 constexpr double kBaselineShift = 17;
 // The SDF value changes by this much per glyph pixel.
 constexpr double kSdfPerPixel = 0.125;
@@ -23,7 +23,7 @@ constexpr double kSdfPerPixel = 0.125;
 constexpr double kRampWidth = 1.68;
 constexpr double kRampPerBlur = 2.38;
 
-std::uint64_t field(long long value, int bits, int shift) {
+std::uint64_t packedField(long long value, int bits, int shift) {
   const long long top = (1ll << bits) - 1;
   return static_cast<std::uint64_t>(std::clamp(value, 0ll, top)) << shift;
 }
@@ -59,7 +59,7 @@ std::optional<std::vector<std::optional<GlyphAtlasCell>>> glyphCells(GlyphAtlas&
   std::vector<std::optional<GlyphAtlasCell>> cells(2 * shaped.glyphs.size());
   for (std::size_t i = 0; i < shaped.glyphs.size(); ++i) {
     const SdfGlyph& glyph = *shaped.glyphs[i];
-    const QRect source(glyph.atlasX, glyph.atlasY, glyph.width + 2 * kBorder, glyph.height + 2 * kBorder);
+    const QRect source(glyph.atlasX, glyph.atlasY, glyph.width + 2 * kSdfBorder, glyph.height + 2 * kSdfBorder);
     const QSize size(ceilPixels(source.width() * s), ceilPixels(source.height() * s));
     const QImage range = run.rangeImage(i);
     const auto drawWith = [=](double cutoff, double b) {
@@ -101,8 +101,8 @@ std::vector<SpriteBatch> glyphRunSprites(const DrawableSymbol& drawable, const G
       if (i >= shaped.glyphs.size()) continue;
       const SdfGlyph& glyph = *shaped.glyphs[i];
       // The point of the bitmap on the line's middle at half the advance.
-      const QPointF anchor((glyph.advance / 2.0 - glyph.left + kBorder) * s,
-                           (glyph.top + kBaselineShift + kBorder) * s);
+      const QPointF anchor((glyph.advance / 2.0 - glyph.left + kSdfBorder) * s,
+                           (glyph.top + kBaselineShift + kSdfBorder) * s);
       add(i, anchor, curved.angle, curved.position);
     }
     return haloAndFillBatches(halos, fills, r);
@@ -115,8 +115,8 @@ std::vector<SpriteBatch> glyphRunSprites(const DrawableSymbol& drawable, const G
   for (std::size_t i = 0; i < shaped.glyphs.size() && 2 * i + 1 < shaped.positions.size(); ++i) {
     const SdfGlyph& glyph = *shaped.glyphs[i];
     // The bitmap's top-left corner from the block's centre, device pixels.
-    const double m = (shaped.positions[2 * i] - shaped.width / 2 + glyph.left - kBorder) * s;
-    const double n = (shaped.positions[2 * i + 1] - shaped.height / 2 - kBaselineShift - glyph.top - kBorder) * s;
+    const double m = (shaped.positions[2 * i] - shaped.width / 2 + glyph.left - kSdfBorder) * s;
+    const double n = (shaped.positions[2 * i + 1] - shaped.height / 2 - kBaselineShift - glyph.top - kSdfBorder) * s;
     QPointF position;
     if (theta == 0) {
       // Unturned text lands on whole device pixels, so it stays crisp.
@@ -165,7 +165,7 @@ std::optional<std::vector<SpriteBatch>> paragraphGlyphSprites(GlyphAtlas& atlas,
   return haloAndFillBatches(halos, fills, r);
 }
 
-std::vector<SpriteBatch> spriteBatches(const std::vector<GlyphSprite>& sprites, double r) {
+std::vector<SpriteBatch> batchesByPage(const std::vector<GlyphSprite>& sprites, double r) {
   std::vector<SpriteBatch> batches;
   for (const GlyphSprite& sprite : sprites) {
     auto batch = std::find_if(batches.begin(), batches.end(),
@@ -204,8 +204,8 @@ DeviceScale deviceScaleOf(double textScale, double devicePixelRatio) {
 
 AtlasKey sdfAtlasKey(const std::string& fontStack, std::uint32_t codePoint, int sizeBucket, int haloWidth,
                      int haloBlur) {
-  const std::uint64_t code = field(codePoint, 21, 0) | field(sizeBucket, 16, 21) | field(haloWidth, 13, 37) |
-                             field(haloBlur, 13, 50);
+  const std::uint64_t code = packedField(codePoint, 21, 0) | packedField(sizeBucket, 16, 21) |
+                             packedField(haloWidth, 13, 37) | packedField(haloBlur, 13, 50);
   return AtlasKey(QString::fromStdString(fontStack).toStdU16String(), code);
 }
 
@@ -262,10 +262,10 @@ std::vector<SpriteBatch> haloAndFillBatches(const std::vector<GlyphSprite>& halo
   if (all.empty()) return {};
   const int page = all.front().cell.page;
   if (std::all_of(all.begin(), all.end(), [&](const GlyphSprite& s) { return s.cell.page == page; })) {
-    return spriteBatches(all, devicePixelRatio);
+    return batchesByPage(all, devicePixelRatio);
   }
-  std::vector<SpriteBatch> out = spriteBatches(halos, devicePixelRatio);
-  std::vector<SpriteBatch> fillBatches = spriteBatches(fills, devicePixelRatio);
+  std::vector<SpriteBatch> out = batchesByPage(halos, devicePixelRatio);
+  std::vector<SpriteBatch> fillBatches = batchesByPage(fills, devicePixelRatio);
   out.insert(out.end(), std::make_move_iterator(fillBatches.begin()), std::make_move_iterator(fillBatches.end()));
   return out;
 }
