@@ -41,22 +41,25 @@ std::optional<GlyphAtlasCell> cellOf(GlyphAtlas& atlas, const AtlasKey& key, boo
   return atlas.reserve(key, width, height, std::move(draw));
 }
 
-// Cells of a glyph run at bucket q: fill at 2i, halo at 2i + 1.
-std::optional<std::vector<std::optional<GlyphAtlasCell>>> glyphCells(GlyphAtlas& atlas, const GlyphRun& run,
-                                                                    const DeviceScale& device, bool foreground) {
+using RunCells = std::vector<std::optional<GlyphAtlasCell>>;
+
+// Cells of a glyph run at bucket q: fill at 2i, halo at 2i + 1; those kept
+// on the run, or none when one cannot be had.
+const RunCells* glyphCells(GlyphAtlas& atlas, const GlyphRun& run, const DeviceScale& device, bool foreground) {
   GlyphRun::CellCache& cache = run.cellCache();
   if (cache.cells && cache.sizeBucket == device.sizeBucket && cache.generation == atlas.generation()) {
+    int marked = -1;
     for (const auto& cell : *cache.cells) {
-      if (cell) atlas.markUsed(cell->page);
+      if (cell && cell->page != marked) atlas.markUsed(marked = cell->page);
     }
-    return cache.cells;
+    return &*cache.cells;
   }
   const bool halo = run.haloWidth() > 0;
   const double s = device.scale * kGlyphToLayout;
   const double haloCut = haloCutoff(run.haloWidth());
   const double blur = run.haloBlur() / 128.0 * 24 * s;
   const ShapedGlyphs& shaped = run.glyphs();
-  std::vector<std::optional<GlyphAtlasCell>> cells(2 * shaped.glyphs.size());
+  RunCells cells(2 * shaped.glyphs.size());
   for (std::size_t i = 0; i < shaped.glyphs.size(); ++i) {
     const SdfGlyph& glyph = *shaped.glyphs[i];
     const QRect source(glyph.atlasX, glyph.atlasY, glyph.width + 2 * kSdfBorder, glyph.height + 2 * kSdfBorder);
@@ -71,25 +74,26 @@ std::optional<std::vector<std::optional<GlyphAtlasCell>>> glyphCells(GlyphAtlas&
     };
     cells[2 * i] = cellOf(atlas, sdfAtlasKey(run.fontStack(), glyph.id, device.sizeBucket, 0, 0), foreground,
                           size.width(), size.height(), drawWith(kFillCutoff, 0));
-    if (!cells[2 * i]) return std::nullopt;
+    if (!cells[2 * i]) return nullptr;
     if (!halo) continue;
     cells[2 * i + 1] =
         cellOf(atlas, sdfAtlasKey(run.fontStack(), glyph.id, device.sizeBucket, run.haloWidth(), run.haloBlur()),
                foreground, size.width(), size.height(), drawWith(haloCut, blur));
-    if (!cells[2 * i + 1]) return std::nullopt;
+    if (!cells[2 * i + 1]) return nullptr;
   }
   cache.sizeBucket = device.sizeBucket;
   cache.generation = atlas.generation();
   cache.cells = std::move(cells);
-  return cache.cells;
+  return &*cache.cells;
 }
 
-std::vector<SpriteBatch> glyphRunSprites(const DrawableSymbol& drawable, const GlyphRun& run,
-                                         const std::vector<std::optional<GlyphAtlasCell>>& cells,
+std::vector<SpriteBatch> glyphRunSprites(const DrawableSymbol& drawable, const GlyphRun& run, const RunCells& cells,
                                          const DeviceScale& device, double r) {
   const double s = device.scale * kGlyphToLayout;
   const ShapedGlyphs& shaped = run.glyphs();
   std::vector<GlyphSprite> halos, fills;
+  fills.reserve(shaped.glyphs.size());
+  if (run.haloWidth() > 0) halos.reserve(shaped.glyphs.size());
   const auto add = [&](std::size_t i, QPointF anchor, double angle, QPointF position) {
     if (const auto& halo = cells[2 * i + 1]) halos.push_back({anchor, angle, run.haloColor(), *halo, position});
     if (const auto& fill = cells[2 * i]) fills.push_back({anchor, angle, run.textColor(), *fill, position});
@@ -165,18 +169,30 @@ std::optional<std::vector<SpriteBatch>> paragraphGlyphSprites(GlyphAtlas& atlas,
   return haloAndFillBatches(halos, fills, r);
 }
 
-std::vector<SpriteBatch> batchesByPage(const std::vector<GlyphSprite>& sprites, double r) {
-  std::vector<SpriteBatch> batches;
+// `expected`: sprites a new batch will likely take (all of them, mostly).
+void addByPage(std::vector<SpriteBatch>& batches, std::size_t first, const std::vector<GlyphSprite>& sprites, double r,
+               std::size_t expected) {
+  double angle = 0, c = 1 / r, d = 0;
   for (const GlyphSprite& sprite : sprites) {
-    auto batch = std::find_if(batches.begin(), batches.end(),
+    auto batch = std::find_if(batches.begin() + static_cast<std::ptrdiff_t>(first), batches.end(),
                               [&](const SpriteBatch& b) { return b.page == sprite.cell.page; });
     if (batch == batches.end()) {
       batches.push_back(SpriteBatch{});
       batch = std::prev(batches.end());
       batch->page = sprite.cell.page;
-      if (sprite.argb) batch->colors.emplace();
+      batch->transforms.reserve(4 * expected);
+      batch->rects.reserve(4 * expected);
+      if (sprite.argb) {
+        batch->colors.emplace();
+        batch->colors->reserve(expected);
+      }
     }
-    const double c = std::cos(sprite.angle) / r, d = std::sin(sprite.angle) / r;
+    // The sprites of a straight label share one angle.
+    if (sprite.angle != angle) {
+      angle = sprite.angle;
+      c = std::cos(angle) / r;
+      d = std::sin(angle) / r;
+    }
     const QPointF a = sprite.anchor, p = sprite.position;
     batch->transforms.insert(batch->transforms.end(),
                              {static_cast<float>(c), static_cast<float>(d), static_cast<float>(p.x() - c * a.x() + d * a.y()),
@@ -187,7 +203,6 @@ std::vector<SpriteBatch> batchesByPage(const std::vector<GlyphSprite>& sprites, 
                          static_cast<float>(rect.left() + rect.width()), static_cast<float>(rect.top() + rect.height())});
     if (batch->colors) batch->colors->push_back(sprite.argb.value_or(0));
   }
-  return batches;
 }
 
 }  // namespace
@@ -255,19 +270,21 @@ QImage sdfCoverage(const QImage& range, const QRect& source, QSize size, double 
 
 std::vector<SpriteBatch> haloAndFillBatches(const std::vector<GlyphSprite>& halos,
                                             const std::vector<GlyphSprite>& fills, double devicePixelRatio) {
-  std::vector<GlyphSprite> all;
-  all.reserve(halos.size() + fills.size());
-  all.insert(all.end(), halos.begin(), halos.end());
-  all.insert(all.end(), fills.begin(), fills.end());
-  if (all.empty()) return {};
-  const int page = all.front().cell.page;
-  if (std::all_of(all.begin(), all.end(), [&](const GlyphSprite& s) { return s.cell.page == page; })) {
-    return batchesByPage(all, devicePixelRatio);
+  std::vector<SpriteBatch> batches;
+  if (halos.empty() && fills.empty()) return batches;
+  batches.reserve(1);
+  const int page = (halos.empty() ? fills : halos).front().cell.page;
+  const auto onPage = [&](const GlyphSprite& s) { return s.cell.page == page; };
+  if (std::all_of(halos.begin(), halos.end(), onPage) && std::all_of(fills.begin(), fills.end(), onPage)) {
+    // One batch, halos first.
+    const std::size_t all = halos.size() + fills.size();
+    addByPage(batches, 0, halos, devicePixelRatio, all);
+    addByPage(batches, 0, fills, devicePixelRatio, all);
+    return batches;
   }
-  std::vector<SpriteBatch> out = batchesByPage(halos, devicePixelRatio);
-  std::vector<SpriteBatch> fillBatches = batchesByPage(fills, devicePixelRatio);
-  out.insert(out.end(), std::make_move_iterator(fillBatches.begin()), std::make_move_iterator(fillBatches.end()));
-  return out;
+  addByPage(batches, 0, halos, devicePixelRatio, halos.size());
+  addByPage(batches, batches.size(), fills, devicePixelRatio, fills.size());
+  return batches;
 }
 
 void prepareAtlasGlyphs(GlyphAtlas& atlas, std::span<DrawableSymbol> drawables, double devicePixelRatio,
@@ -283,7 +300,7 @@ void prepareAtlasGlyphs(GlyphAtlas& atlas, std::span<DrawableSymbol> drawables, 
     const DeviceScale device = deviceScaleOf(drawable.textScale, r);
     if (!run) {
       drawable.spriteBatches = paragraphGlyphSprites(atlas, *drawable.curvedGlyphs, device, r, foreground);
-    } else if (const auto cells = glyphCells(atlas, *run, device, foreground)) {
+    } else if (const RunCells* cells = glyphCells(atlas, *run, device, foreground)) {
       drawable.spriteBatches = glyphRunSprites(drawable, *run, *cells, device, r);
     }
     if (drawable.spriteBatches) batched.push_back(&drawable);
