@@ -2,6 +2,11 @@
 // frame of glyph-run labels whose cells are already in the atlas (the steady
 // case, no key look-ups), the same frame rasterising every cell anew, and
 // curved placement of line labels on bent paths.
+//
+// Budgets, 1,000 labels on one core: a steady sprite frame within 1 ms (half
+// of the 2 ms a frame without placement may take in all), a cold one within
+// 8 ms (a jump to a new zoom rasterises a screenful of cells at once), curved
+// placement within 2 ms (a placement pass over 2,000 candidates has 6 ms).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
