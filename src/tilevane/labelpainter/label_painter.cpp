@@ -34,6 +34,7 @@ void LabelPainter::setGlyphs(std::shared_ptr<const GlyphSource> glyphs) {
   if (glyphs == glyphs_) return;
   glyphs_ = std::move(glyphs);
   if (textCache_) textCache_->clear();
+  pieces_.clear();
   atlas_.clear();
 }
 
@@ -75,6 +76,7 @@ void LabelPainter::reset() {
 
 void LabelPainter::dispose() {
   if (textCache_) textCache_->clear();
+  pieces_.clear();
   rasters_.clear();
   atlas_.clear();
   runRetired();
@@ -300,7 +302,15 @@ std::size_t LabelPainter::prewarm(const SymbolsPtr& symbols, std::size_t start,
     size = std::min(size, 96.0);
     SymbolRules& rules = rules_.rulesFor(layer, symbol.layerIndex, evalZoom);
     const LaidOutTextPtr text = lookupText(symbol, context, rules.baseJustify(context), size);
-    if (!text || symbol.alongLine || layer.textJustify.eval(context) != u"auto") continue;
+    if (!text) continue;
+    if (symbol.alongLine) {
+      // The pieces a curved paragraph label is drawn from.
+      if (text->paragraph() && symbol.curveSafe() && symbol.path) {
+        for (const TextCluster& cluster : text->clusters()) pieces_.piece(cluster, *text->paragraph(), text->styleKey());
+      }
+      continue;
+    }
+    if (layer.textJustify.eval(context) != u"auto") continue;
     if (const auto candidates = variableAnchors_.of(layer, context)) {
       for (const AnchorOffset& candidate : *candidates) text->justified(justifyFor(u"auto", candidate.anchor));
     } else {

@@ -35,6 +35,7 @@
 #include "tilevane/label/placed_symbol.h"
 #include "tilevane/label/symbol_rules.h"
 #include "tilevane/labelpainter/label_anchors.h"
+#include "tilevane/labelpainter/glyph_text.h"
 #include "tilevane/labelpainter/label_continuity.h"
 #include "tilevane/labelpainter/laid_out_text.h"
 #include "tilevane/labelpainter/standin_label_worker.h"
@@ -175,6 +176,8 @@ class LabelPainter {
   // Disposals of evicted texts, run at the start of the next frame.
   std::vector<LaidOutTextPtr> retired_;
   TextRasterCache rasters_;
+  // The paragraph pieces curved labels are drawn from.
+  GlyphTextCache pieces_;
   GlyphAtlas atlas_;
   std::int64_t placementGeneration_ = 0;
 

@@ -10,6 +10,7 @@
 
 #include "tilevane/label/icon_fit.h"
 #include "tilevane/label/label_placement.h"
+#include "tilevane/labelpainter/curved_label.h"
 #include "tilevane/labelpainter/label_painter.h"
 #include "tilevane/style/sprite_atlas.h"
 
@@ -31,24 +32,6 @@ QPointF offsetOf(const std::vector<double>& list, double factor) {
 
 CollisionBox boxOf(const QRectF& r, double padding = 0) {
   return {r.left() - padding, r.top() - padding, r.right() + padding, r.bottom() + padding};
-}
-
-// Line text turned by half a turn when it would read right to left.
-double uprightLineAngle(SittingPlacement& memory, double angle) {
-  if (!std::isfinite(angle)) return 0;
-  double a = angle;
-  if (readsBackwards(memory, std::cos(angle))) a += std::numbers::pi;
-  return std::remainder(a, 2 * std::numbers::pi);
-}
-
-// Whether a straight line label's text (or icon) fits on its line around its
-// anchor.
-bool fitsOnLine(const PlacedSymbol& placed, const TextShape* text, const DrawableIcon* icon, double scale) {
-  const SymbolInstance& symbol = *placed.instance;
-  if (!symbol.path || !placed.transform) return true;
-  const double length = std::max(text ? text->width() * scale : 0, icon ? icon->rect.width() : 0);
-  const double half = length / 2 / placed.transform->scale();
-  return symbol.pathDistance - half >= 0 && symbol.pathDistance + half <= symbol.path->length();
 }
 
 }  // namespace
@@ -184,7 +167,29 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
     if (!symbol.alongLine) {
       angle = finiteOr(rules.pointTextAngle(context, placed), 0);
     } else if (layer.textRotationAlignment.eval(context) != u"viewport") {
-      angle = uprightLineAngle(memory, placed.angle);
+      if (!fitActive && textDrawable && symbol.path && placed.transform && symbol.curveSafe() &&
+          std::isfinite(placed.angle)) {
+        CurvedPlacement placement{rules_, index, memory,
+                                  [this, &index](SittingPlacement& m, const PlacementOutcome& outcome, bool hasText,
+                                                 bool hasIcon) { rememberDrops(index, m, outcome, hasText, hasIcon); },
+                                  &pieces_};
+        const CurvedLabel label{placed,
+                                layer,
+                                context,
+                                {text, text->paragraph(), text->styleKey()},
+                                icon ? &*icon : nullptr,
+                                textSize,
+                                scale,
+                                anchorPoint - position,
+                                edgeBox};
+        std::optional<DrawableSymbol> drawable = prepareCurved(label, placement);
+        if (drawable) {
+          drawable->repeatKey = std::move(repeatKey);
+          ordered(*drawable, rules, context);
+        }
+        return drawable;
+      }
+      angle = std::isfinite(placed.angle) ? uprightAngle(memory, placed.angle) : 0;
     }
   }
 
@@ -209,7 +214,7 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
   if (!text && !icon) return std::nullopt;
 
   if (symbol.alongLine && pass && (text || layer.placement.eval(context) != u"line-center") &&
-      !fitsOnLine(placed, text.get(), icon ? &*icon : nullptr, scale)) {
+      !fitsLine(placed, text.get(), icon ? &*icon : nullptr, scale)) {
     return std::nullopt;
   }
 

@@ -46,7 +46,7 @@ class LaidOutText final : public TextShape, public std::enable_shared_from_this<
 
   // Exactly one of the two is set.
   const ParagraphText* paragraph() const { return paragraph_.get(); }
-  const GlyphRun* glyphRun() const { return run_.get(); }
+  const GlyphRun* glyphRun() const override { return run_.get(); }
   const std::u16string& styleKey() const { return styleKey_; }
   std::u16string_view justify() const;
   // Glyph ranges that were loading when this paragraph stood in for a glyph
