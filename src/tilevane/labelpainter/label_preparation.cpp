@@ -22,6 +22,13 @@ double finiteOr(double value, double fallback) { return std::isfinite(value) ? v
 
 QPointF finiteOr(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()) ? p : QPointF(); }
 
+// The text realigned for `justify`: laid-out text has its justified forms;
+// measured text (the label worker's) is one line and stays as it is.
+TextShapePtr justifiedText(const TextShapePtr& text, std::u16string_view justify) {
+  if (const auto* laid = dynamic_cast<const LaidOutText*>(text.get())) return laid->justified(justify);
+  return text;
+}
+
 // The first two values of an offset list times `factor` (missing or not
 // finite: 0).
 QPointF offsetOf(const std::vector<double>& list, double factor) {
@@ -75,7 +82,7 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
   const bool fitFlag = symbol.icon && sprites && rules.iconTextFit(context) != u"none";
 
   // Text.
-  LaidOutTextPtr text;
+  TextShapePtr text;
   bool textDrawable = false;
   double textSize = 16, scale = 1;
   if (!symbol.text.empty() && !(!pass && memory.textDropped && !fitFlag)) {
@@ -84,7 +91,7 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
     if (evaluated >= 1 && !std::isnan(evaluated)) {
       textSize = std::min(evaluated, 96.0);
       scale = textSize / 16;
-      text = layoutText(symbol, context, textSize);
+      text = measured_ ? measuredText(symbol) : layoutText(symbol, context, textSize);
       if (!text) textDrawable = false;
     } else {
       textDrawable = false;
@@ -173,10 +180,12 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
                                   [this, &index](SittingPlacement& m, const PlacementOutcome& outcome, bool hasText,
                                                  bool hasIcon) { rememberDrops(index, m, outcome, hasText, hasIcon); },
                                   &pieces_};
+        const auto* laid = dynamic_cast<const LaidOutText*>(text.get());
         const CurvedLabel label{placed,
                                 layer,
                                 context,
-                                {text, text->paragraph(), text->styleKey()},
+                                {text, laid ? laid->paragraph() : nullptr,
+                                 laid ? std::u16string_view(laid->styleKey()) : std::u16string_view()},
                                 icon ? &*icon : nullptr,
                                 textSize,
                                 scale,
@@ -197,7 +206,7 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
   if (text) {
     if (!symbol.alongLine) {
       const std::u16string& anchor = layer.textAnchor.eval(context);
-      text = text->justified(justifyFor(layer.textJustify.eval(context), anchor));
+      text = justifiedText(text, justifyFor(layer.textJustify.eval(context), anchor));
       const QPointF point = anchorPoint + offsetOf(layer.textOffset.eval(context), textSize);
       textBox = anchoredRect(anchor, point, text->width() * scale, text->height() * scale);
     } else {
@@ -251,7 +260,7 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
 
 std::optional<DrawableSymbol> LabelPainter::prepareVariableAnchor(
     const PlacedSymbol& placed, CollisionIndex& index, const EvalContext& context, SymbolRules& rules,
-    const LaidOutTextPtr& text, std::optional<DrawableIcon> icon, double textSize, double scale, double angle,
+    const TextShapePtr& text, std::optional<DrawableIcon> icon, double textSize, double scale, double angle,
     const std::optional<std::u16string>& fitMode, const AnchorCandidates& candidates, QPointF anchorPoint,
     SittingPlacement& memory, const CollisionBox* edges) {
   SymbolThemeLayer& layer = *placed.instance->layer;
@@ -304,7 +313,7 @@ std::optional<DrawableSymbol> LabelPainter::prepareVariableAnchor(
     DrawableSymbol drawable;
     drawable.symbol = placed;
     drawable.icon = std::move(taken);
-    drawable.text = text->justified(justifyFor(layer.textJustify.eval(context), candidate.anchor));
+    drawable.text = justifiedText(text, justifyFor(layer.textJustify.eval(context), candidate.anchor));
     drawable.textBox = textBox;
     drawable.position = anchorPoint;
     drawable.angle = angle;

@@ -94,6 +94,7 @@ class LaidOutText final : public TextShape, public std::enable_shared_from_this<
 };
 
 using LaidOutTextPtr = std::shared_ptr<const LaidOutText>;
+using TextShapePtr = std::shared_ptr<const TextShape>;
 
 // The images of the texts drawn lately, by text and device scale, within a
 // byte budget (least recently drawn go first).

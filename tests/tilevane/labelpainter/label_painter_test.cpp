@@ -9,7 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <chrono>
+#include <functional>
 #include <limits>
+#include <random>
+
+#include <QCoreApplication>
+#include <QEventLoop>
 
 #include "tests/tilevane/labelpainter/glyph_run_fixture.h"
 #include "tests/tilevane/paragraph/paragraph_test_support.h"
@@ -368,6 +374,71 @@ TEST_F(LabelPainterTest, LatinTextIsAParagraphWhileItsRangeLoadsThenAGlyphRunTha
   EXPECT_GT(red, 10);
   EXPECT_GT(blue, 10);
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(LabelPainterTest, TheWorkersPassDrawsWhatAPassOnThisThreadDraws) {
+  // Crowded point labels with variable anchors, so that collisions, anchors
+  // and dropped labels all come into play.
+  const auto theme = themeOf(R"([{"id": "l", "type": "symbol", "source": "s", "source-layer": "l",
+      "layout": {"text-field": "{name}", "text-size": 14,
+                 "text-variable-anchor": ["top", "bottom", "left", "right"]}}])");
+  const auto layer = std::shared_ptr<SymbolThemeLayer>(theme, theme->layers()[0]->as<SymbolThemeLayer>());
+  const std::u16string names[] = {u"تهران", u"Karaj", u"اسلام‌شهر", u"Qom", u"ورامین", u"Rasht"};
+  std::vector<SymbolInstance> list;
+  std::mt19937 random(11);
+  for (int i = 0; i < 40; ++i) {
+    SymbolInstance& s = list.emplace_back();
+    s.layer = layer;
+    s.text = names[i % 6];
+    s.anchor = QPointF(static_cast<double>(random() % 256), static_cast<double>(random() % 256));
+    s.properties = valueFromJson(Json::object());
+    s.geometryType = u"Point";
+    s.featureIndex = i;
+  }
+  const SymbolList symbols = std::make_shared<const std::vector<SymbolInstance>>(std::move(list));
+  std::vector<std::int32_t> ids;
+  for (int i = 0; i < 40; ++i) ids.push_back(i + 1);
+  TileLabelInput tile{false, std::make_shared<const std::vector<std::int32_t>>(ids), 0, false, symbols,
+                      std::make_shared<const TileTransform>(QPointF(0, 0), 1, 0)};
+  std::vector<PlacedSymbol> frame;
+  appendPlacedSymbols(tile, frame);
+  const auto paintWith = [&](LabelPainter& p, Micros now) {
+    PictureRecorder canvas;
+    return idsOf(p.paint(canvas, {tile}, now, 1, {256, 256}, 1, 10, nullptr, frame));
+  };
+  const auto waitFor = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+  };
+
+  LabelPainter here;
+  here.setFontFamily(testing::fixedStyle().family);
+  here.prewarm(symbols, 0, {}, 10);
+  const auto placedHere = paintWith(here, 1000000);
+  ASSERT_GE(placedHere.size(), 3u);
+  ASSERT_LT(placedHere.size(), 40u) << "some labels collide";
+
+  LabelPainter there;
+  there.setFontFamily(testing::fixedStyle().family);
+  there.worker = createLabelWorker(LabelPainter::workerPlacerFactory());
+  there.worker->install(*theme, nullptr);
+  there.prewarm(symbols, 0, {}, 10);
+  there.mirror(symbols);
+  ASSERT_TRUE(waitFor([&] { return there.worker->usable(); }));
+  EXPECT_TRUE(paintWith(there, 1000000).empty()) << "nothing placed before the worker answers";
+  EXPECT_TRUE(there.placementPending());
+  ASSERT_TRUE(waitFor([&] { return there.workerReplyWaiting(); }));
+  const auto adopted = paintWith(there, 1016000);
+  EXPECT_EQ(adopted, placedHere);
+  EXPECT_EQ(there.placedIds(), here.placedIds());
+  for (const std::int32_t id : placedHere) {
+    ASSERT_TRUE(here.memory().lookup(id) && there.memory().lookup(id));
+    EXPECT_EQ(there.memory().lookup(id)->anchor, here.memory().lookup(id)->anchor) << id;
+  }
+  there.worker->dispose();
 }
 
 }  // namespace
