@@ -83,6 +83,33 @@ class LabelPainterTest : public testing::ParagraphTest {
     return out;
   }
 
+  // What one frame of a red label with a blue halo at (100, 50) put on a
+  // clear 200 × 100 canvas: the labels drawn, red and blue pixels, and
+  // pixels farther than 70 by 30 from the label.
+  struct Ink {
+    std::size_t drawn = 0;
+    int red = 0, blue = 0, outside = 0;
+  };
+  Ink paintRedOnBlue(const Frame& frame) {
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    Ink ink;
+    {
+      RasterCanvas canvas(image);
+      ink.drawn = painter.paint(canvas, {}, 1000000, 1, {200, 100}, 1, 10, nullptr, frame.placed).size();
+    }
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (qAlpha(p) == 0) continue;
+        if (std::abs(x - 100) > 70 || std::abs(y - 50) > 30) ++ink.outside;
+        if (qRed(p) > 2 * qBlue(p)) ++ink.red;
+        if (qBlue(p) > 2 * qRed(p)) ++ink.blue;
+      }
+    }
+    return ink;
+  }
+
   LabelPainter painter;
   PicturePtr last;
 };
@@ -258,27 +285,11 @@ TEST_F(LabelPainterTest, TextIsDrawnWithItsHaloBelowIt) {
   frame.add(symbolLayer(R"({"text-size": 24})", R"({"text-color": "#ff0000", "text-halo-color": "#0000ff",
                                                     "text-halo-width": 2})"),
             u"سی‌وسه‌پل", {100, 50});
-  QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  std::vector<PlacedSymbol> drawn;
-  {
-    RasterCanvas canvas(image);
-    drawn = painter.paint(canvas, {}, 1000000, 1, {200, 100}, 1, 10, nullptr, frame.placed);
-  }
-  ASSERT_EQ(drawn.size(), 1u);
-  int red = 0, blue = 0, outside = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (qAlpha(p) == 0) continue;
-      if (std::abs(x - 100) > 60 || std::abs(y - 50) > 30) ++outside;
-      if (qRed(p) > 2 * qBlue(p)) ++red;
-      if (qBlue(p) > 2 * qRed(p)) ++blue;
-    }
-  }
-  EXPECT_GT(red, 20);
-  EXPECT_GT(blue, 20);
-  EXPECT_EQ(outside, 0);
+  const Ink ink = paintRedOnBlue(frame);
+  ASSERT_EQ(ink.drawn, 1u);
+  EXPECT_GT(ink.red, 20);
+  EXPECT_GT(ink.blue, 20);
+  EXPECT_EQ(ink.outside, 0);
 }
 
 TEST(LabelDrawing, SdfPaintsFollowTheirColourEdgeAndGain) {
@@ -353,27 +364,11 @@ TEST_F(LabelPainterTest, LatinTextIsAParagraphWhileItsRangeLoadsThenAGlyphRunTha
   // No glyph sprites this frame (nothing reserved in the atlas): the run is
   // drawn from its range images, not reported drawn while invisible.
   painter.setForeground(false);
-  QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  std::vector<PlacedSymbol> drawn;
-  {
-    RasterCanvas canvas(image);
-    drawn = painter.paint(canvas, {}, 1000000, 1, {200, 100}, 1, 10, nullptr, frame.placed);
-  }
-  ASSERT_EQ(drawn.size(), 1u);
-  int red = 0, blue = 0, outside = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (qAlpha(p) == 0) continue;
-      if (std::abs(x - 100) > 70 || std::abs(y - 50) > 30) ++outside;
-      if (qRed(p) > 2 * qBlue(p)) ++red;
-      if (qBlue(p) > 2 * qRed(p)) ++blue;
-    }
-  }
-  EXPECT_GT(red, 10);
-  EXPECT_GT(blue, 10);
-  EXPECT_EQ(outside, 0);
+  const Ink ink = paintRedOnBlue(frame);
+  ASSERT_EQ(ink.drawn, 1u);
+  EXPECT_GT(ink.red, 10);
+  EXPECT_GT(ink.blue, 10);
+  EXPECT_EQ(ink.outside, 0);
 }
 
 TEST_F(LabelPainterTest, TheWorkersPassDrawsWhatAPassOnThisThreadDraws) {
