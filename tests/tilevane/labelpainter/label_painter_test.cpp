@@ -292,6 +292,56 @@ TEST_F(LabelPainterTest, TextIsDrawnWithItsHaloBelowIt) {
   EXPECT_EQ(ink.outside, 0);
 }
 
+TEST(LabelDrawing, IconsTurnAboutTheirPositionAndMeshesDrawOneRectanglePerCell) {
+  auto sheet = std::make_shared<const SpriteAtlas>(QImage(32, 32, QImage::Format_ARGB32_Premultiplied), SpriteMap{},
+                                                   1, "sheet");
+  const auto commandsOf = [](const DrawableIcon& icon) {
+    PictureRecorder canvas;
+    drawIcon(canvas, icon, 1);
+    return canvas.finish()->commands();
+  };
+  const auto countOf = [](const std::vector<DrawCommand>& commands, std::size_t kind) {
+    return std::count_if(commands.begin(), commands.end(), [&](const DrawCommand& c) { return c.index() == kind; });
+  };
+  const std::size_t image = DrawCommand(cmd::DrawImageRect{}).index();
+  const std::size_t save = DrawCommand(cmd::Save{}).index();
+
+  DrawableIcon icon;
+  icon.sheet = sheet;
+  icon.sprite.width = icon.sprite.height = 16;
+  icon.rect = QRectF(10, 10, 16, 16);
+  icon.position = QPointF(18, 26);
+  auto plain = commandsOf(icon);
+  EXPECT_EQ(countOf(plain, image), 1);
+  EXPECT_EQ(countOf(plain, save), 0) << "unturned: no save and restore";
+  EXPECT_EQ(std::get<cmd::DrawImageRect>(plain[0]).target, icon.rect);
+
+  icon.angle = 0.5;
+  const auto turned = commandsOf(icon);
+  ASSERT_GE(turned.size(), 4u);
+  EXPECT_EQ(std::get<cmd::Translate>(turned[1]).dx, 18);
+  EXPECT_EQ(std::get<cmd::Translate>(turned[1]).dy, 26);
+  EXPECT_EQ(std::get<cmd::Rotate>(turned[2]).radians, 0.5);
+
+  icon.angle = 0;
+  icon.mesh = IconMesh{{10, 12, 24, 26}, {10, 12, 24, 26}, {0, 2, 14, 16}, {0, 2, 14, 16}};
+  EXPECT_EQ(countOf(commandsOf(icon), image), 9) << "3 x 3 cells";
+
+  // SDF sprites: a halo pass only with a visible halo.
+  icon.mesh.reset();
+  icon.sprite.sdf = true;
+  icon.color = Color{1, 0, 0, 1};
+  icon.haloColor = Color{0, 0, 0, 0};
+  icon.haloWidth = 2;
+  EXPECT_EQ(countOf(commandsOf(icon), image), 1);
+  icon.haloColor = Color{0, 0, 0, 1};
+  const auto haloed = commandsOf(icon);
+  ASSERT_EQ(countOf(haloed, image), 2);
+  EXPECT_EQ((*std::get<cmd::DrawImageRect>(haloed[0]).paint.colorFilter)[4], 0) << "the halo first";
+  icon.haloWidth = 6;
+  EXPECT_EQ((*std::get<cmd::DrawImageRect>(commandsOf(icon)[0]).paint.colorFilter)[19], 255 * 0.5) << "edge 0";
+}
+
 TEST(LabelDrawing, SdfPaintsFollowTheirColourEdgeAndGain) {
   DrawableIcon icon;
   icon.size = 1;
