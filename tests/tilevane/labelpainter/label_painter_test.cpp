@@ -280,6 +280,37 @@ TEST_F(LabelPainterTest, UnsafeStyleNumbersDropTheirPartOrTakeTheirDefault) {
   }
 }
 
+TEST_F(LabelPainterTest, UnsafeIconNumbersDropTheIconOrTakeTheirDefault) {
+  Sprite dot;
+  dot.width = dot.height = 8;
+  auto sheet = std::make_shared<const SpriteAtlas>(QImage(8, 8, QImage::Format_ARGB32_Premultiplied),
+                                                   SpriteMap{{"dot", dot}}, 1, "sheet");
+  struct Case {
+    const char* layout;
+    bool icon;
+  };
+  const Case cases[] = {
+      {R"({"icon-image": "dot"})", true},
+      {R"({"icon-image": "dot", "icon-size": ["/", 1, 0]})", true},  // the style's default size
+      {R"({"icon-image": "dot", "icon-size": 0})", false},
+      {R"({"icon-image": "dot", "icon-rotate": ["/", 0, 0], "icon-offset": [["/", 1, 0], 0],
+           "icon-rotation-alignment": "map"})", true},
+  };
+  for (const Case& c : cases) {
+    Frame frame;
+    frame.add(symbolLayer(c.layout, R"({"icon-halo-width": ["/", 1, 0], "icon-opacity": ["/", 0, 0]})"), u"",
+              {100, 100});
+    frame.instances[0].icon = u"dot";
+    CollisionIndex index(400, 300);
+    const auto drawable = painter.prepare(frame.placed[0], index, sheet, {400, 300}, 10, 10);
+    EXPECT_EQ(drawable.has_value(), c.icon) << c.layout;
+    if (!drawable) continue;
+    ASSERT_TRUE(drawable->icon);
+    EXPECT_TRUE(std::isfinite(drawable->icon->angle)) << c.layout;
+    EXPECT_TRUE(drawable->icon->rect.isValid() && std::isfinite(drawable->icon->rect.left())) << c.layout;
+  }
+}
+
 TEST_F(LabelPainterTest, TextIsDrawnWithItsHaloBelowIt) {
   Frame frame;
   frame.add(symbolLayer(R"({"text-size": 24})", R"({"text-color": "#ff0000", "text-halo-color": "#0000ff",
