@@ -2,16 +2,17 @@
 // The vector tile decoder with Debian's protozero as its protocol-buffer
 // reader instead of proto_reader.h, for measuring the two on the same tile:
 // the same fields, caps and geometry code, the packed fields read with
-// protozero's checked varints and counted by its packed-range size. Text is
-// copied without the UTF-8 repair the real decoder does (a small share of a
-// tile), which favours this one slightly.
+// protozero's checked varints. Text is copied without the UTF-8 repair the
+// real decoder does (a small share of a tile), which favours this one
+// slightly.
 #include <protozero/pbf_reader.hpp>
 #include <protozero/varint.hpp>
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
-#include "tilevane/mvt/mvt_geometry_decode.h"
+#include "tilevane/mvt/mvt_geometry.h"
 #include "tilevane/mvt/mvt_tile.h"
 
 namespace bench {
@@ -43,8 +44,8 @@ inline void protozeroFeature(protozero::pbf_reader r, tilevane::MvtLayer& layer)
   using namespace tilevane;
   std::int64_t id = 0;
   MvtGeomType type = MvtGeomType::unknown;
-  // Packed fields as protozero's packed ranges hold them: their bytes,
-  // counted by stop bytes as its range size does, read varint by varint.
+  // Packed fields as protozero's packed ranges hold them: their bytes, read
+  // varint by varint.
   protozero::data_view tags, geometry;
   while (r.next()) {
     switch (r.tag_and_type()) {
@@ -62,10 +63,12 @@ inline void protozeroFeature(protozero::pbf_reader r, tilevane::MvtLayer& layer)
   MvtFeature& f = layer.features.emplace_back();
   f.id = id;
   f.type = type;
-  const auto count = static_cast<std::size_t>(std::count_if(
-      geometry.data(), geometry.data() + geometry.size(), [](char c) { return (static_cast<unsigned char>(c) & 0x80U) == 0; }));
-  if (!tilevane::detail::decodeMvtGeometryFrom(ProtozeroVarints{geometry.data(), geometry.data() + geometry.size()},
-                                               count, f, layer)) {
+  thread_local std::vector<std::uint32_t> commands;
+  commands.clear();
+  for (ProtozeroVarints in{geometry.data(), geometry.data() + geometry.size()}; in.p != in.end;) {
+    commands.push_back(in.next());
+  }
+  if (!tilevane::decodeMvtGeometry(commands.data(), commands.size(), f, layer)) {
     layer.features.pop_back();
     return;
   }

@@ -22,6 +22,16 @@ bool hasHeatmapInput(const DisplayTile* tile) { return tile && tile->heatmap && 
 
 }  // namespace
 
+// A clear image over the whole view, for what is drawn on a canvas of its own
+// and put down over the tiles in one piece.
+QImage VectorTileLayerState::viewImage(double ratio) const {
+  const QSize pixels(std::max(1, int(std::ceil(camera_.width * ratio))),
+                     std::max(1, int(std::ceil(camera_.height * ratio))));
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
 void VectorTileLayerState::paint(QPainter& painter) {
   if (!built_ || !mounted_) return;
   const orvanta::Instant now = clock_->now();
@@ -120,10 +130,7 @@ void VectorTileLayerState::paintOverlays(QPainter& painter, double styleZoom, QP
   // The overlay painters draw on a canvas of their own, centred on the view
   // and turned with the map, put down over the tiles in one piece.
   const double ratio = devicePixelRatio();
-  const QSize pixels(std::max(1, int(std::ceil(camera_.width * ratio))),
-                     std::max(1, int(std::ceil(camera_.height * ratio))));
-  QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
-  layer.fill(Qt::transparent);
+  QImage layer = viewImage(ratio);
   {
     RasterCanvas canvas(layer);
     canvas.scale(ratio, ratio);
@@ -259,10 +266,22 @@ void VectorTileLayerState::paintLabels(QPainter& painter, QSizeF size, QPointF c
     labelPainter_.reset();
     return;
   }
-  labelPainter_.setActive(active_);
+  labelPainter_.setForeground(active_);
   ensureLabelWorker();
-  const auto drawn = labelPainter_.paint(painter, inputs, now, renderer_->labelEpoch(), size, devicePixelRatio(),
-                                         styleZoom, options_.sprites.get(), frame);
+  const double ratio = devicePixelRatio();
+  QImage labels = viewImage(ratio);
+  std::vector<labels::PlacedSymbol> drawn;
+  {
+    RasterCanvas canvas(labels);
+    canvas.scale(ratio, ratio);
+    drawn = labelPainter_.paint(canvas, inputs, now.time_since_epoch().count(),
+                                static_cast<std::int64_t>(renderer_->labelEpoch()), size, ratio, styleZoom,
+                                options_.sprites, frame);
+  }
+  if (!drawn.empty()) {
+    labels.setDevicePixelRatio(ratio);
+    painter.drawImage(QRectF(QPointF(0, 0), size), labels);
+  }
   drawnLabelIds_.clear();
   for (const auto& placed : drawn) drawnLabelIds_.insert(placed.id);
   if (LabelBoxOutline::enabled()) labelBoxes_.paint(painter, frame, size, styleZoom);

@@ -49,7 +49,7 @@
 #include "tilevane/layer/layer_camera.h"
 #include "tilevane/layer/overlay_coverage.h"
 #include "tilevane/label/label_identity_index.h"
-#include "tilevane/layer/standin_label_painter.h"
+#include "tilevane/labelpainter/label_painter.h"
 #include "tilevane/layer/vector_layer_options.h"
 #include "tilevane/pipeline/platform_executor.h"
 #include "tilevane/pipeline/raster_tile_store.h"
@@ -133,7 +133,7 @@ class VectorTileLayerState final : private RenderHost {
   bool fadeTickerActive() const { return fadeTickerActive_; }
   bool renderTickerActive() const { return renderTicker_ && renderTicker_->isActive(); }
   const TileRenderer& renderer() const { return *renderer_; }
-  const standin::LabelPainter& labelPainter() const { return labelPainter_; }
+  const labels::LabelPainter& labelPainter() const { return labelPainter_; }
   const labels::LabelIdentityIndex& labelIdentities() const { return labelIdentities_; }
   const std::unordered_set<std::int32_t>& drawnLabelIds() const { return drawnLabelIds_; }
   bool active() const { return active_; }
@@ -233,6 +233,7 @@ class VectorTileLayerState final : private RenderHost {
   void paintTileImage(QPainter& painter, const QImage& image, const QRectF& rect, double opacity) const;
   void paintOverlays(QPainter& painter, double styleZoom, QPointF origin);
   void paintLabels(QPainter& painter, QSizeF size, QPointF centre, QPointF origin, double styleZoom);
+  QImage viewImage(double ratio) const;
   void requestFadeFrames();
   void onFadeTick();
   void onRenderTick();
@@ -265,7 +266,7 @@ class VectorTileLayerState final : private RenderHost {
   bool built_ = false;
 
   // Painting.
-  standin::LabelPainter labelPainter_;
+  labels::LabelPainter labelPainter_;
   LabelBoxOutline labelBoxes_;
   std::unique_ptr<HeatmapPainter> heatmapPainter_;
   ExtrusionPainter extrusionPainter_;

@@ -9,6 +9,7 @@ namespace tilevane {
 namespace {
 
 using detail::ProtoReader;
+using CommandScratch = std::vector<std::uint32_t, UninitializedAllocator<std::uint32_t>>;
 
 // Invalid UTF-8 sequences become U+FFFD; valid text is copied as is.
 std::string sanitizeUtf8(std::string s) {
@@ -73,54 +74,54 @@ MvtValue decodeValue(ProtoReader r) {
   return value;
 }
 
-// The fields of a feature message; its packed fields are checked and kept as
-// byte ranges.
-struct FeatureFields {
+// Appends the feature with its tags and geometry to the layer, or leaves the
+// layer as it was when the feature is dropped. Packed fields are read (and
+// fail) in the order they come; a repeated one replaces the earlier one.
+// `scratch` holds the command integers between reading and decoding them.
+void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
   std::int64_t id = 0;
   MvtGeomType type = MvtGeomType::unknown;
-  ProtoReader::Packed tags;
-  ProtoReader::Packed geometry;
-};
-
-FeatureFields readFeature(ProtoReader r) {
-  FeatureFields f;
+  // Tags go straight into the layer's array, with room for one a byte.
+  const std::size_t tagsBefore = layer.tagData.size();
+  std::size_t commands = 0;
   while (!r.atEnd()) {
     const std::uint64_t key = r.varint();
     switch (key) {
-      case 8: f.id = static_cast<std::int64_t>(r.varint()); break;
-      case 18: f.tags = r.packed(); break;  // a repeated field replaces the earlier one
-      case 24: {
-        const std::uint64_t t = r.varint();
-        f.type = t <= 3 ? static_cast<MvtGeomType>(t) : MvtGeomType::unknown;
+      case 8: id = static_cast<std::int64_t>(r.varint()); break;
+      case 18: {
+        const ProtoReader::PackedBytes field = r.packedBytes();
+        layer.tagData.resize(tagsBefore + field.size());
+        layer.tagData.resize(tagsBefore + detail::decodePackedVarints(field, layer.tagData.data() + tagsBefore));
         break;
       }
-      case 34: f.geometry = r.packed(); break;
+      case 24: {
+        const std::uint64_t t = r.varint();
+        type = t <= 3 ? static_cast<MvtGeomType>(t) : MvtGeomType::unknown;
+        break;
+      }
+      case 34: {
+        const ProtoReader::PackedBytes field = r.packedBytes();
+        if (scratch.size() < field.size()) scratch.resize(field.size());
+        commands = detail::decodePackedVarints(field, scratch.data());
+        break;
+      }
       default: r.skip(static_cast<std::uint32_t>(key & 7)); break;
     }
   }
-  return f;
-}
-
-// Appends the feature with its tags and geometry to the layer, or leaves the
-// layer as it was when the feature is dropped.
-void addFeature(const FeatureFields& fields, MvtLayer& layer) {
   MvtFeature& f = layer.features.emplace_back();
-  f.id = fields.id;
-  f.type = fields.type;
-  if (!decodeMvtGeometry(fields.geometry.begin, fields.geometry.count, f, layer)) {
+  f.id = id;
+  f.type = type;
+  if (!decodeMvtGeometry(scratch.data(), commands, f, layer)) {
     layer.features.pop_back();
+    layer.tagData.resize(tagsBefore);
     return;
   }
-  const std::size_t tagsBefore = layer.tagData.size();
   f.tagsBegin = static_cast<std::uint32_t>(tagsBefore);
-  layer.tagData.resize(tagsBefore + fields.tags.count);
-  detail::PackedVarints in(fields.tags.begin);
-  for (std::size_t i = tagsBefore; i < layer.tagData.size(); ++i) layer.tagData[i] = in.next();
   f.tagsEnd = static_cast<std::uint32_t>(layer.tagData.size());
 }
 
 // Decodes into `layer`, emptied first; its arrays keep their room.
-void decodeLayerInto(const ProtoReader& message, MvtLayer& layer) {
+void decodeLayerInto(const ProtoReader& message, MvtLayer& layer, CommandScratch& scratch) {
   layer.name.clear();
   layer.extent = 4096;
   layer.version = 1;
@@ -164,16 +165,16 @@ void decodeLayerInto(const ProtoReader& message, MvtLayer& layer) {
   for (ProtoReader r = message; !r.atEnd();) {
     const std::uint64_t key = r.varint();
     if (key == 18) {
-      addFeature(readFeature(r.payload("truncated message")), layer);
+      addFeature(r.payload("truncated message"), layer, scratch);
     } else {
       r.skip(static_cast<std::uint32_t>(key & 7));
     }
   }
 }
 
-MvtLayer decodeLayer(const ProtoReader& message) {
+MvtLayer decodeLayer(const ProtoReader& message, CommandScratch& scratch) {
   MvtLayer layer;
-  decodeLayerInto(message, layer);
+  decodeLayerInto(message, layer, scratch);
   // Tags take far less than the room made for them and a tile decoded on
   // its own may be kept, so the rest is given back. The coordinates fill
   // about half of theirs, like a grown vector.
@@ -185,11 +186,12 @@ MvtLayer decodeLayer(const ProtoReader& message) {
 
 MvtTile decodeMvt(std::span<const std::uint8_t> bytes) {
   MvtTile tile;
+  CommandScratch scratch;
   ProtoReader r(bytes.data(), bytes.data() + bytes.size());
   while (!r.atEnd()) {
     const std::uint64_t key = r.varint();
     if (key == 26) {
-      tile.layers.push_back(decodeLayer(r.payload("truncated message")));
+      tile.layers.push_back(decodeLayer(r.payload("truncated message"), scratch));
     } else {
       r.skip(static_cast<std::uint32_t>(key & 7));
     }
@@ -199,12 +201,13 @@ MvtTile decodeMvt(std::span<const std::uint8_t> bytes) {
 
 void decodeMvtInto(std::span<const std::uint8_t> bytes, MvtTile& tile) {
   std::size_t used = 0;
+  CommandScratch scratch;
   ProtoReader r(bytes.data(), bytes.data() + bytes.size());
   while (!r.atEnd()) {
     const std::uint64_t key = r.varint();
     if (key == 26) {
       if (used == tile.layers.size()) tile.layers.emplace_back();
-      decodeLayerInto(r.payload("truncated message"), tile.layers[used++]);
+      decodeLayerInto(r.payload("truncated message"), tile.layers[used++], scratch);
     } else {
       r.skip(static_cast<std::uint32_t>(key & 7));
     }

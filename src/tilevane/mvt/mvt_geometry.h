@@ -8,11 +8,10 @@
 
 namespace tilevane {
 
-// Reads `count` command integers from checked packed varint bytes (see
-// detail::ProtoReader::packed) and appends the kept parts of `feature` to
+// Reads the feature's `count` command integers and appends its kept parts to
 // `layer` (coords and parts), setting the feature's part range and bounding
 // box. Returns false when the feature is to be dropped (unknown type, empty
 // or malformed stream, no part kept), and the layer is left as it was.
-bool decodeMvtGeometry(const std::uint8_t* packedCommands, std::size_t count, MvtFeature& feature, MvtLayer& layer);
+bool decodeMvtGeometry(const std::uint32_t* commands, std::size_t count, MvtFeature& feature, MvtLayer& layer);
 
 }  // namespace tilevane

@@ -16,7 +16,7 @@ static_assert(std::endian::native == std::endian::little, "packed varints are sc
 
 class ProtoReader {
  public:
-  ProtoReader(const std::uint8_t* begin, const std::uint8_t* end) : origin_(begin), pos_(begin), end_(end) {}
+  ProtoReader(const std::uint8_t* begin, const std::uint8_t* end) : readable_(end), pos_(begin), end_(end) {}
 
   bool atEnd() const { return pos_ >= end_; }
   const std::uint8_t* position() const { return pos_; }
@@ -41,7 +41,7 @@ class ProtoReader {
     const std::uint64_t length = varint();
     if (length > static_cast<std::uint64_t>(end_ - pos_)) throw MvtFormatError(truncated);
     ProtoReader inner(pos_, pos_ + length);
-    inner.origin_ = origin_;
+    inner.readable_ = readable_;
     pos_ += length;
     return inner;
   }
@@ -69,60 +69,18 @@ class ProtoReader {
     return d;
   }
 
-  // A packed varint field whose bytes were checked: every varint ends inside
-  // [begin, end) and none is longer than ten bytes, so PackedVarints can read
-  // `count` values from `begin` without further checks.
-  struct Packed {
+  // A packed varint field's bytes, not yet checked (decodePackedVarints
+  // checks them as it reads them), and how far whole words may be loaded.
+  struct PackedBytes {
     const std::uint8_t* begin = nullptr;
     const std::uint8_t* end = nullptr;
-    std::size_t count = 0;
+    const std::uint8_t* readable = nullptr;
+    std::size_t size() const { return static_cast<std::size_t>(end - begin); }
   };
 
-  Packed packed() {
+  PackedBytes packedBytes() {
     const ProtoReader p = payload("truncated packed field");
-    // One varint ends at every byte without the continuation bit. A run of
-    // ten continuation bytes is too long; one left open at the end is cut.
-    // Eight bytes at a time: the high bits mark continuation bytes, so the
-    // varints ending in a word are the clear high bits, and a run of
-    // continuation bytes carries over only from a word's last stop.
-    std::size_t count = 0;
-    unsigned run = 0;
-    bool tooLong = false;
-    const std::uint8_t* c = p.pos_;
-    while (c < p.end_) {
-      // The last word is filled up with continuation bytes, which end no
-      // varint; `filler` of them are taken off the run again.
-      const std::size_t n = std::min<std::ptrdiff_t>(p.end_ - c, 8);
-      std::uint64_t word;
-      if (n == 8) {
-        std::memcpy(&word, c, 8);
-      } else if (p.end_ - origin_ >= 8) {
-        // The word ending at the field's end, with the bytes before `c`
-        // (already counted, or outside the field) shifted out.
-        std::memcpy(&word, p.end_ - 8, 8);
-        word = (word >> (8 * (8 - n))) | (0x8080808080808080ull << (8 * n));
-      } else {
-        word = 0x8080808080808080ull;
-        std::memcpy(&word, c, n);
-      }
-      c += n;
-      const unsigned filler = static_cast<unsigned>(8 - n);
-      const std::uint64_t stops = ~word & 0x8080808080808080ull;
-      if (stops == 0) {
-        run += static_cast<unsigned>(n);
-        tooLong |= run >= 10;
-        continue;
-      }
-      // One per stop byte, summed into the top byte.
-      count += static_cast<std::size_t>(((stops >> 7) * 0x0101010101010101ull) >> 56);
-      // Low bytes of the word come first in the buffer.
-      run += static_cast<unsigned>(std::countr_zero(stops)) / 8;
-      tooLong |= run >= 10;
-      run = static_cast<unsigned>(std::countl_zero(stops)) / 8 - filler;
-    }
-    if (tooLong) throw MvtFormatError("varint too long");
-    if (run != 0) throw MvtFormatError("truncated varint in packed field");
-    return {p.pos_, p.end_, count};
+    return {p.pos_, p.end_, readable_};
   }
 
   void skip(std::uint32_t wireType) {
@@ -160,43 +118,67 @@ class ProtoReader {
     return v;
   }
 
-  // Start of the whole message this reader lies in: bytes from there on may
-  // be read (but not used) when scanning whole words.
-  const std::uint8_t* origin_;
+  // End of the whole message this reader lies in: bytes before it may be
+  // loaded (but not used) when reading whole words.
+  const std::uint8_t* readable_;
   const std::uint8_t* pos_;
   const std::uint8_t* end_;
 };
 
-// Reads the varints of a checked packed field (see ProtoReader::packed) as
-// their low 32 bits.
-class PackedVarints {
- public:
-  explicit PackedVarints(const std::uint8_t* p) : p_(p) {}
-
-  std::uint32_t next() {
-    std::uint32_t b = *p_++;
-    if (!(b & 0x80)) return b;
-    std::uint32_t v = b & 0x7f;
-    b = *p_++;
-    v |= (b & 0x7f) << 7;
-    if (!(b & 0x80)) return v;
-    b = *p_++;
-    v |= (b & 0x7f) << 14;
-    if (!(b & 0x80)) return v;
-    b = *p_++;
-    v |= (b & 0x7f) << 21;
-    if (!(b & 0x80)) return v;
-    b = *p_++;
-    v |= b << 28;  // only the low four bits of this group fit
-    if (!(b & 0x80)) return v;
-    // Higher groups lie above bit 31.
-    while (*p_++ & 0x80) {
+// Reads the varints of a packed field as their low 32 bits into `out`, which
+// has room for one value per byte, and returns how many there were. Fails
+// like reading them one by one would: on a varint longer than ten bytes or
+// one cut off at the field's end. Eight bytes are read at a time: the clear
+// high bits of a word are the bytes that end a varint, so every varint that
+// ends in the word is cut out of it without a branch per byte, and a word of
+// eight one-byte varints (most of a tile's geometry) is widened at once.
+// Only the low 32 bits are kept, as a 32-bit cast of a longer value would.
+inline std::size_t decodePackedVarints(const ProtoReader::PackedBytes& field, std::uint32_t* out) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  const std::uint8_t* p = field.begin;
+  const std::uint8_t* const end = field.end;
+  std::uint32_t* o = out;
+  while (p < end) {
+    if (field.readable - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      std::uint64_t stops = ~word & kHigh;
+      const std::ptrdiff_t left = end - p;
+      if (left < 8) stops &= (std::uint64_t{1} << (8 * left)) - 1;  // bytes past the field end stop nothing
+      if (stops == kHigh) {
+        using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+        using Uint8 = std::uint32_t __attribute__((vector_size(32)));
+        Bytes8 bytes;
+        std::memcpy(&bytes, p, 8);
+        const Uint8 wide = __builtin_convertvector(bytes, Uint8);
+        std::memcpy(o, &wide, sizeof wide);
+        o += 8;
+        p += 8;
+        continue;
+      }
+      if (stops != 0) {
+        // The word's seven-bit groups side by side (56 bits), so a varint is
+        // one shift and one mask of them.
+        std::uint64_t groups = word & 0x7f7f7f7f7f7f7f7full;
+        groups = (groups & 0x007f007f007f007full) | ((groups >> 1) & 0x3f803f803f803f80ull);
+        groups = (groups & 0x00003fff00003fffull) | ((groups >> 2) & 0x0fffc0000fffc000ull);
+        groups = (groups & 0x000000000fffffffull) | ((groups >> 4) & 0x00fffffff0000000ull);
+        p += (63 - std::countl_zero(stops)) / 8 + 1;  // past the last varint ending here
+        unsigned first = 0;  // first group of the varint being cut out
+        do {
+          const unsigned next = 7 * (static_cast<unsigned>(std::countr_zero(stops)) / 8 + 1);
+          *o++ = static_cast<std::uint32_t>((groups >> first) & ((std::uint64_t{1} << (next - first)) - 1));
+          first = next;
+          stops &= stops - 1;
+        } while (stops != 0);
+        continue;
+      }
     }
-    return v;
+    // A varint with no stop in its word (long, or cut off at the end), or
+    // one in the message's last bytes: read byte by byte.
+    *o++ = static_cast<std::uint32_t>(ProtoReader::readVarint(p, end, "truncated varint in packed field"));
   }
-
- private:
-  const std::uint8_t* p_;
-};
+  return static_cast<std::size_t>(o - out);
+}
 
 }  // namespace tilevane::detail

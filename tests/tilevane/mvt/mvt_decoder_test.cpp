@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+
 #include "proto_writer.h"
 #include "tilevane/mvt/mvt_decoder.h"
 
@@ -199,6 +203,52 @@ TEST(MvtDecoder, CursorPersistsAcrossPartsAndUsesFullRange) {
   auto f = only(tileWith({feature(1, {cmd(1, 2), zz(2147483647), zz(0), zz(2147483647), zz(0)})}));
   ASSERT_TRUE(f);
   EXPECT_EQ(f->geometry[0][2], static_cast<float>(4294967294.0));
+}
+
+// Runs of points of every length from small, large and extreme deltas: the
+// floats and the box are those of the 64-bit sums, however the decoder
+// groups the points (short deltas go two points at a time).
+TEST(MvtDecoder, PointRunsGiveTheirSumsAndBox) {
+  std::mt19937 rng(11);
+  const std::int32_t magnitudes[] = {100, 1 << 20, 2147483647};
+  for (const std::uint32_t type : {1u, 2u}) {
+    for (const std::int32_t magnitude : magnitudes) {
+      for (std::uint32_t points = 2; points <= 9; ++points) {
+        std::uniform_int_distribution<std::int64_t> delta(-static_cast<std::int64_t>(magnitude), magnitude);
+        // A first point, then the rest: a multipoint in one command, a line
+        // as MoveTo and a LineTo run.
+        std::vector<std::uint32_t> geometry{cmd(1, type == 1 ? points : 1)};
+        std::vector<float> expected;
+        std::int64_t x = 0, y = 0;
+        for (std::uint32_t k = 0; k < points; ++k) {
+          if (type == 2 && k == 1) geometry.push_back(cmd(2, points - 1));
+          const auto dx = static_cast<std::int32_t>(delta(rng)), dy = static_cast<std::int32_t>(delta(rng));
+          geometry.push_back(zz(dx));
+          geometry.push_back(zz(dy));
+          x += dx;
+          y += dy;
+          expected.push_back(static_cast<float>(x));
+          expected.push_back(static_cast<float>(y));
+        }
+        const auto f = only(tileWith({feature(type, geometry)}));
+        const std::string where = "type " + std::to_string(type) + ", up to " + std::to_string(magnitude) + ", " +
+                                  std::to_string(points) + " points";
+        ASSERT_TRUE(f) << where;
+        ASSERT_EQ(f->geometry, (std::vector<std::vector<float>>{expected})) << where;
+        float minX = expected[0], minY = expected[1], maxX = expected[0], maxY = expected[1];
+        for (std::size_t k = 0; k < expected.size(); k += 2) {
+          minX = std::min(minX, expected[k]);
+          maxX = std::max(maxX, expected[k]);
+          minY = std::min(minY, expected[k + 1]);
+          maxY = std::max(maxY, expected[k + 1]);
+        }
+        EXPECT_EQ(f->minX, minX) << where;
+        EXPECT_EQ(f->minY, minY) << where;
+        EXPECT_EQ(f->maxX, maxX) << where;
+        EXPECT_EQ(f->maxY, maxY) << where;
+      }
+    }
+  }
 }
 
 TEST(MvtDecoder, ValuesOfEveryKind) {
