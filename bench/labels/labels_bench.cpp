@@ -1,6 +1,7 @@
 // Label work per frame and per tile: symbol layout of a real street tile,
 // label identities, the collision grid, a placement pass over the Iran map,
-// glyph range decoding and glyph shaping. The decode rate of the JavaScript reference (pbf) on the same body
+// glyph range decoding and glyph shaping (the painter's frames are in
+// label_painter_bench.cpp). The decode rate of the JavaScript reference (pbf) on the same body
 // is printed by tools/oracles/labels_bench.mjs for comparison.
 #include <benchmark/benchmark.h>
 

@@ -68,7 +68,7 @@ void BM_ShellToFirstFrameInProcess(benchmark::State& state) {
       QQmlApplicationEngine engine;
       engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
       orvanta::AppScope::attach(engine, scope);
-      orvanta::RootApplication root(scope, engine, orvanta::standinShellServices(scope));
+      orvanta::RootApplication root(scope, engine, orvanta::shellServices(scope));
       engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Orvanta/app/Main.qml")));
       auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
       if (!window) {

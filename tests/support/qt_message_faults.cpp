@@ -33,9 +33,12 @@ const std::array<Noise, 4> kQtNoise{{
     {R"(^This plugin does not support propagateSizeHints\(\)$)",
      "the offscreen platform plugin says so for every window it shows; windows have no size hints there"},
     {R"(^QNetworkReplyImplPrivate::error: Internal problem, this method must only be called once\.$)",
-     "Qt's HTTP reply says so when a request that has already failed (tests run without a network, so "
-     "outside hosts are not found) is cancelled before Qt has delivered its end; the request still ends once "
-     "with its first error"},
+     "Qt 6.4's HTTP reply says so when we cancel a request (a map page going away aborts its tile "
+     "requests) after Qt's network thread has already queued that request's own failure (tests run without "
+     "a network, so outside hosts are not found): the stale failure arrives at a reply that ended cancelled "
+     "and is reported as a second error. Our abort finds the reply without an error, so nothing on our side "
+     "can skip it; later Qt versions stay quiet when the first error was a cancellation. The request still "
+     "ends once, cancelled"},
     {R"(^This plugin does not support raise\(\)$)",
      "the offscreen platform plugin has no window stack; a dialog or window raised there stays where it is"},
 }};

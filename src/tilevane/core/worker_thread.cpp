@@ -4,12 +4,29 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QTimer>
 
 namespace tilevane {
 
 namespace {
+
+// Qt's libraries are not instrumented, so ThreadSanitizer cannot see that a
+// posted event synchronises the thread that posts it with the one that
+// handles it; these annotations tell it (through one address: the handler
+// reads the event before it knows whose it is) and are nothing in other
+// builds. The calls themselves pass through mutex_, which it sees.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+char queuedCalls;
+void handOver() { __tsan_release(&queuedCalls); }
+void takeOver() { __tsan_acquire(&queuedCalls); }
+#else
+void handOver() {}
+void takeOver() {}
+#endif
 
 // Threads that were stopped and have not been deleted yet. Each is deleted on
 // the owner's thread once it has finished; the ones still running when the
@@ -58,8 +75,31 @@ class WorkerReaper {
 
 }  // namespace
 
+static QEvent::Type deliveryEvent() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+// Receives only the delivery events of its thread (whose event objects it
+// may read once takeOver() has run).
+class WorkerMailbox final : public QObject {
+ public:
+  explicit WorkerMailbox(WorkerThread* thread) : thread_(thread) {}
+  bool event(QEvent* event) override {
+    takeOver();
+    if (event->type() != deliveryEvent()) return QObject::event(event);
+    thread_->runDelivery();
+    return true;
+  }
+
+ private:
+  WorkerThread* thread_;
+};
+
 WorkerThread::WorkerThread(const std::string& name, HandlerFactory makeHandler, WorkerListener listener)
-    : makeHandler_(std::move(makeHandler)), listener_(std::move(listener)) {
+    : makeHandler_(std::move(makeHandler)),
+      listener_(std::move(listener)),
+      mailbox_(std::make_unique<WorkerMailbox>(this)) {
   setObjectName(QString::fromStdString(name));
 }
 
@@ -104,14 +144,26 @@ void WorkerThread::kill() {
 }
 
 void WorkerThread::deliver(std::function<void()> call) {
-  // `this` lives on the owner's thread, so the call runs there; a call that
-  // arrives after stop() finds stopped_ set and does nothing.
-  QMetaObject::invokeMethod(
-      this,
-      [this, call = std::move(call)] {
-        if (!stopped_) call();
-      },
-      Qt::QueuedConnection);
+  // The mailbox lives on the owner's thread, so the call runs there; a call
+  // that arrives after stop() finds stopped_ set and does nothing.
+  {
+    std::lock_guard lock(mutex_);
+    deliveries_.push_back(std::move(call));
+  }
+  auto* event = new QEvent(deliveryEvent());
+  handOver();
+  QCoreApplication::postEvent(mailbox_.get(), event);
+}
+
+void WorkerThread::runDelivery() {
+  std::function<void()> call;
+  {
+    std::lock_guard lock(mutex_);
+    if (deliveries_.empty()) return;
+    call = std::move(deliveries_.front());
+    deliveries_.pop_front();
+  }
+  if (!stopped_) call();
 }
 
 void WorkerThread::notify(const std::function<void()>& event) {

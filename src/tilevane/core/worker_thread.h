@@ -76,9 +76,12 @@ class WorkerThread final : public QThread {
   void run() override;
 
  private:
+  friend class WorkerMailbox;
   // Runs `call` on the owner's thread unless the worker was stopped by then.
   void deliver(std::function<void()> call);
   static void notify(const std::function<void()>& event);
+  // On the owner's thread: the oldest delivery.
+  void runDelivery();
 
   HandlerFactory makeHandler_;
   // Owner's thread only; cleared by stop().
@@ -88,6 +91,9 @@ class WorkerThread final : public QThread {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<WorkerMessage> queue_;  // guarded by mutex_
+  // Calls for the owner's thread, one event to the mailbox each.
+  std::deque<std::function<void()>> deliveries_;  // guarded by mutex_
+  std::unique_ptr<QObject> mailbox_;  // lives on the owner's thread
   bool ending_ = false;              // guarded by mutex_: stop() or kill()
   bool killed_ = false;              // guarded by mutex_
   WorkerStop stop_;

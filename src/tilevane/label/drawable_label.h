@@ -20,15 +20,32 @@
 
 namespace tilevane::labels {
 
-// What drawing and bounds need of laid-out label text (paragraph text or a
-// glyph run, laid out at 16 pixels per em); the text layout implements it.
+// One drawable unit of a laid-out text, in logical order.
+struct TextCluster {
+  std::u16string text;  // the grapheme cluster, or a glyph's character
+  double centerX = 0;   // layout pixels from the layout's left edge
+  double width = 0;
+  // The glyph's index in its glyph run; none for paragraph text.
+  std::optional<int> glyphIndex{};
+  friend bool operator==(const TextCluster&, const TextCluster&) = default;
+};
+
+// What placement, drawing and bounds need of laid-out label text (paragraph
+// text, a glyph run, or the label worker's measured copy), laid out at 16
+// pixels per em; the text layouts implement it.
 class TextShape {
  public:
   virtual ~TextShape() = default;
   virtual double width() const = 0;
   virtual double height() const = 0;
   virtual int lineCount() const = 0;
+  // Computed on first use and kept.
+  virtual const std::vector<TextCluster>& clusters() const = 0;
 };
+
+// One cluster's piece of paragraph text, drawn on its own along a curve
+// (defined with curved labels).
+class GlyphText;
 
 // One cluster of a curved label: its centre on screen and its size at 16
 // pixels per em.
@@ -36,6 +53,10 @@ struct CurvedGlyph {
   QPointF position;
   QSizeF size;
   double angle = 0;
+  // The piece of paragraph text, or the glyph's index in the run; neither
+  // in the label worker, which only places.
+  std::shared_ptr<const GlyphText> glyph{};
+  std::optional<int> glyphIndex{};
 };
 
 // Grid lines of a stretched icon: screen x and y, and the same lines in sheet
@@ -49,6 +70,7 @@ struct IconMesh {
 // The glyph sprites of one atlas page: four floats a sprite for the
 // transforms and for the source rectangles, one ARGB word a sprite or none.
 struct SpriteBatch {
+  int page = 0;
   std::vector<float> transforms;
   std::vector<float> rects;
   std::optional<std::vector<std::uint32_t>> colors;

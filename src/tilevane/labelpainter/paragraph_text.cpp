@@ -108,7 +108,7 @@ const std::vector<TextCluster>& ParagraphText::clusters() const {
     }
     out.push_back({laid.substr(static_cast<std::size_t>(found[i].start),
                                static_cast<std::size_t>(found[i].end - found[i].start)),
-                   (left + right) / 2, right - left});
+                   (left + right) / 2, right - left, std::nullopt});
   }
   clusters_ = std::move(out);
   return *clusters_;

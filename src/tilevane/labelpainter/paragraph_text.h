@@ -20,20 +20,13 @@
 #include <QPainterPath>
 #include <QSizeF>
 
+#include "tilevane/label/drawable_label.h"
 #include "tilevane/labelpainter/text_style_memo.h"
 #include "tilevane/paragraph/paragraph_layout.h"
 
 namespace tilevane::labels {
 
-// One drawable unit of a laid-out text, in logical order.
-struct TextCluster {
-  std::u16string text;  // the grapheme cluster
-  double centerX = 0;   // layout pixels from the layout's left edge
-  double width = 0;
-  friend bool operator==(const TextCluster&, const TextCluster&) = default;
-};
-
-class ParagraphText : public std::enable_shared_from_this<ParagraphText> {
+class ParagraphText final : public TextShape, public std::enable_shared_from_this<ParagraphText> {
  public:
   // Lines beyond these are not shown (no ellipsis).
   static constexpr int kPointLines = 4;
@@ -50,18 +43,22 @@ class ParagraphText : public std::enable_shared_from_this<ParagraphText> {
   const std::u16string& text() const { return layout_->text(); }
   const ParagraphLayout& layout() const { return *layout_; }
   QSizeF size() const { return {layout_->width(), layout_->height()}; }
+  double width() const override { return layout_->width(); }
+  double height() const override { return layout_->height(); }
   // The glyphs' outline stroked by the halo's width (empty without halo).
   const QPainterPath& haloOutline() const { return haloOutline_; }
+  // The width of the halo's stroke in layout pixels; 0 without halo.
+  double haloStrokeWidth() const { return haloWidth_; }
   std::uint32_t haloColor() const { return haloColor_; }
   double haloSigma() const { return haloSigma_; }
   std::u16string_view justify() const;
   int maxLines() const { return layout_->maxLines(); }
   // Infinite along lines and once words were broken around.
   double maxWidth() const { return layout_->maxWidth(); }
-  int lineCount() const { return layout_->lineCount(); }
+  int lineCount() const override { return layout_->lineCount(); }
 
   // Non-blank grapheme clusters with glyphs, computed once.
-  const std::vector<TextCluster>& clusters() const;
+  const std::vector<TextCluster>& clusters() const override;
 
   // The text with its lines aligned by `justify` ("left", "right", else
   // centre): itself when it has that justification or a single line.

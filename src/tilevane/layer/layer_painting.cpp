@@ -3,6 +3,10 @@
 // ask for while tiles of two zoom levels overlap.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
 
 #include <QPaintDevice>
 
@@ -18,6 +22,16 @@ bool hasHeatmapInput(const DisplayTile* tile) { return tile && tile->heatmap && 
 
 }  // namespace
 
+// A clear image over the whole view, for what is drawn on a canvas of its own
+// and put down over the tiles in one piece.
+QImage VectorTileLayerState::viewImage(double ratio) const {
+  const QSize pixels(std::max(1, int(std::ceil(camera_.width * ratio))),
+                     std::max(1, int(std::ceil(camera_.height * ratio))));
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
 void VectorTileLayerState::paint(QPainter& painter) {
   if (!built_ || !mounted_) return;
   const orvanta::Instant now = clock_->now();
@@ -31,27 +45,26 @@ void VectorTileLayerState::paint(QPainter& painter) {
                                       static_cast<float>(colour->b), static_cast<float>(colour->a)));
   }
   const QPointF centre(size.width() / 2, size.height() / 2);
-  const auto [wx, wy] = GridLayout::worldPixel(camera.latitude, camera.longitude, 0);
-  const double world = std::exp2(camera.zoom);
-  const QPointF origin(wx * world, wy * world);
+  const auto [ox, oy] = camera.origin();
+  const QPointF origin(ox, oy);
 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  // Unturned, tiles are placed in view pixels directly (and snapped to device
-  // pixels when drawn at their own size); turned, about the view's centre.
-  QPointF offset = centre - origin;
+  // Tiles are placed where the unturned view has them (and snapped to device
+  // pixels when drawn at their own size); a turned map turns them about the
+  // view's centre.
   if (camera.rotationDegrees != 0) {
     painter.translate(centre);
     painter.rotate(camera.rotationDegrees);
-    offset = -origin;
+    painter.translate(-centre);
   }
   std::vector<const DisplayTile*> retained;
   for (const auto& [key, tile] : retained_) retained.push_back(tile.get());
   std::stable_sort(retained.begin(), retained.end(),
                    [](const DisplayTile* a, const DisplayTile* b) { return a->key().z() < b->key().z(); });
-  for (const DisplayTile* tile : retained) drawTileImage(painter, *tile, offset, 1);
-  for (const auto& [key, tile] : current_) drawTileImage(painter, *tile, offset, tile->fadeProgress(now));
+  for (const DisplayTile* tile : retained) drawTileImage(painter, *tile, 1);
+  for (const auto& [key, tile] : current_) drawTileImage(painter, *tile, tile->fadeProgress(now));
   if (perspectiveExtrusions()) {
     // Over images lie above the extrusions: retained ones where no current
     // tile that has faded in covers them, then the current ones.
@@ -62,18 +75,17 @@ void VectorTileLayerState::paint(QPainter& painter) {
       bool clipped = false;
       for (const auto& [key, current] : current_) {
         if (!current->hasImage() || !tilesOverlap(key, tile->key()) || current->fadeProgress(now) < 1) continue;
-        const TileRect r = GridLayout::displayTileRect(key, camera.zoom);
-        clip -= painter.transform().mapRect(QRectF(r.left + offset.x(), r.top + offset.y(), r.right - r.left,
-                                                   r.bottom - r.top)).toAlignedRect();
+        const TileRect r = camera.viewRectOf(key);
+        clip -= painter.transform().mapRect(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top)).toAlignedRect();
         clipped = true;
       }
       if (clipped) painter.setClipRegion(painter.transform().inverted().map(clip));
-      drawTileImage(painter, *tile, offset, 1, true);
+      drawTileImage(painter, *tile, 1, true);
       painter.restore();
     }
     for (const auto& [key, tile] : current_) {
       if (!tile->overImage().isNull() || !tile->fadeFromOverImage().isNull()) {
-        drawTileImage(painter, *tile, offset, tile->fadeProgress(now), true);
+        drawTileImage(painter, *tile, tile->fadeProgress(now), true);
       }
     }
   }
@@ -82,13 +94,12 @@ void VectorTileLayerState::paint(QPainter& painter) {
   paintLabels(painter, size, centre, origin, styleZoom);
 }
 
-void VectorTileLayerState::drawTileImage(QPainter& painter, const DisplayTile& tile, QPointF offset, double t,
-                                         bool over) const {
+void VectorTileLayerState::drawTileImage(QPainter& painter, const DisplayTile& tile, double t, bool over) const {
   const QImage& image = over ? tile.overImage() : tile.image();
   const QImage& previous = over ? tile.fadeFromOverImage() : tile.fadeFromImage();
   if (image.isNull() && previous.isNull()) return;
-  const TileRect r = GridLayout::displayTileRect(tile.key(), camera_.zoom);
-  const QRectF rect(r.left + offset.x(), r.top + offset.y(), r.right - r.left, r.bottom - r.top);
+  const TileRect r = camera_.viewRectOf(tile.key());
+  const QRectF rect(r.left, r.top, r.right - r.left, r.bottom - r.top);
   if (!previous.isNull() && t < 1) paintTileImage(painter, previous, rect, image.isNull() ? 1 - t : 1);
   if (!image.isNull() && t > 0) paintTileImage(painter, image, rect, t);
 }
@@ -116,41 +127,46 @@ void VectorTileLayerState::paintOverlays(QPainter& painter, double styleZoom, QP
   const bool heatmaps = HeatmapLayouter::any(theme);
   const bool extrusions = perspectiveExtrusions();
   if (!heatmaps && !extrusions) return;
-  // The overlay painters draw on a canvas of their own, put down over the
-  // tiles in one piece.
+  // The overlay painters draw on a canvas of their own, centred on the view
+  // and turned with the map, put down over the tiles in one piece.
   const double ratio = devicePixelRatio();
-  const QSize pixels(std::max(1, int(std::ceil(camera_.width * ratio))),
-                     std::max(1, int(std::ceil(camera_.height * ratio))));
-  QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
-  layer.fill(Qt::transparent);
+  QImage layer = viewImage(ratio);
   {
     RasterCanvas canvas(layer);
     canvas.scale(ratio, ratio);
     canvas.translate(camera_.width / 2, camera_.height / 2);
-    const OverlayFrame frame{QSizeF(camera_.width, camera_.height), camera_.zoom, ratio, camera_.rotationRadians(),
-                             styleZoom, camera_.latitude, origin};
+    const double rotation = camera_.rotationRadians();
+    if (rotation != 0) canvas.rotate(rotation);
+    const QSizeF size(camera_.width, camera_.height);
     if (extrusions) {
-      extrusionPainter_.paint(canvas, renderer_->extrusionVersion(), extrusionLayers(),
+      const ExtrusionFrame frame{origin, camera_.latitude, rotation, styleZoom, size, camera_.zoom};
+      extrusionPainter_.paint(canvas, static_cast<std::int64_t>(renderer_->extrusionVersion()), extrusionLayers(),
+                              [this] { return extrusionOffers(); },
                               options_.theme->light() ? &*options_.theme->light() : nullptr, frame);
     }
     if (heatmaps) {
       if (!heatmapPainter_) {
         const std::weak_ptr<bool> alive = alive_;
-        heatmapPainter_ = std::make_unique<standin::HeatmapPainter>([this, alive] {
-          if (!alive.expired()) repaint();
-        });
+        heatmapPainter_ = std::make_unique<HeatmapPainter>(
+            [this, alive] {
+              if (!alive.expired()) repaint();
+            },
+            *timers_, *clock_,
+            environment_.heatmapThreads ? *environment_.heatmapThreads : WorkerThreadStarter::standard());
       }
-      heatmapPainter_->paint(canvas, renderer_->heatmapVersion(), theme, [this] { return heatmapOffers(); }, frame);
+      const HeatmapView view{size, camera_.zoom, ratio, rotation, styleZoom, origin};
+      heatmapPainter_->paint(canvas, static_cast<std::int64_t>(renderer_->heatmapVersion()), theme,
+                             [this] { return heatmapOffers(); }, view);
     }
   }
   layer.setDevicePixelRatio(ratio);
   painter.drawImage(QRectF(0, 0, camera_.width, camera_.height), layer);
 }
 
-std::vector<HeatmapOffer> VectorTileLayerState::heatmapOffers() const {
-  std::vector<HeatmapOffer> offers;
+std::vector<HeatmapTileRecord> VectorTileLayerState::heatmapOffers() const {
+  std::vector<HeatmapTileRecord> offers;
   for (const auto& [key, tile] : current_) {
-    if (hasHeatmapInput(tile.get())) offers.push_back({*tile->heatmap, key, 1, nullptr});
+    if (hasHeatmapInput(tile.get())) offers.push_back({*tile->heatmap, key, nullptr});
   }
   if (retained_.empty() || !currentZoom_) return offers;
   std::set<std::int64_t> levels;
@@ -161,7 +177,61 @@ std::vector<HeatmapOffer> VectorTileLayerState::heatmapOffers() const {
     if (key.z() != *level || !hasHeatmapInput(tile.get())) continue;
     const auto part = uncoveredPart(key, *currentZoom_ - *level,
                                     [this](const TileKey& k) { return hasHeatmapInput(current_.find(k)); });
-    if (part) offers.push_back({*tile->heatmap, key, part->side, part->skip});
+    if (part) offers.push_back({*tile->heatmap, key, part->skip});
+  }
+  return offers;
+}
+
+std::vector<ExtrusionTileRecord> VectorTileLayerState::extrusionOffers() const {
+  // Display tiles that share a data tile share its layouts: one layout per
+  // layer, data tile and zoom key is offered.
+  using LayoutKey = std::tuple<std::string, std::int64_t, std::int64_t, std::int64_t, std::optional<std::int32_t>>;
+  using Chosen = std::map<LayoutKey, ExtrusionLayoutPtr>;
+  const ExtrusionLayers& layers = *extrusionLayers();
+  const auto isCurrentLayer = [&layers](const ExtrusionLayout& layout) {
+    return std::find(layers.begin(), layers.end(), layout.layer) != layers.end();
+  };
+  const auto choose = [&](Chosen& chosen, const DisplayTile& tile) {
+    if (!tile.extrusions) return;
+    for (const ExtrusionLayoutPtr& layout : *tile.extrusions) {
+      if (!layout || !layout->layer) continue;
+      const LayoutKey key{layout->layer->id, layout->key.z(), layout->key.x(), layout->key.y(), layout->zoomKey};
+      auto [entry, fresh] = chosen.try_emplace(key, layout);
+      if (!fresh && isCurrentLayer(*layout) && !isCurrentLayer(*entry->second)) entry->second = layout;
+    }
+  };
+  Chosen real, provisional;
+  for (const auto& [key, tile] : current_) choose(tile->imageProvisional() ? provisional : real, *tile);
+
+  std::vector<ExtrusionTileRecord> offers;
+  std::map<std::string, TileKeySet, std::less<>> covered;
+  for (const auto& [key, layout] : real) {
+    offers.push_back({layout, 1, nullptr});
+    covered[layout->layer->id].insert(layout->key);
+  }
+  // Layouts of tiles that only stand in for others offer what the real
+  // ones leave uncovered.
+  const auto offerUncovered = [&](const Chosen& chosen) {
+    std::vector<const ExtrusionLayout*> added;
+    for (const auto& [key, layout] : chosen) {
+      const auto part = uncoveredByKeys(layout->key, covered[layout->layer->id]);
+      if (!part) continue;
+      offers.push_back({layout, part->side, part->skip});
+      added.push_back(layout.get());
+    }
+    for (const ExtrusionLayout* layout : added) covered[layout->layer->id].insert(layout->key);
+  };
+  offerUncovered(provisional);
+  if (!retained_.empty() && currentZoom_) {
+    std::set<std::int64_t> levels;
+    for (const auto& [key, tile] : retained_) levels.insert(key.z());
+    if (const auto level = nearestLevel(levels, *currentZoom_)) {
+      Chosen retained;
+      for (const auto& [key, tile] : retained_) {
+        if (key.z() == *level) choose(retained, *tile);
+      }
+      offerUncovered(retained);
+    }
   }
   return offers;
 }
@@ -196,10 +266,22 @@ void VectorTileLayerState::paintLabels(QPainter& painter, QSizeF size, QPointF c
     labelPainter_.reset();
     return;
   }
-  labelPainter_.setActive(active_);
+  labelPainter_.setForeground(active_);
   ensureLabelWorker();
-  const auto drawn = labelPainter_.paint(painter, inputs, now, renderer_->labelEpoch(), size, devicePixelRatio(),
-                                         styleZoom, options_.sprites.get(), frame);
+  const double ratio = devicePixelRatio();
+  QImage labels = viewImage(ratio);
+  std::vector<labels::PlacedSymbol> drawn;
+  {
+    RasterCanvas canvas(labels);
+    canvas.scale(ratio, ratio);
+    drawn = labelPainter_.paint(canvas, inputs, now.time_since_epoch().count(),
+                                static_cast<std::int64_t>(renderer_->labelEpoch()), size, ratio, styleZoom,
+                                options_.sprites, frame);
+  }
+  if (!drawn.empty()) {
+    labels.setDevicePixelRatio(ratio);
+    painter.drawImage(QRectF(QPointF(0, 0), size), labels);
+  }
   drawnLabelIds_.clear();
   for (const auto& placed : drawn) drawnLabelIds_.insert(placed.id);
   if (LabelBoxOutline::enabled()) labelBoxes_.paint(painter, frame, size, styleZoom);

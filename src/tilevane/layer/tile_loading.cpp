@@ -79,14 +79,14 @@ void VectorTileLayerState::updateGrid(const LayerCamera& camera) {
 void VectorTileLayerState::pinToDrawn(DisplayTile& tile) {
   const LabelIdsPtr& ids = tile.labelIds();
   if (!ids) return;
-  const auto drawn = standin::drawnLabels(*ids, drawnLabelIds_);
+  const auto drawn = labels::drawnLabels(*ids, drawnLabelIds_);
   if (!drawn) return;
   auto keptSymbols = std::make_shared<SymbolInstances>();
   auto keptIds = std::make_shared<LabelIds>();
   LabelIds released;
   std::size_t next = 0;
   for (std::size_t i = 0; i < ids->size(); ++i) {
-    if (next < drawn->size() && (*drawn)[next] == i) {
+    if (next < drawn->size() && static_cast<std::size_t>((*drawn)[next]) == i) {
       if (tile.symbols() && i < tile.symbols()->size()) keptSymbols->push_back((*tile.symbols())[i]);
       keptIds->push_back((*ids)[i]);
       ++next;

@@ -43,7 +43,8 @@ VectorTileLayerState::VectorTileLayerState(VectorLayerOptions options, Environme
       environment_(std::move(environment)),
       clock_(environment_.clock),
       timers_(environment_.timers),
-      frames_(environment_.frames) {
+      frames_(environment_.frames),
+      extrusionPainter_(*clock_) {
   active_ = orvanta::isActiveLifecycle(environment_.lifecycle);
   recovered_ = gBackgrounded ? gSuspectEpoch - 1 : gSuspectEpoch;
   if (active_) gBackgrounded = false;
@@ -77,20 +78,21 @@ double VectorTileLayerState::styleZoomOf(double z) const {
 }
 
 bool VectorTileLayerState::perspectiveExtrusions() const {
-  return options_.extrusionMode == ExtrusionMode::perspective && !extrusionLayers().empty();
+  return options_.extrusionMode == ExtrusionMode::perspective && !extrusionLayers()->empty();
 }
 
-const standin::ExtrusionLayers& VectorTileLayerState::extrusionLayers() const {
+const std::shared_ptr<const ExtrusionLayers>& VectorTileLayerState::extrusionLayers() const {
   if (extrusionTheme_ != options_.theme) {
     extrusionTheme_ = options_.theme;
-    extrusionLayers_ = standin::ExtrusionLayouter::layersOf(*options_.theme);
+    // One list object per theme: the painter tells a new style by it.
+    extrusionLayers_ = std::make_shared<const ExtrusionLayers>(ExtrusionLayouter::layersOf(*options_.theme));
     firstExtrusionIndex_ = 0;
-    if (extrusionLayers_.empty()) {
+    if (extrusionLayers_->empty()) {
       firstExtrusionIndex_ = static_cast<int>(options_.theme->layers().size());
     } else {
       const auto& layers = options_.theme->layers();
       auto it = std::find_if(layers.begin(), layers.end(),
-                             [&](const ThemeLayerPtr& l) { return l.get() == extrusionLayers_.front().get(); });
+                             [&](const ThemeLayerPtr& l) { return l.get() == extrusionLayers_->front().get(); });
       firstExtrusionIndex_ = it == layers.end() ? -1 : static_cast<int>(it - layers.begin());
     }
   }
@@ -465,22 +467,18 @@ std::optional<HeatmapList> VectorTileLayerState::layoutHeatmap(const DisplayTile
   const Theme& theme = *options_.theme;
   if (!HeatmapLayouter::any(theme)) return HeatmapList{};
   if (!HeatmapLayouter::hasSource(theme, data)) return std::nullopt;
-  HeatmapList list;
-  for (auto& points : HeatmapLayouter::layout(data, theme, styleZoom)) list.push_back(std::move(points));
-  return list;
+  return HeatmapLayouter::layout(data, theme, styleZoom);
 }
 
 std::optional<ExtrusionList> VectorTileLayerState::layoutExtrusions(const DisplayTileData& data, double styleZoom) {
   if (!perspectiveExtrusions()) return ExtrusionList{};
-  return standin::ExtrusionLayouter::layout(data, extrusionLayers(), styleZoom);
+  return ExtrusionLayouter::layout(data, *extrusionLayers(), styleZoom);
 }
 
 std::int64_t VectorTileLayerState::overlayBytes(const HeatmapList& heatmap, const ExtrusionList& extrusions) const {
   std::int64_t bytes = 0;
   for (const auto& points : heatmap) bytes += points ? points->byteSize() : 0;
-  // The extrusion layouts' own sizes join once the drawing subsystem lays
-  // them out here.
-  bytes += 64 * static_cast<std::int64_t>(extrusions.size());
+  for (const auto& layout : extrusions) bytes += layout ? layout->byteSize() : 0;
   return bytes;
 }
 

@@ -49,13 +49,14 @@
 #include "tilevane/layer/layer_camera.h"
 #include "tilevane/layer/overlay_coverage.h"
 #include "tilevane/label/label_identity_index.h"
-#include "tilevane/layer/standin_label_painter.h"
-#include "tilevane/layer/standin_overlay_painters.h"
+#include "tilevane/labelpainter/label_painter.h"
 #include "tilevane/layer/vector_layer_options.h"
 #include "tilevane/pipeline/platform_executor.h"
 #include "tilevane/pipeline/raster_tile_store.h"
 #include "tilevane/pipeline/tile_result_cache.h"
 #include "tilevane/pipeline/tile_store.h"
+#include "tilevane/render/extrusion/extrusion_painter.h"
+#include "tilevane/render/heatmap/heatmap_painter.h"
 
 namespace tilevane {
 
@@ -81,6 +82,8 @@ class VectorTileLayerState final : private RenderHost {
     std::function<std::shared_ptr<PlatformExecutor>()> makeExecutor;
     // The render pump's per-frame stopwatch; null: the steady clock.
     TileRenderer::Stopwatch stopwatch;
+    // Starts the heatmap worker's thread; null: the standard starter.
+    WorkerThreadStarter* heatmapThreads = nullptr;
   };
 
   VectorTileLayerState(VectorLayerOptions options, Environment environment);
@@ -130,7 +133,7 @@ class VectorTileLayerState final : private RenderHost {
   bool fadeTickerActive() const { return fadeTickerActive_; }
   bool renderTickerActive() const { return renderTicker_ && renderTicker_->isActive(); }
   const TileRenderer& renderer() const { return *renderer_; }
-  const standin::LabelPainter& labelPainter() const { return labelPainter_; }
+  const labels::LabelPainter& labelPainter() const { return labelPainter_; }
   const labels::LabelIdentityIndex& labelIdentities() const { return labelIdentities_; }
   const std::unordered_set<std::int32_t>& drawnLabelIds() const { return drawnLabelIds_; }
   bool active() const { return active_; }
@@ -145,8 +148,11 @@ class VectorTileLayerState final : private RenderHost {
   // stays NaN).
   double styleZoomOf(double z) const;
 
-  // The heatmap offers of the frame (what the heatmap painter asks for).
-  std::vector<HeatmapOffer> heatmapOffers() const;
+  // What the overlay painters are offered in this frame: every current tile,
+  // and of a coarser retained level the cells no current tile draws.
+  std::vector<HeatmapTileRecord> heatmapOffers() const;
+  std::vector<ExtrusionTileRecord> extrusionOffers() const;
+  const HeatmapPainter* heatmapPainter() const { return heatmapPainter_.get(); }
 
   // Process-wide: the background periods seen so far, and whether the
   // application is in one now. Every layer discards the images made before a
@@ -200,7 +206,7 @@ class VectorTileLayerState final : private RenderHost {
   void installLabelWorker();
   std::string signatureOf(const VectorLayerOptions& options, double ratio) const;
   bool perspectiveExtrusions() const;
-  const standin::ExtrusionLayers& extrusionLayers() const;
+  const std::shared_ptr<const ExtrusionLayers>& extrusionLayers() const;
 
   // Grid and tiles.
   void updateGrid(const LayerCamera& camera);
@@ -223,10 +229,11 @@ class VectorTileLayerState final : private RenderHost {
   bool isRetained(const DisplayTile& tile) const { return retained_.find(tile.key()) == &tile; }
 
   // Painting and fades.
-  void drawTileImage(QPainter& painter, const DisplayTile& tile, QPointF origin, double t, bool over = false) const;
+  void drawTileImage(QPainter& painter, const DisplayTile& tile, double t, bool over = false) const;
   void paintTileImage(QPainter& painter, const QImage& image, const QRectF& rect, double opacity) const;
   void paintOverlays(QPainter& painter, double styleZoom, QPointF origin);
   void paintLabels(QPainter& painter, QSizeF size, QPointF centre, QPointF origin, double styleZoom);
+  QImage viewImage(double ratio) const;
   void requestFadeFrames();
   void onFadeTick();
   void onRenderTick();
@@ -259,14 +266,14 @@ class VectorTileLayerState final : private RenderHost {
   bool built_ = false;
 
   // Painting.
-  standin::LabelPainter labelPainter_;
+  labels::LabelPainter labelPainter_;
   LabelBoxOutline labelBoxes_;
-  std::unique_ptr<standin::HeatmapPainter> heatmapPainter_;
-  standin::ExtrusionPainter extrusionPainter_;
+  std::unique_ptr<HeatmapPainter> heatmapPainter_;
+  ExtrusionPainter extrusionPainter_;
   labels::LabelIdentityIndex labelIdentities_;
   std::unique_ptr<PatternResolver> patternResolver_;
   mutable std::shared_ptr<const Theme> extrusionTheme_;
-  mutable standin::ExtrusionLayers extrusionLayers_;
+  mutable std::shared_ptr<const ExtrusionLayers> extrusionLayers_;
   mutable int firstExtrusionIndex_ = 0;
   std::unique_ptr<FrameTicker> fadeTicker_;
   bool fadeTickerActive_ = false;

@@ -167,6 +167,11 @@ struct ModelFixture {
 TEST(ManagedMapModelTest, ShowsTheIranMapFromALocalHttpsMapServer) {
   ModelFixture f;
   auto model = f.model("airQualityStations", 35.7, 51.4);
+  // A view bound to the layer hears of it only when the layer itself is
+  // replaced, not at every status the sources report while it loads.
+  int layers = 0, shown = 0;
+  QObject::connect(model.get(), &ManagedMapModel::layerChanged, [&layers] { ++layers; });
+  QObject::connect(model.get(), &ManagedMapModel::shownChanged, [&shown] { ++shown; });
   ASSERT_TRUE(testing::processEventsUntil([&] { return model->captionKey() == "mapCaptionIran"; }))
       << model->shownSource().toStdString() << " " << model->captionKey().toStdString();
   EXPECT_EQ(model->shownSource(), "iranVector");
@@ -177,10 +182,13 @@ TEST(ManagedMapModelTest, ShowsTheIranMapFromALocalHttpsMapServer) {
   ASSERT_FALSE(frame.isNull());
   EXPECT_EQ(frame.pixelColor(128, 128), QColor(0xaa, 0xd3, 0xdf)) << "the water square";
   EXPECT_FALSE(model->recovering());
+  EXPECT_EQ(layers, 1);
+  EXPECT_GT(shown, layers);
 
   // Panned to Istanbul: the street map, without a caption.
   model->cameraMoved(41.0, 28.97);
   EXPECT_EQ(model->shownSource(), "osm");
+  EXPECT_EQ(layers, 2);
   ASSERT_TRUE(testing::processEventsUntil([&] { return f.loadTile(*model) != nullptr; }));
   EXPECT_TRUE(testing::processEventsUntil([&] { return model->captionKey().isEmpty(); }));
 

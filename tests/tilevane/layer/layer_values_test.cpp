@@ -2,10 +2,12 @@
 // signature, the coverage masks of the overlay offers and the stepped frames.
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 #include "tilevane/layer/frame_driver.h"
 #include "tilevane/layer/overlay_coverage.h"
 #include "tilevane/layer/result_signature.h"
-#include "tilevane/layer/standin_label_painter.h"
+#include "tilevane/labelpainter/label_continuity.h"
 #include "tilevane/render/rasterizer/rasterizer_test_support.h"
 
 namespace tilevane {
@@ -122,11 +124,12 @@ TEST(UncoveredByKeys, LeavesOutWhatAnAncestorDrawsAndMasksDrawnDescendants) {
 }
 
 TEST(DrawnLabels, NamesTheDrawnOnesOnlyWhenSomeWereNot) {
-  using standin::drawnLabels;
-  EXPECT_FALSE(drawnLabels({}, {1}));
-  EXPECT_FALSE(drawnLabels({4, 5}, {4, 5, 6})) << "all drawn";
-  EXPECT_EQ(drawnLabels({4, 5, 6}, {6, 4}), (std::vector<std::size_t>{0, 2}));
-  EXPECT_EQ(drawnLabels({4, 5}, {}), std::vector<std::size_t>{});
+  using labels::drawnLabels;
+  using Drawn = std::unordered_set<std::int32_t>;
+  EXPECT_FALSE(drawnLabels({}, Drawn{1}));
+  EXPECT_FALSE(drawnLabels({4, 5}, Drawn{4, 5, 6})) << "all drawn";
+  EXPECT_EQ(drawnLabels({4, 5, 6}, Drawn{6, 4}), (std::vector<int>{0, 2}));
+  EXPECT_EQ(drawnLabels({4, 5}, Drawn{}), std::vector<int>{});
 }
 
 TEST(SteppedFrameDriver, TicksRunningTickersThenRunsWhatWaitsForTheFrameToEnd) {

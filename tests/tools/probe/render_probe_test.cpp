@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <set>
+
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -55,4 +57,41 @@ TEST(RenderProbe, DrawsATileAsTheMapDoesIntoAPng) {
   EXPECT_EQ(answers[3]["result"]["runs"], Json::parse("[[50.0, 10.0, 100.0, 10.0]]"));
   EXPECT_EQ(answers[3]["result"]["startDistances"], Json::parse("[0.0]"));
   EXPECT_TRUE(answers[4]["result"]["ring"].is_null());
+}
+
+TEST(RenderProbe, LabelFramePlacesOnceAndKeepsThePlacementOnAStillCamera) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string out = dir.filePath("labels.png").toStdString();
+  const Json tile{{"display", {15, 5238, 12666}},
+                  {"sources",
+                   {{"mapbox", {{"path", kRender + "real/sanfrancisco-15-5238-12666.mvt"}, {"z", 15}, {"x", 5238},
+                                {"y", 12666}}}}}};
+  const auto answers = orvanta::testing::runProbe({
+      Json{{"op", "label.frame"},
+           {"style", kRender + "real/bright-v9.json"},
+           {"tiles", Json::array({tile})},
+           // The middle of the tile.
+           {"camera", {{"center", {37.76637, -122.44812}}, {"zoom", 15}}},
+           {"size", {256, 256}},
+           {"times", {0, 40000, 400000}},
+           {"out", out}},
+      Json{{"op", "label.frame"}, {"style", kRender + "real/bright-v9.json"}, {"tiles", Json::array()},
+           {"camera", {{"center", {0, 0}}, {"zoom", 3}}}, {"size", {0, 10}}},
+  });
+  ASSERT_EQ(answers.size(), 2u);
+  ASSERT_TRUE(answers[0]["ok"].get<bool>()) << answers[0].dump();
+  const Json& frames = answers[0]["result"]["frames"];
+  ASSERT_EQ(frames.size(), 3u);
+  const auto idsOf = [](const Json& frame) {
+    std::set<int> ids;
+    for (const Json& label : frame["drawn"]) ids.insert(label["id"].get<int>());
+    return ids;
+  };
+  EXPECT_GE(idsOf(frames[0]).size(), 5u);
+  EXPECT_EQ(idsOf(frames[1]), idsOf(frames[0]));
+  EXPECT_EQ(idsOf(frames[2]), idsOf(frames[0]));
+  const QImage drawn(QString::fromStdString(out));
+  ASSERT_EQ(drawn.size(), QSize(256, 256));
+  EXPECT_FALSE(answers[1]["ok"].get<bool>());
 }

@@ -122,7 +122,7 @@ void ManagedMapModel::rewire() {
     replaceLayer(nullptr, {});
     decision_ = {};
     attribution_.clear();
-    emit shownChanged();
+    announce();
     return;
   }
   const MapProfile effective = effectiveProfile(profile_, inIran_);
@@ -231,6 +231,14 @@ void ManagedMapModel::refresh() {
       break;
     }
   }
+  announce();
+}
+
+void ManagedMapModel::announce() {
+  if (announcedLayerSerial_ != layerSerial_) {
+    announcedLayerSerial_ = layerSerial_;
+    emit layerChanged();
+  }
   emit shownChanged();
 }
 
@@ -238,6 +246,7 @@ void ManagedMapModel::replaceLayer(QObject* layer, const QString& identity) {
   if (layer_ == layer) return;
   QObject* old = layer_.data();
   layer_ = layer;
+  ++layerSerial_;
   layerIdentity_ = identity;
   if (layer) layer->setParent(this);
   // The view lets go of the old layer when it reads the new one.

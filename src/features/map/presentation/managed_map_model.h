@@ -13,6 +13,7 @@
 //       onMapEvent: model.cameraMoved(latitude, longitude)
 //   }
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -57,9 +58,11 @@ class ManagedMapModel : public QObject, public QQmlParserStatus {
   Q_PROPERTY(bool recovering READ recovering NOTIFY shownChanged)
   Q_PROPERTY(QUrl attributionUrl READ attributionUrl NOTIFY shownChanged)
   // The base map: raster tiles (street, satellite) or the Iran vector map;
-  // at most one of the two is set.
-  Q_PROPERTY(orvanta::MapTileLayer* tileLayer READ tileLayer NOTIFY shownChanged)
-  Q_PROPERTY(orvanta::VectorTileLayer* vectorLayer READ vectorLayer NOTIFY shownChanged)
+  // at most one of the two is set. They have their own signal: the other
+  // properties change with every source status, and a view given a layer
+  // starts loading through the very sources whose status it changes.
+  Q_PROPERTY(orvanta::MapTileLayer* tileLayer READ tileLayer NOTIFY layerChanged)
+  Q_PROPERTY(orvanta::VectorTileLayer* vectorLayer READ vectorLayer NOTIFY layerChanged)
 
  public:
   static constexpr std::chrono::seconds kRecoveryDelay{50};
@@ -103,10 +106,13 @@ class ManagedMapModel : public QObject, public QQmlParserStatus {
  signals:
   void inputsChanged();
   void shownChanged();
+  void layerChanged();
 
  private:
   void rewire();
   void refresh();
+  // shownChanged, after layerChanged when the layer was replaced since.
+  void announce();
   void configureRecovery(std::optional<MapSource> source);
   void retrySource(MapSource source);
   void replaceLayer(QObject* layer, const QString& identity);
@@ -132,6 +138,8 @@ class ManagedMapModel : public QObject, public QQmlParserStatus {
   QString attribution_;
   QPointer<QObject> layer_;
   QString layerIdentity_;
+  std::uint64_t layerSerial_ = 0;
+  std::uint64_t announcedLayerSerial_ = 0;
   int retryGeneration_ = 0;
   std::optional<MapSource> recovery_;
   TimerHandle recoveryTimer_;

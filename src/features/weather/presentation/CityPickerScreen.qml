@@ -209,6 +209,14 @@ Rectangle {
             if (tab) tab.model.pick(tab.map.mapView.latitude + 0.02, tab.map.mapView.longitude + 0.03, false)
         }
     }
+    // The whole country: the seas, the borders and the cities' heatmap.
+    QtObject {
+        objectName: "pickerPreviewWideMap"
+        function open() {
+            const tab = screen.mapTab
+            if (tab) tab.map.mapView.move(32.5, 53.5, 5)
+        }
+    }
 
     ConfirmPrayerPermissionDialog {
         id: permission

@@ -26,9 +26,11 @@ inline const LabelIdsPtr& emptyLabelIds() {
   return empty;
 }
 
+// Not const: the painters keep per-frame caches in them (the extrusion
+// shading tables, the heatmap's weights and radii per zoom).
 class HeatmapPoints;
-struct ExtrusionLayout;
-using HeatmapList = std::vector<std::shared_ptr<const HeatmapPoints>>;
-using ExtrusionList = std::vector<std::shared_ptr<const ExtrusionLayout>>;
+class ExtrusionLayout;
+using HeatmapList = std::vector<std::shared_ptr<HeatmapPoints>>;
+using ExtrusionList = std::vector<std::shared_ptr<ExtrusionLayout>>;
 
 }  // namespace tilevane

@@ -1,0 +1,203 @@
+// The frame's drawables painted in screen space: style order, then z-order,
+// then frame order; opaque labels first, fading ones in one layer per
+// opacity; text scaled to whole device pixels with its halo below it; icons
+// as plain sprites, tinted SDF sprites with halos, or stretched meshes drawn
+// one image rectangle per cell.
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "tilevane/labelpainter/label_drawing.h"
+#include "tilevane/labelpainter/label_frame_math.h"
+#include "tilevane/labelpainter/label_painter.h"
+
+namespace tilevane::labels {
+
+namespace {
+
+void drawSprite(Canvas& canvas, const DrawableIcon& icon, const Paint& paint) {
+  const QImage& image = icon.sheet->image();
+  if (!icon.mesh) {
+    canvas.drawImageRect(image, QRectF(icon.sprite.x, icon.sprite.y, icon.sprite.width, icon.sprite.height),
+                         icon.rect, paint);
+    return;
+  }
+  const IconMesh& mesh = *icon.mesh;
+  const std::size_t columns = std::min(mesh.xs.size(), mesh.us.size());
+  const std::size_t rows = std::min(mesh.ys.size(), mesh.vs.size());
+  for (std::size_t j = 0; j + 1 < rows; ++j) {
+    for (std::size_t k = 0; k + 1 < columns; ++k) {
+      const QRectF source(QPointF(mesh.us[k], mesh.vs[j]), QPointF(mesh.us[k + 1], mesh.vs[j + 1]));
+      const QRectF target(QPointF(mesh.xs[k], mesh.ys[j]), QPointF(mesh.xs[k + 1], mesh.ys[j + 1]));
+      if (source.isEmpty() || target.isEmpty()) continue;
+      canvas.drawImageRect(image, source, target, paint);
+    }
+  }
+}
+
+void paintIcon(Canvas& canvas, const DrawableIcon& icon, double ratio) {
+  if (!icon.color) {
+    Paint paint;
+    paint.color = Color{1, 1, 1, icon.opacity};
+    paint.filterQuality = FilterQuality::medium;
+    drawSprite(canvas, icon, paint);
+    return;
+  }
+  if (icon.haloColor && icon.haloColor->a > 0 && icon.haloWidth > 0) {
+    const double edge = std::clamp((6 - icon.haloWidth / icon.size) / 8, 0.0, 0.75);
+    drawSprite(canvas, icon, sdfPaint(icon, *icon.haloColor, edge, ratio, icon.haloBlur));
+  }
+  drawSprite(canvas, icon, sdfPaint(icon, *icon.color, 0.75, ratio, 0));
+}
+
+// Text copied from its image at the label's device scale: unturned at whole
+// device pixels, turned about the label's position. A text too large for an
+// image is drawn from its shapes.
+void drawText(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText& text, double s, double ratio) {
+  const double deviceScale = s * ratio;
+  const QPointF half(text.width() / 2, text.height() / 2);
+  const auto raster = text.raster(deviceScale);
+  if (!raster) {
+    canvas.save();
+    if (drawable.angle != 0) {
+      canvas.translate(drawable.position.x(), drawable.position.y());
+      canvas.rotate(drawable.angle);
+      const QPointF shift = drawable.textBox.center() - drawable.position;
+      if (shift != QPointF()) canvas.translate(shift.x(), shift.y());
+    } else {
+      canvas.translate(drawable.textBox.center().x(), drawable.textBox.center().y());
+    }
+    if (s != 1) canvas.scale(s, s);
+    text.paintCentred(canvas, deviceScale);
+    canvas.restore();
+    return;
+  }
+  const QSizeF size(raster->image.width() / ratio, raster->image.height() / ratio);
+  const QPointF corner = -(half + QPointF(raster->margin, raster->margin)) * s;
+  const QRectF source(QPointF(0, 0), raster->image.size());
+  if (drawable.angle == 0) {
+    QPointF at = (s == 1 ? drawable.textBox.topLeft() + half : drawable.textBox.center()) + corner;
+    at = QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio);
+    canvas.drawImageRect(raster->image, source, QRectF(at, size), Paint{});
+    return;
+  }
+  canvas.save();
+  canvas.translate(drawable.position.x(), drawable.position.y());
+  canvas.rotate(drawable.angle);
+  const QPointF shift = drawable.textBox.center() - drawable.position;
+  Paint smooth;
+  smooth.filterQuality = FilterQuality::low;
+  canvas.drawImageRect(raster->image, source, QRectF(shift + corner, size), smooth);
+  canvas.restore();
+}
+
+}  // namespace
+
+Paint sdfPaint(const DrawableIcon& icon, const Color& color, double edge, double ratio, double blur) {
+  const double pixelRatio = icon.sprite.pixelRatio > 0 ? icon.sprite.pixelRatio : 1;
+  double gain = icon.size / pixelRatio * ratio * 8 / (2.38 * blur * ratio + 1);
+  gain = blur > 0 ? std::clamp(gain, 0.5, 128.0) : std::clamp(gain, 4.0, 128.0);
+  if (std::isnan(gain)) gain = 4;
+  Paint paint;
+  paint.filterQuality = FilterQuality::low;
+  paint.color = Color{1, 1, 1, std::clamp(icon.opacity * color.a, 0.0, 1.0)};
+  paint.colorFilter = ColorMatrix{0, 0, 0, 0,    255 * color.r,  //
+                                  0, 0, 0, 0,    255 * color.g,  //
+                                  0, 0, 0, 0,    255 * color.b,  //
+                                  0, 0, 0, gain, 255 * (0.5 - edge * gain)};
+  return paint;
+}
+
+void drawIcon(Canvas& canvas, const DrawableIcon& icon, double ratio) {
+  if (!icon.sheet) return;
+  if (icon.angle == 0) {
+    paintIcon(canvas, icon, ratio);
+    return;
+  }
+  canvas.save();
+  canvas.translate(icon.position.x(), icon.position.y());
+  canvas.rotate(icon.angle);
+  canvas.translate(-icon.position.x(), -icon.position.y());
+  paintIcon(canvas, icon, ratio);
+  canvas.restore();
+}
+
+void drawSymbol(Canvas& canvas, const DrawableSymbol& drawable, double ratio) {
+  if (drawable.icon) drawIcon(canvas, *drawable.icon, ratio);
+  const double s = snapTextScale(drawable.textScale, ratio);
+  if (drawable.spriteBatches) {
+    for (const SpriteBatch& batch : *drawable.spriteBatches) drawSpriteBatch(canvas, batch);
+    return;
+  }
+  // Glyph-run text without sprites (the glyph atlas is full, or the
+  // application is in the background and reserves no cells) is drawn from
+  // its range images like paragraph text, not left out while counted drawn.
+  const auto* text = dynamic_cast<const LaidOutText*>(drawable.text.get());
+  if (text && !drawable.curvedGlyphs) drawText(canvas, drawable, *text, s, ratio);
+}
+
+void drawSpriteBatch(Canvas& canvas, const SpriteBatch& batch) {
+  const std::size_t n = std::min(batch.transforms.size(), batch.rects.size()) / 4;
+  std::vector<RSTransform> transforms;
+  std::vector<QRectF> sources;
+  std::vector<Color> colors;
+  transforms.reserve(n);
+  sources.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const float* t = &batch.transforms[i * 4];
+    const float* r = &batch.rects[i * 4];
+    transforms.push_back({t[0], t[1], t[2], t[3]});
+    sources.emplace_back(QPointF(r[0], r[1]), QPointF(r[2], r[3]));
+    if (batch.colors && i < batch.colors->size()) colors.push_back(colorOfArgb((*batch.colors)[i]));
+  }
+  Paint paint;
+  paint.filterQuality = FilterQuality::low;
+  canvas.drawAtlas(batch.image, transforms, sources, colors, batch.colors ? BlendMode::modulate : BlendMode::srcOver,
+                   paint);
+}
+
+std::vector<PlacedSymbol> LabelPainter::draw(Canvas& canvas, std::vector<DrawableSymbol>& drawables,
+                                             bool anyTranslucent, double devicePixelRatio) {
+  std::sort(drawables.begin(), drawables.end(), [](const DrawableSymbol& a, const DrawableSymbol& b) {
+    const int la = a.symbol.instance->layerIndex, lb = b.symbol.instance->layerIndex;
+    if (la != lb) return la < lb;
+    if (const int c = compareTotalOrder(a.zOrderKey, b.zOrderKey)) return c < 0;
+    return a.symbol.order < b.symbol.order;
+  });
+  atlas_.beginFrame();
+  for (DrawableSymbol& d : drawables) d.spriteBatches.reset();
+
+  std::vector<PlacedSymbol> drawn;
+  drawn.reserve(drawables.size());
+  if (!anyTranslucent) {
+    for (const DrawableSymbol& d : drawables) {
+      drawSymbol(canvas, d, devicePixelRatio);
+      drawn.push_back(d.symbol);
+    }
+    return drawn;
+  }
+  std::map<double, std::vector<const DrawableSymbol*>> groups;
+  for (const DrawableSymbol& d : drawables) {
+    if (d.opacity >= 1) {
+      drawSymbol(canvas, d, devicePixelRatio);
+      drawn.push_back(d.symbol);
+    } else if (d.opacity > 0) {
+      groups[d.opacity].push_back(&d);
+    }
+  }
+  for (const auto& [opacity, group] : groups) {
+    QRectF bounds;
+    for (const DrawableSymbol* d : group) bounds = bounds.united(d->bounds());
+    Paint paint;
+    paint.color = Color{0, 0, 0, opacity};
+    canvas.saveLayer(bounds.adjusted(-24, -24, 24, 24), paint);
+    for (const DrawableSymbol* d : group) {
+      drawSymbol(canvas, *d, devicePixelRatio);
+      drawn.push_back(d->symbol);
+    }
+    canvas.restore();
+  }
+  return drawn;
+}
+
+}  // namespace tilevane::labels

@@ -1,0 +1,374 @@
+// The label painter's frame over small fixtures: placement order as a total
+// order, when passes run and what frames between them show, fades in
+// eighths, one drawn copy per label, preparation's cull, sizes and unsafe
+// style numbers, and drawing (groups by opacity, text with its halo, SDF
+// icons) on recorded and raster canvases. Text is laid out in the bundled
+// Vazirmatn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+
+#include "tests/tilevane/labelpainter/glyph_run_fixture.h"
+#include "tests/tilevane/paragraph/paragraph_test_support.h"
+#include "tests/tilevane/render/rasterizer/rasterizer_test_support.h"
+#include "tilevane/labelpainter/label_drawing.h"
+#include "tilevane/labelpainter/label_painter.h"
+#include "tilevane/render/canvas/picture.h"
+#include "tilevane/render/canvas/raster_canvas.h"
+
+namespace tilevane::labels {
+namespace {
+
+using tilevane::testing::themeOf;
+
+std::shared_ptr<SymbolThemeLayer> symbolLayer(const std::string& layout, const std::string& paint = "{}",
+                                              const std::string& zooms = "") {
+  const auto theme = themeOf(R"([{"id": "l", "type": "symbol", "source": "s", "source-layer": "l", )" + zooms +
+                             R"("layout": )" + layout + R"(, "paint": )" + paint + "}]");
+  return std::shared_ptr<SymbolThemeLayer>(theme, theme->layers()[0]->as<SymbolThemeLayer>());
+}
+
+// Candidates and their frame records; the instances stay where they are.
+struct Frame {
+  std::deque<SymbolInstance> instances;
+  std::vector<PlacedSymbol> placed;
+
+  PlacedSymbol& add(std::shared_ptr<SymbolThemeLayer> layer, std::u16string text, QPointF at, std::int32_t id = 0) {
+    SymbolInstance& s = instances.emplace_back();
+    s.layer = std::move(layer);
+    s.text = std::move(text);
+    s.properties = valueFromJson(Json::object());
+    s.geometryType = u"Point";
+    PlacedSymbol p;
+    p.instance = &s;
+    p.id = id ? id : static_cast<std::int32_t>(placed.size()) + 1;
+    p.position = at;
+    p.order = static_cast<int>(placed.size());
+    placed.push_back(p);
+    return placed.back();
+  }
+};
+
+std::vector<std::int32_t> idsOf(const std::vector<PlacedSymbol>& drawn) {
+  std::vector<std::int32_t> ids;
+  for (const PlacedSymbol& p : drawn) ids.push_back(p.id);
+  return ids;
+}
+
+class LabelPainterTest : public testing::ParagraphTest {
+ protected:
+  LabelPainterTest() { painter.setFontFamily(testing::fixedStyle().family); }
+
+  std::vector<PlacedSymbol> paint(const Frame& frame, Micros now, std::int64_t version, double zoom = 10,
+                                  QSizeF size = {400, 300}) {
+    PictureRecorder canvas;
+    auto drawn = painter.paint(canvas, {}, now, version, size, 1, zoom, nullptr, frame.placed);
+    last = canvas.finish();
+    return drawn;
+  }
+  std::vector<double> layerOpacities() const {
+    std::vector<double> out;
+    for (const DrawCommand& c : last->commands()) {
+      if (const auto* layer = std::get_if<cmd::SaveLayer>(&c)) out.push_back(layer->paint.color.a);
+    }
+    return out;
+  }
+
+  LabelPainter painter;
+  PicturePtr last;
+};
+
+TEST(LabelPriority, IsATotalOrderWhateverTheSortKeys) {
+  const auto layer = symbolLayer("{}");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double keys[] = {nan, 1, -0.0, 0.0, -1, nan, 0.0, 2};
+  Frame frame;
+  for (std::size_t i = 0; i < std::size(keys); ++i) frame.add(layer, u"x", {0, 0});
+  for (std::size_t i = 0; i < frame.instances.size(); ++i) frame.instances[i].sortKey = keys[i];
+  frame.placed[6].incumbent = true;
+  // Antisymmetric, and a strict order for std::sort.
+  for (const PlacedSymbol& a : frame.placed) {
+    EXPECT_EQ(LabelPainter::byPlacementPriority(a, a), 0);
+    for (const PlacedSymbol& b : frame.placed) {
+      if (&a == &b) continue;
+      EXPECT_EQ(LabelPainter::byPlacementPriority(a, b), -LabelPainter::byPlacementPriority(b, a));
+      EXPECT_NE(LabelPainter::byPlacementPriority(a, b), 0);
+    }
+  }
+  std::vector<PlacedSymbol> sorted = frame.placed;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const PlacedSymbol& a, const PlacedSymbol& b) { return LabelPainter::byPlacementPriority(a, b) < 0; });
+  // The incumbent first, then -1, -0, 0, 1, 2, NaN, NaN (frame order breaks the ties).
+  EXPECT_EQ(idsOf(sorted), (std::vector<std::int32_t>{7, 5, 3, 4, 2, 8, 1, 6}));
+}
+
+TEST(LabelPriority, LaterLayersDeeperSourcesThenFeatureAnchorAndDistanceGoFirst) {
+  const auto layer = symbolLayer("{}");
+  Frame frame;
+  for (int i = 0; i < 6; ++i) frame.add(layer, u"x", {0, 0});
+  auto& s = frame.instances;
+  s[0].layerIndex = 2;
+  s[1].sourceKey = TileKey(6, 1, 1);
+  s[2].sourceKey = TileKey(5, 0, 0);
+  s[3].sourceKey = TileKey(5, 0, 0), s[3].featureIndex = 1;
+  s[4].sourceKey = TileKey(5, 0, 0), s[4].featureIndex = 1, s[4].anchorIndex = 1;
+  s[5].sourceKey = TileKey(5, 0, 0), s[5].featureIndex = 1, s[5].anchorIndex = 1, s[5].pathDistance = 3;
+  for (std::size_t i = 0; i + 1 < frame.placed.size(); ++i) {
+    EXPECT_LT(LabelPainter::byPlacementPriority(frame.placed[i], frame.placed[i + 1]), 0) << i;
+  }
+}
+
+TEST_F(LabelPainterTest, AFirstFramePlacesAtOnceAndLabelsFadeInByEighths) {
+  Frame frame;
+  const auto layer = symbolLayer(R"({"text-size": 16})");
+  frame.add(layer, u"تهران", {100, 100});
+  frame.add(layer, u"Karaj", {300, 200});
+  EXPECT_EQ(idsOf(paint(frame, 1000000, 1)), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(layerOpacities(), std::vector<double>{0.125});  // both labels in one layer
+  EXPECT_EQ(painter.placedIds().size(), 2u);
+  // 75 ms later: half way.
+  paint(frame, 1075000, 1);
+  EXPECT_EQ(layerOpacities(), std::vector<double>{0.5});
+  paint(frame, 1300000, 1);
+  EXPECT_TRUE(layerOpacities().empty()) << "fully shown labels are drawn without a layer";
+}
+
+TEST_F(LabelPainterTest, FramesWithoutAPassShowOnlyTheLastPassLabels) {
+  Frame frame;
+  const auto layer = symbolLayer("{}");
+  frame.add(layer, u"Tehran", {100, 100});
+  paint(frame, 1000000, 1);
+  const std::int64_t pass = painter.passNumber();
+  // Same version, same size: no pass; a new candidate does not show.
+  frame.add(layer, u"Qom", {300, 200});
+  EXPECT_EQ(idsOf(paint(frame, 1010000, 1)), std::vector<std::int32_t>{1});
+  EXPECT_EQ(painter.passNumber(), pass);
+  // A new canvas size places at once, even within 150 ms.
+  EXPECT_EQ(idsOf(paint(frame, 1020000, 1, 10, {500, 300})), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_GT(painter.passNumber(), pass);
+  // A changed version waits for the throttle.
+  frame.add(layer, u"Rasht", {200, 50});
+  EXPECT_EQ(paint(frame, 1030000, 2, 10, {500, 300}).size(), 2u);
+  EXPECT_TRUE(painter.placementPending());
+  EXPECT_EQ(paint(frame, 1200000, 2, 10, {500, 300}).size(), 3u);
+}
+
+TEST_F(LabelPainterTest, TwoCopiesOfOneLabelAreDrawnOnce) {
+  Frame frame;
+  const auto layer = symbolLayer("{}");
+  frame.add(layer, u"Tehran", {100, 100}, 7);
+  frame.add(layer, u"Tehran", {102, 100}, 7);
+  EXPECT_EQ(paint(frame, 1000000, 1).size(), 1u);
+  EXPECT_EQ(paint(frame, 1010000, 1).size(), 1u);
+}
+
+TEST_F(LabelPainterTest, CollidingLabelsLeaveTheLowerPriorityOneOut) {
+  Frame frame;
+  frame.add(symbolLayer("{}"), u"Tehran", {100, 100});
+  frame.add(symbolLayer("{}"), u"Tehran Pars", {104, 102});
+  frame.instances[1].layerIndex = 1;  // claims its space first
+  EXPECT_EQ(idsOf(paint(frame, 1000000, 1)), std::vector<std::int32_t>{2});
+}
+
+TEST_F(LabelPainterTest, ALabelFadesOutFromItsLastCopyAfterItsCandidateWent) {
+  Frame frame;
+  const auto layer = symbolLayer("{}");
+  frame.add(layer, u"Tehran", {100, 100});
+  paint(frame, 1000000, 1);
+  paint(frame, 1300000, 1);  // fully shown
+  Frame ghost;
+  ghost.add(layer, u"Tehran", {100, 100}).ghostOnly = true;
+  ghost.add(layer, u"Qom", {300, 200});
+  const auto drawn = paint(ghost, 1375000, 2);
+  EXPECT_EQ(idsOf(drawn), (std::vector<std::int32_t>{2, 1}));
+  EXPECT_EQ(layerOpacities(), (std::vector<double>{0.125, 0.5}));
+  EXPECT_TRUE(painter.hasActiveFades());
+  EXPECT_EQ(idsOf(paint(ghost, 1600000, 2)), std::vector<std::int32_t>{2}) << "faded out";
+}
+
+TEST_F(LabelPainterTest, LayersNearTheirMaximumZoomFadeAndAreHiddenAtTheEnd) {
+  Frame frame;
+  frame.add(symbolLayer("{}", "{}", R"("minzoom": 10, "maxzoom": 14,)"), u"Tehran", {100, 100});
+  paint(frame, 1000000, 1, 13.75);
+  paint(frame, 1300000, 1, 13.75);
+  EXPECT_TRUE(layerOpacities().empty());
+  paint(frame, 1310000, 2, 13.875);
+  EXPECT_EQ(layerOpacities(), std::vector<double>{0.5});
+  EXPECT_TRUE(paint(frame, 1500000, 3, 13.97).empty()) << "placed but invisible";
+  EXPECT_EQ(painter.placedIds().size(), 1u);
+}
+
+TEST_F(LabelPainterTest, PreparationCullsZoomGatesAndClampsTheTextSize) {
+  const auto layer = symbolLayer(R"({"text-size": 200})", "{}", R"("minzoom": 10, "maxzoom": 14,)");
+  Frame frame;
+  frame.add(layer, u"Tehran", {-150, -150});
+  frame.add(layer, u"Tehran", {-150.5, 0});
+  CollisionIndex index = CollisionIndex::permissive();
+  const auto kept = painter.prepare(frame.placed[0], index, nullptr, {400, 300}, 10, 10);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->textScale, 6);
+  EXPECT_FALSE(painter.prepare(frame.placed[1], index, nullptr, {400, 300}, 10, 10));
+  EXPECT_TRUE(painter.prepare(frame.placed[0], index, nullptr, {400, 300}, 13.99, 13.99));
+  EXPECT_FALSE(painter.prepare(frame.placed[0], index, nullptr, {400, 300}, 14, 14));
+  EXPECT_TRUE(painter.prepare(frame.placed[0], index, nullptr, {400, 300}, 14, 14, false));
+}
+
+TEST_F(LabelPainterTest, UnsafeStyleNumbersDropTheirPartOrTakeTheirDefault) {
+  struct Case {
+    const char* layout;
+    bool drawn;
+  };
+  // Division by zero is how a style makes infinities and NaN.
+  const Case cases[] = {
+      {R"({"text-size": ["/", 0, 0]})", true},  // the style's default size
+      {R"({"text-size": ["/", 1, 0]})", true},  // infinite: the largest size
+      {R"({"text-size": 0.5})", false},
+      {R"({"text-offset": [["/", 0, 0], 1], "text-padding": ["/", 0, 0], "text-rotate": ["/", 1, 0]})", true},
+      {R"({"text-letter-spacing": ["/", 0, 0], "text-line-height": ["/", 1, 0], "text-max-width": ["/", 0, 0]})",
+       true},
+  };
+  for (const Case& c : cases) {
+    Frame frame;
+    frame.add(symbolLayer(c.layout, R"({"text-halo-width": ["/", 1, 0], "text-halo-color": "#fff"})"), u"Tehran",
+              {100, 100});
+    CollisionIndex index(400, 300);
+    const auto drawable = painter.prepare(frame.placed[0], index, nullptr, {400, 300}, 10, 10);
+    EXPECT_EQ(drawable.has_value(), c.drawn) << c.layout;
+    if (!drawable) continue;
+    EXPECT_TRUE(std::isfinite(drawable->angle)) << c.layout;
+    EXPECT_TRUE(std::isfinite(drawable->textBox.left()) && std::isfinite(drawable->textBox.width())) << c.layout;
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    RasterCanvas canvas(image);
+    drawSymbol(canvas, *drawable, 1);
+  }
+}
+
+TEST_F(LabelPainterTest, TextIsDrawnWithItsHaloBelowIt) {
+  Frame frame;
+  frame.add(symbolLayer(R"({"text-size": 24})", R"({"text-color": "#ff0000", "text-halo-color": "#0000ff",
+                                                    "text-halo-width": 2})"),
+            u"سی‌وسه‌پل", {100, 50});
+  QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  std::vector<PlacedSymbol> drawn;
+  {
+    RasterCanvas canvas(image);
+    drawn = painter.paint(canvas, {}, 1000000, 1, {200, 100}, 1, 10, nullptr, frame.placed);
+  }
+  ASSERT_EQ(drawn.size(), 1u);
+  int red = 0, blue = 0, outside = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qAlpha(p) == 0) continue;
+      if (std::abs(x - 100) > 60 || std::abs(y - 50) > 30) ++outside;
+      if (qRed(p) > 2 * qBlue(p)) ++red;
+      if (qBlue(p) > 2 * qRed(p)) ++blue;
+    }
+  }
+  EXPECT_GT(red, 20);
+  EXPECT_GT(blue, 20);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST(LabelDrawing, SdfPaintsFollowTheirColourEdgeAndGain) {
+  DrawableIcon icon;
+  icon.size = 1;
+  icon.opacity = 0.5;
+  const Paint sharp = sdfPaint(icon, Color{1, 0, 0, 1}, 0.75, 1, 0);
+  ASSERT_TRUE(sharp.colorFilter);
+  EXPECT_EQ((*sharp.colorFilter)[4], 255);
+  EXPECT_EQ((*sharp.colorFilter)[18], 8);  // 1 × 1 × 8
+  EXPECT_DOUBLE_EQ((*sharp.colorFilter)[19], 255 * (0.5 - 0.75 * 8));
+  EXPECT_EQ(sharp.color.a, 0.5);
+  icon.size = 0.1;
+  EXPECT_EQ((*sdfPaint(icon, Color{0, 0, 0, 1}, 0.75, 1, 0).colorFilter)[18], 4) << "never below 4 without blur";
+  EXPECT_EQ((*sdfPaint(icon, Color{0, 0, 0, 1}, 0.75, 1, 3).colorFilter)[18], 0.5) << "down to 0.5 with blur";
+}
+
+TEST_F(LabelPainterTest, TheSameGlyphSourceKeepsTheTextsAndPrewarmYields) {
+  Frame frame;
+  const auto layer = symbolLayer("{}");
+  frame.add(layer, u"Tehran", {100, 100});
+  frame.add(layer, u"Qom", {300, 100});
+  auto symbols = std::make_shared<SymbolInstances>(frame.instances.begin(), frame.instances.end());
+  EXPECT_EQ(painter.prewarm(symbols, 0, [] { return true; }, 10), 1u);
+  EXPECT_EQ(painter.textCacheSize(), 1u);
+  EXPECT_EQ(painter.prewarm(symbols, 1, [] { return false; }, 10), 2u);
+  EXPECT_EQ(painter.textCacheSize(), 2u);
+  EXPECT_FALSE(painter.glyphsPending(symbols, 10)) << "no glyph source";
+  painter.setGlyphs(nullptr);
+  EXPECT_EQ(painter.textCacheSize(), 2u);
+  auto source = std::make_shared<GlyphSource>(GlyphSource::Load{}, GlyphSource::Logger{}, "x/{fontstack}/{range}");
+  painter.setGlyphs(source);
+  EXPECT_EQ(painter.textCacheSize(), 0u);
+  EXPECT_EQ(painter.retiredCount(), 2u) << "disposed at the next frame";
+  paint(frame, 1000000, 1);
+  EXPECT_EQ(painter.retiredCount(), 0u);
+  Frame persian;
+  persian.add(layer, u"تهران", {100, 100});
+  EXPECT_FALSE(painter.glyphsPending(std::make_shared<SymbolInstances>(persian.instances.begin(),
+                                                                      persian.instances.end()),
+                                     10))
+      << "nothing glyph-shapeable";
+}
+
+TEST_F(LabelPainterTest, LatinTextIsAParagraphWhileItsRangeLoadsThenAGlyphRunThatAlwaysShows) {
+  testing::GlyphRanges ranges({0});
+  painter.setGlyphs(std::shared_ptr<const GlyphSource>(std::shared_ptr<void>(), &ranges.source()));
+  Frame frame;
+  frame.add(symbolLayer(R"({"text-size": 24})", R"({"text-color": "#ff0000", "text-halo-color": "#0000ff",
+                                                    "text-halo-width": 2})"),
+            u"TEHRAN", {100, 50});
+  auto symbols = std::make_shared<SymbolInstances>(frame.instances.begin(), frame.instances.end());
+  const auto pending = painter.glyphsPending(symbols, 10);
+  ASSERT_TRUE(pending);
+  const auto textOf = [&] {
+    CollisionIndex index = CollisionIndex::permissive();
+    const auto drawable = painter.prepare(frame.placed[0], index, nullptr, {200, 100}, 10, 10);
+    return drawable ? std::dynamic_pointer_cast<const LaidOutText>(drawable->text) : nullptr;
+  };
+  const auto loading = textOf();
+  ASSERT_TRUE(loading);
+  EXPECT_TRUE(loading->paragraph());
+  EXPECT_TRUE(loading->pendingRanges());
+  ranges.settle(0);
+  EXPECT_TRUE(pending->isReady());
+  EXPECT_FALSE(painter.glyphsPending(symbols, 10));
+  const auto shaped = textOf();
+  ASSERT_TRUE(shaped);
+  ASSERT_TRUE(shaped->glyphRun());
+  EXPECT_EQ(painter.retiredCount(), 1u) << "the paragraph leaves at the next frame";
+
+  // No glyph sprites this frame (nothing reserved in the atlas): the run is
+  // drawn from its range images, not reported drawn while invisible.
+  painter.setForeground(false);
+  QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  std::vector<PlacedSymbol> drawn;
+  {
+    RasterCanvas canvas(image);
+    drawn = painter.paint(canvas, {}, 1000000, 1, {200, 100}, 1, 10, nullptr, frame.placed);
+  }
+  ASSERT_EQ(drawn.size(), 1u);
+  int red = 0, blue = 0, outside = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qAlpha(p) == 0) continue;
+      if (std::abs(x - 100) > 70 || std::abs(y - 50) > 30) ++outside;
+      if (qRed(p) > 2 * qBlue(p)) ++red;
+      if (qBlue(p) > 2 * qRed(p)) ++blue;
+    }
+  }
+  EXPECT_GT(red, 10);
+  EXPECT_GT(blue, 10);
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace tilevane::labels
