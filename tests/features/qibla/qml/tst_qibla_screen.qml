@@ -24,6 +24,10 @@ Item {
         name: "QiblaScreen"
         when: windowShown
 
+        // Only ends a hung test: the map and the compass come up in well
+        // under a second, but a loaded two-core machine can take several.
+        readonly property int settleMs: 30000
+
         function init() {
             pickerDriver.reset()
             SettingsModel.setLanguage("en")
@@ -47,7 +51,7 @@ Item {
             compare(screen.currentTab, 1)
             const view = screen.mapView
             verify(view)
-            tryVerify(() => view.model.hasScreen)
+            tryVerify(() => view.model.hasScreen, settleMs)
             // North up at Tehran: 218°, and 38° and 52° to the screen's axes.
             compare(angle(view, 0), "218°")
             compare(angle(view, 1), "38°")
@@ -60,7 +64,7 @@ Item {
             const screen = open()
             const view = screen.mapView
             const map = view.map.mapView
-            tryVerify(() => view.model.hasScreen)
+            tryVerify(() => view.model.hasScreen, settleMs)
             const camera = Qt.point(map.latitude, map.longitude)
             mouseClick(map, map.width / 2 - 60, map.height / 2 + 30)
             compare(map.latitude, camera.x)
@@ -96,7 +100,7 @@ Item {
             const screen = open()
             const view = screen.mapView
             const map = view.map.mapView
-            tryVerify(() => view.model.hasScreen)
+            tryVerify(() => view.model.hasScreen, settleMs)
             map.rotateTo(359.5)
             mouseClick(named(view, "rotateRightButton"))
             fuzzyCompare(map.mapRotation, 0.5, 1e-9)
@@ -122,7 +126,7 @@ Item {
         function test_theCompassWithoutSensorsIsNorthUp() {
             const screen = open()
             mouseClick(named(screen, "tab_0"))
-            tryVerify(() => screen.compassView !== null)
+            tryVerify(() => screen.compassView !== null, settleMs)
             const compass = screen.compassView
             compare(named(compass, "qiblaBearing").text, "218° 28′ 31″")
             compare(named(compass, "qiblaHeading").text,
@@ -151,11 +155,11 @@ Item {
             pickerDriver.sensorsPresent(true)
             const screen = open()
             mouseClick(named(screen, "tab_0"))
-            tryVerify(() => screen.compassView !== null)
+            tryVerify(() => screen.compassView !== null, settleMs)
             const compass = screen.compassView
             pickerDriver.sense([0, 0, 9.81], [-30, 0, -40])
             const dial = named(compass, "qiblaDial")
-            tryVerify(() => dial.hasHeading)
+            tryVerify(() => dial.hasHeading, settleMs)
             fuzzyCompare(dial.heading, 90, 1e-9)
             compare(named(compass, "qiblaHeading").text, "90° E")
         }
@@ -163,7 +167,7 @@ Item {
         function test_atTheKaabaThereIsNoDirection() {
             const screen = open()
             const view = screen.mapView
-            tryVerify(() => view.model.hasScreen)
+            tryVerify(() => view.model.hasScreen, settleMs)
             view.model.setPin(21.4226, 39.8262)
             verify(named(view, "qiblaMapAtKaaba").visible)
             compare(view.map.polylines.length, 0)
