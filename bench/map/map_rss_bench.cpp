@@ -6,7 +6,10 @@
 // and the street tiles come from the fixture's own server. Each case is one fresh process, with its own empty
 // cache, that prints its own figures (the program's --pan-map option);
 // they are reported as counters in MB: peak (VmHWM), resident (VmRSS) and
-// the resident memory's anonymous and file-backed parts.
+// the resident memory's anonymous and file-backed parts, and for the vector
+// map its own account after the pan: tile images, the result cache and the
+// tile stores. The aim for the panned vector map is a peak of at most 175 MB
+// on the software renderer.
 //
 // software=0 runs Qt Quick on OpenGL, which on a machine without a GPU is
 // Mesa's software rasterizer: its compiled shaders, its LLVM library and its
@@ -24,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <optional>
 
 namespace {
 
@@ -64,6 +68,8 @@ class FixtureServer {
 
 struct Figures {
   double peak = 0, resident = 0, anonymous = 0, file = 0;
+  // The vector map's own account; none for other pages.
+  std::optional<double> images, resultCache, stores;
 };
 
 // Runs the program once; none when it did not report.
@@ -104,7 +110,15 @@ std::optional<Figures> measure(const QStringList& arguments, bool software, QStr
     return std::nullopt;
   }
   const auto mb = [&](int n) { return match.captured(n).toDouble() / 1024.0; };
-  return Figures{mb(1), mb(2), mb(3), mb(4)};
+  Figures figures{mb(1), mb(2), mb(3), mb(4)};
+  static const QRegularExpression vector(
+      QStringLiteral(R"(vector map: images=(\d+) kB result-cache=(\d+) kB \(budget \d+ kB\) stores=(\d+) kB)"));
+  if (const auto found = vector.match(out); found.hasMatch()) {
+    figures.images = found.captured(1).toDouble() / 1024.0;
+    figures.resultCache = found.captured(2).toDouble() / 1024.0;
+    figures.stores = found.captured(3).toDouble() / 1024.0;
+  }
+  return figures;
 }
 
 enum Page { home = 0, mapFixture = 1 };
@@ -141,6 +155,11 @@ void BM_ResidentMemory(benchmark::State& state) {
   state.counters["resident_MB"] = figures.resident;
   state.counters["anon_MB"] = figures.anonymous;
   state.counters["file_MB"] = figures.file;
+  if (figures.resultCache) {
+    state.counters["images_MB"] = *figures.images;
+    state.counters["result_cache_MB"] = *figures.resultCache;
+    state.counters["stores_MB"] = *figures.stores;
+  }
 }
 BENCHMARK(BM_ResidentMemory)
     ->ArgNames({"page", "software"})

@@ -1,19 +1,50 @@
-// UI-thread time of one map frame while panning over tiles that are all
-// loaded (what a drag or fling costs per frame once the tiles are cached),
-// at the two screen widths the app is checked at. The aim is under 4 ms.
-// The view paints into an image (its render target on every backend) while
-// the UI thread waits for the render thread. BM_DragQiblaMap is the qibla
-// map's frame: the map turned 30°, the qibla line, the screen angles and the
-// cross with its arrow head painted into their own image.
+// BM_PanCachedTiles: UI-thread time of one map frame while panning over
+// raster tiles that are all loaded (what a drag or fling costs per frame
+// once the tiles are cached), at the two screen widths the app is checked
+// at. The aim is under 4 ms. The view paints into an image (its render
+// target on every backend) while the UI thread waits for the render thread.
+//
+// BM_DragQiblaMap: the qibla map's frame: the map turned 30°, the qibla
+// line, the screen angles and the cross with its arrow head painted into
+// their own image.
+//
+// BM_PanVectorMap: the vector map over the San Francisco block (nine street
+// tiles at zoom 15, bright-v9; the source goes no deeper, so zoom 17.5
+// overzooms) at 1024 × 760, pixel ratio 1 and 2, from cold caches: a still
+// view until complete, a 500 px pan and back at 60 frames a second, zoom 16
+// → 17.5 → 16, then still until complete. Tiles are prepared on the two
+// preparation workers; the render pump and the paint run on this thread.
+// Aims: the pump at most 4 ms a frame while moving and 12 ms while still
+// (overrun only by the job that crossed the line), the frame (pump and
+// paint) p95 at most 10 ms moving at ratio 1 and 14 ms at ratio 2, a still
+// view complete within 500 ms at ratio 1 and 800 ms at ratio 2. With
+// `overlays`, the style adds a heatmap of the block's points of interest and
+// its buildings in perspective. Run it on two cores as well as on all:
+//   taskset -c 0,1 build-bench/bench/bench_map_view --benchmark_filter=BM_PanVectorMap
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
+#include <QThread>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "core/time/qt_timer_service.h"
 #include "features/map/presentation/map_view.h"
 #include "features/qibla/presentation/painting/qibla_painters.h"
 #include "features/qibla/presentation/qibla_map_model.h"
+#include "tilevane/layer/vector_tile_layer_state.h"
+#include "tilevane/style/theme_reader.h"
 
 namespace {
 
@@ -110,6 +141,172 @@ void BM_DragQiblaMap(benchmark::State& state) {
   state.counters["tiles_per_frame"] = double(view.visibleTileIds().size());
 }
 BENCHMARK(BM_DragQiblaMap)->Unit(benchmark::kMillisecond);
+
+// The nine tiles of the block, read once; nothing elsewhere.
+class BlockTiles final : public tilevane::VectorTileProvider {
+ public:
+  QCoro::Task<tilevane::TileResponse> load(tilevane::TileKey key,
+                                           std::shared_ptr<tilevane::CancellationToken>) override {
+    if (key.z() != 15 || key.x() < 5237 || key.x() > 5239 || key.y() < 12665 || key.y() > 12667) {
+      co_return tilevane::TileResponse::notFound();
+    }
+    QFile file(QStringLiteral(ORVANTA_FIXTURES_DIR "/render/real/sanfrancisco-15-%1-%2.mvt").arg(key.x()).arg(key.y()));
+    if (!file.open(QIODevice::ReadOnly)) co_return tilevane::TileResponse::error();
+    const QByteArray bytes = file.readAll();
+    co_return tilevane::TileResponse::data(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  }
+  std::string cacheKey() const override { return "bench://sanfrancisco/{z}/{x}/{y}"; }
+  int minzoom() const override { return 0; }
+  int maxzoom() const override { return 15; }
+  void dispose() override {}
+};
+
+double percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, static_cast<std::size_t>(share * double(values.size())))];
+}
+
+// bright-v9, and with `overlays` a heatmap of the points of interest and
+// the buildings standing in perspective beneath the labels.
+QByteArray blockStyle(bool overlays) {
+  QFile file(QStringLiteral(ORVANTA_FIXTURES_DIR "/render/real/bright-v9.json"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  if (!overlays) return bytes;
+  QJsonObject style = QJsonDocument::fromJson(bytes).object();
+  QJsonArray layers = style.value(QStringLiteral("layers")).toArray();
+  qsizetype firstSymbol = 0;
+  while (firstSymbol < layers.size() &&
+         layers.at(firstSymbol).toObject().value(QStringLiteral("type")).toString() != QStringLiteral("symbol")) {
+    ++firstSymbol;
+  }
+  layers.insert(firstSymbol, QJsonDocument::fromJson(R"({"id": "pois-heat", "type": "heatmap", "source": "mapbox",
+      "source-layer": "poi_label",
+      "paint": {"heatmap-radius": 24, "heatmap-intensity": 1.5, "heatmap-opacity": 0.8}})").object());
+  layers.insert(firstSymbol, QJsonDocument::fromJson(R"({"id": "buildings-3d", "type": "fill-extrusion",
+      "source": "mapbox", "source-layer": "building",
+      "paint": {"fill-extrusion-color": "#d8cfc4", "fill-extrusion-height": ["coalesce", ["get", "height"], 10],
+                "fill-extrusion-base": ["coalesce", ["get", "min_height"], 0]}})").object());
+  style.insert(QStringLiteral("layers"), layers);
+  return QJsonDocument(style).toJson(QJsonDocument::Compact);
+}
+
+void BM_PanVectorMap(benchmark::State& state) {
+  guiApp();
+  const double ratio = double(state.range(0));
+  const bool overlays = state.range(1) != 0;
+  const QByteArray styleBytes = blockStyle(overlays);
+  if (styleBytes.isEmpty()) {
+    state.SkipWithError("the bright-v9 fixture is missing");
+    return;
+  }
+  const auto theme = tilevane::ThemeReader().read(tilevane::Json::parse(styleBytes.begin(), styleBytes.end()));
+  const double n = std::exp2(15.0);
+  const double blockLon = 5238.5 / n * 360 - 180;
+  const double blockLat = std::atan(std::sinh(M_PI * (1 - 2 * 12666.5 / n))) * 180 / M_PI;
+  constexpr double kWidth = 1024, kHeight = 760;
+  constexpr auto kFrame = std::chrono::microseconds(16667);
+
+  std::vector<double> movingPump, stillPump, movingFrame, stillFrame;
+  double coldStillMs = 0, finalStillMs = 0;
+  for (auto _ : state) {
+    tilevane::TileStore::clearMemoryCaches();
+    tilevane::TileResultCache::clearAll();
+    auto frames = std::make_shared<tilevane::SteppedFrameDriver>();
+    auto timers = std::make_shared<orvanta::QtTimerService>();
+    tilevane::VectorLayerOptions options;
+    options.theme = theme;
+    options.tileProviders = std::make_shared<const tilevane::TileProviders>(
+        tilevane::TileProviders::Providers{{"mapbox", std::make_shared<BlockTiles>()}},
+        tilevane::TileProviders::PromoteIds{});
+    options.signatureFlag = true;
+    if (overlays) options.extrusionMode = tilevane::ExtrusionMode::perspective;
+    tilevane::VectorTileLayerState::Environment environment;
+    environment.clock = std::make_shared<orvanta::SystemClock>();
+    environment.timers = timers;
+    environment.frames = frames;
+    tilevane::VectorTileLayerState layer(options, environment);
+    layer.setDevicePixelRatio(ratio);
+    std::optional<double> pumpMs;
+    layer.setPumpListener(
+        [&pumpMs](std::chrono::nanoseconds time) { pumpMs = std::chrono::duration<double, std::milli>(time).count(); });
+    QImage target(int(kWidth * ratio), int(kHeight * ratio), QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(ratio);
+
+    tilevane::LayerCamera camera{blockLat, blockLon, 16, 0, kWidth, kHeight};
+    QElapsedTimer clock;
+    clock.start();
+    auto nextFrame = std::chrono::steady_clock::now();
+    // One frame at 60 a second: events (prepared tiles arrive), the camera,
+    // the tickers (the render pump) and the paint.
+    const auto frame = [&](bool moving) {
+      std::this_thread::sleep_until(nextFrame);
+      nextFrame += kFrame;
+      QCoreApplication::processEvents();
+      QElapsedTimer frameClock;
+      frameClock.start();
+      if (moving) {
+        layer.cameraMoved();
+        layer.build(camera);
+      }
+      pumpMs.reset();
+      frames->frame([&] {
+        QPainter painter(&target);
+        layer.paint(painter);
+      });
+      const double frameMs = double(frameClock.nsecsElapsed()) / 1e6;
+      if (pumpMs) (moving ? movingPump : stillPump).push_back(*pumpMs);
+      (moving ? movingFrame : stillFrame).push_back(frameMs);
+    };
+    const auto complete = [&] {
+      if (!layer.renderer().queue().isEmpty()) return false;
+      for (const auto& [key, tile] : layer.currentTiles()) {
+        if (tile->state() == tilevane::TileState::loading || tile->symbolsPending()) return false;
+      }
+      // The heatmap's pass over the settled tiles has come back.
+      const tilevane::HeatmapPainter* heatmap = layer.heatmapPainter();
+      return !heatmap || heatmap->inFlight() == 0;
+    };
+    const auto still = [&]() -> double {
+      const qint64 start = clock.elapsed();
+      while (!complete() && clock.elapsed() - start < 10000) frame(false);
+      return double(clock.elapsed() - start);
+    };
+    layer.build(camera);
+    coldStillMs = still();
+    // 500 px east and back, 30 frames each way.
+    const double perPixel = 360.0 / (256 * std::exp2(16.0));
+    for (int i = 0; i < 60; ++i) {
+      camera.longitude += (i < 30 ? 1 : -1) * 500.0 / 30 * perPixel;
+      frame(true);
+    }
+    for (int i = 0; i < 60; ++i) {
+      camera.zoom = i < 30 ? 16 + 1.5 * (i + 1) / 30 : 17.5 - 1.5 * (i - 29) / 30;
+      frame(true);
+    }
+    camera.zoom = 16;
+    layer.build(camera);
+    finalStillMs = still();
+  }
+  state.counters["pump_moving_p95_ms"] = percentile(movingPump, 0.95);
+  state.counters["pump_moving_max_ms"] = percentile(movingPump, 1);
+  state.counters["pump_still_p95_ms"] = percentile(stillPump, 0.95);
+  state.counters["pump_still_max_ms"] = percentile(stillPump, 1);
+  state.counters["frame_moving_p50_ms"] = percentile(movingFrame, 0.5);
+  state.counters["frame_moving_p95_ms"] = percentile(movingFrame, 0.95);
+  state.counters["frame_still_p95_ms"] = percentile(stillFrame, 0.95);
+  state.counters["still_cold_ms"] = coldStillMs;
+  state.counters["still_after_ms"] = finalStillMs;
+}
+BENCHMARK(BM_PanVectorMap)
+    ->ArgNames({"ratio", "overlays"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -65,10 +65,12 @@ inline void protozeroFeature(protozero::pbf_reader r, tilevane::MvtLayer& layer)
   f.type = type;
   thread_local std::vector<std::uint32_t> commands;
   commands.clear();
+  std::uint32_t bits = 0;
   for (ProtozeroVarints in{geometry.data(), geometry.data() + geometry.size()}; in.p != in.end;) {
     commands.push_back(in.next());
+    bits |= commands.back();
   }
-  if (!tilevane::decodeMvtGeometry(commands.data(), commands.size(), f, layer)) {
+  if (!tilevane::decodeMvtGeometry(commands.data(), commands.size(), bits, f, layer)) {
     layer.features.pop_back();
     return;
   }

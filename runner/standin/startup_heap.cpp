@@ -19,6 +19,10 @@ namespace {
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
 // glibc's own default for M_TOP_PAD.
 constexpr int kDefaultTopPad = 128 * 1024;
+// Where glibc's own raising of the mmap threshold stops on 64-bit systems,
+// and the trim threshold it sets with it (twice that).
+constexpr int kMmapThreshold = 32 << 20;
+constexpr int kTrimThreshold = 64 << 20;
 
 char* currentBreak() { return static_cast<char*>(sbrk(0)); }
 
@@ -42,7 +46,11 @@ bool reserveStartupHeap() {
   return madvise(from, std::size_t(after - from), MADV_HUGEPAGE) == 0;
 }
 
-void endStartupHeap() { mallopt(M_TOP_PAD, kDefaultTopPad); }
+void endStartupHeap() {
+  mallopt(M_TOP_PAD, kDefaultTopPad);
+  mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+  mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+}
 
 #else
 

@@ -13,10 +13,14 @@ namespace orvanta::runner {
 // fault per 2 MiB) where the system allows them; endStartupHeap() puts the
 // usual 128 KiB steps back.
 //
-// Setting the allocator's top pad also keeps its mmap and trim thresholds at
-// their defaults (128 KiB) for the rest of the run instead of letting them
-// rise after large blocks are freed: measured over 900 frames of panning the
-// map, about three more page faults a frame and 2-3 MB less resident memory.
+// Setting the allocator's top pad also stops it raising its mmap and trim
+// thresholds as large blocks are freed; left at 128 KiB, every tile image and
+// drawing buffer of a megabyte or more would be mapped afresh and faulted in
+// page by page each time it is made (panning the vector map on 2 cores: the
+// render pump's 95th percentile 6-8 ms instead of under 1 ms, each frame's
+// median 16-18 ms instead of 1-1.5 ms). So endStartupHeap() sets them where
+// the allocator's own raising stops (32 MiB, trimming at 64 MiB); resident
+// memory is about 2 MB higher, the peak the same.
 //
 // Elsewhere than glibc on Linux both do nothing.
 inline constexpr std::size_t kStartupHeapBytes = std::size_t(64) << 20;
@@ -26,7 +30,8 @@ inline constexpr std::size_t kStartupHeapBytes = std::size_t(64) << 20;
 // own setting).
 bool reserveStartupHeap();
 
-// Call once the first frame is on screen.
+// Call once the first frame is on screen: small steps again, and large
+// blocks from the heap (see above).
 void endStartupHeap();
 
 }  // namespace orvanta::runner

@@ -30,6 +30,9 @@ struct TextCluster {
   friend bool operator==(const TextCluster&, const TextCluster&) = default;
 };
 
+// Glyph-run text, drawn from the glyph atlas (defined with the painter).
+class GlyphRun;
+
 // What placement, drawing and bounds need of laid-out label text (paragraph
 // text, a glyph run, or the label worker's measured copy), laid out at 16
 // pixels per em; the text layouts implement it.
@@ -41,6 +44,8 @@ class TextShape {
   virtual int lineCount() const = 0;
   // Computed on first use and kept.
   virtual const std::vector<TextCluster>& clusters() const = 0;
+  // The run of SDF glyphs when the text is on the glyph path.
+  virtual const GlyphRun* glyphRun() const { return nullptr; }
 };
 
 // One cluster's piece of paragraph text, drawn on its own along a curve

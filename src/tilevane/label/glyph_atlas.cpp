@@ -13,14 +13,19 @@ namespace {
 constexpr int kBorder = 1;
 }  // namespace
 
-std::optional<GlyphAtlasCell> GlyphAtlas::lookup(Key key) {
+AtlasKey::AtlasKey(std::u16string name, std::uint64_t code)
+    : name_(std::move(name)),
+      code_(code),
+      hash_(std::hash<std::u16string>()(name_) ^ (std::hash<std::uint64_t>()(code_) * 0x9E3779B97F4A7C15ull)) {}
+
+std::optional<GlyphAtlasCell> GlyphAtlas::lookup(const Key& key) {
   auto it = cells_.find(key);
   if (it == cells_.end()) return std::nullopt;
   pages_[static_cast<std::size_t>(it->second.page)].lastUsedFrame = frame_;
   return it->second;
 }
 
-std::optional<GlyphAtlasCell> GlyphAtlas::reserve(Key key, int width, int height, Draw draw) {
+std::optional<GlyphAtlasCell> GlyphAtlas::reserve(const Key& key, int width, int height, Draw draw) {
   if (auto existing = lookup(key)) return existing;
   if (width < 0 || height < 0) return std::nullopt;
   const int w = width + 2 * kBorder, h = height + 2 * kBorder;
@@ -46,7 +51,7 @@ std::optional<GlyphAtlasCell> GlyphAtlas::reserve(Key key, int width, int height
   return place(victim, key, w, h, draw);
 }
 
-std::optional<GlyphAtlasCell> GlyphAtlas::place(int index, Key key, int w, int h, Draw& draw) {
+std::optional<GlyphAtlasCell> GlyphAtlas::place(int index, const Key& key, int w, int h, Draw& draw) {
   Page& page = pages_[static_cast<std::size_t>(index)];
   if (page.cursorX + w > kPageSize) {
     // The new shelf stays even when the cell then does not fit.
@@ -69,7 +74,7 @@ std::optional<GlyphAtlasCell> GlyphAtlas::place(int index, Key key, int w, int h
 void GlyphAtlas::evict(int index) {
   ++generation_;
   Page& page = pages_[static_cast<std::size_t>(index)];
-  for (Key key : page.keys) cells_.erase(key);
+  for (const Key& key : page.keys) cells_.erase(key);
   page = Page();
 }
 

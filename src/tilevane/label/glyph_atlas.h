@@ -4,8 +4,9 @@
 // under a key with a function that draws its content; cells placed since the
 // last flush are drawn into a new page image by flush(). Pages are shelf
 // packers; when all six are full, the least recently used page not used in
-// the current frame is emptied in place. Keys are any values with equality
-// (here: 64-bit numbers the caller composes). UI thread only.
+// the current frame is emptied in place. A key is a name with a number the
+// caller packs (a font stack with a code point and size, a piece of text
+// with its size), so different contents never share a cell. UI thread only.
 //
 //   atlas.beginFrame();
 //   auto cell = atlas.reserve(key, w, h, [&](Canvas& c) { drawGlyph(c); });
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -31,20 +33,42 @@ struct GlyphAtlasCell {
   friend bool operator==(const GlyphAtlasCell&, const GlyphAtlasCell&) = default;
 };
 
+// The identity of a cell; the hash is computed once.
+class AtlasKey {
+ public:
+  AtlasKey(std::u16string name, std::uint64_t code);
+
+  const std::u16string& name() const { return name_; }
+  std::uint64_t code() const { return code_; }
+  std::size_t hash() const { return hash_; }
+  friend bool operator==(const AtlasKey& a, const AtlasKey& b) {
+    return a.hash_ == b.hash_ && a.code_ == b.code_ && a.name_ == b.name_;
+  }
+
+ private:
+  std::u16string name_;
+  std::uint64_t code_;
+  std::size_t hash_;
+};
+
+struct AtlasKeyHash {
+  std::size_t operator()(const AtlasKey& key) const noexcept { return key.hash(); }
+};
+
 class GlyphAtlas {
  public:
-  using Key = std::uint64_t;
+  using Key = AtlasKey;
   using Draw = std::function<void(Canvas&)>;
   static constexpr int kPageSize = 1024;
   static constexpr int kMaxPages = 6;
 
   void beginFrame() { ++frame_; }
   // The key's cell or none; a found cell's page counts as used this frame.
-  std::optional<GlyphAtlasCell> lookup(Key key);
+  std::optional<GlyphAtlasCell> lookup(const Key& key);
   // The key's cell, or a new one whose drawing waits for flush(); none when
   // the content is over 1022 pixels on a side or no page has room and all
   // were used this frame.
-  std::optional<GlyphAtlasCell> reserve(Key key, int width, int height, Draw draw);
+  std::optional<GlyphAtlasCell> reserve(const Key& key, int width, int height, Draw draw);
   // Draws every page with pending cells into a new page image.
   void flush();
   // Drops every page and cell; the frame and generation keep counting.
@@ -74,11 +98,11 @@ class GlyphAtlas {
     std::vector<Pending> pending;
   };
 
-  std::optional<GlyphAtlasCell> place(int page, Key key, int width, int height, Draw& draw);
+  std::optional<GlyphAtlasCell> place(int page, const Key& key, int width, int height, Draw& draw);
   void evict(int page);
 
   std::vector<Page> pages_;
-  std::unordered_map<Key, GlyphAtlasCell> cells_;
+  std::unordered_map<Key, GlyphAtlasCell, AtlasKeyHash> cells_;
   std::int64_t frame_ = 0;
   std::int64_t generation_ = 0;
 };

@@ -80,6 +80,7 @@ class GlyphRun final : public TextShape, public std::enable_shared_from_this<Gly
   int lineCount() const override { return glyphs_.lineCount; }
   // One cluster a shaped glyph, at the glyph's centre.
   const std::vector<TextCluster>& clusters() const override;
+  const GlyphRun* glyphRun() const override { return this; }
 
   // The run with its lines aligned by `justify` ("left", "right", else
   // centre): itself when it has that justification or a single line.

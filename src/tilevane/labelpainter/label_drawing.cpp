@@ -9,7 +9,9 @@
 
 #include "tilevane/labelpainter/label_drawing.h"
 #include "tilevane/labelpainter/label_frame_math.h"
+#include "tilevane/labelpainter/glyph_sprites.h"
 #include "tilevane/labelpainter/label_painter.h"
+#include "tilevane/text/glyph_pbf.h"
 
 namespace tilevane::labels {
 
@@ -51,12 +53,13 @@ void paintIcon(Canvas& canvas, const DrawableIcon& icon, double ratio) {
 }
 
 // Text copied from its image at the label's device scale: unturned at whole
-// device pixels, turned about the label's position. A text too large for an
-// image is drawn from its shapes.
-void drawText(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText& text, double s, double ratio) {
+// device pixels, turned about the label's position. Without a cache, or for
+// a text too large for an image, it is drawn from its shapes.
+void drawText(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText& text, double s, double ratio,
+              TextRasterCache* rasters) {
   const double deviceScale = s * ratio;
   const QPointF half(text.width() / 2, text.height() / 2);
-  const auto raster = text.raster(deviceScale);
+  const auto raster = rasters ? rasters->get(text, deviceScale) : nullptr;
   if (!raster) {
     canvas.save();
     if (drawable.angle != 0) {
@@ -91,6 +94,57 @@ void drawText(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText&
   canvas.restore();
 }
 
+// A curved label's clusters, every halo before any fill so that no halo
+// covers a neighbour's fill: paragraph pieces from their outlines, glyphs of
+// a run from their range images.
+void drawCurvedGlyphs(Canvas& canvas, const DrawableSymbol& drawable, double s, double ratio) {
+  const GlyphRun* run = drawable.text ? drawable.text->glyphRun() : nullptr;
+  const double glyphScale = s * ratio * kGlyphToLayout;  // device pixels per glyph pixel
+  for (const bool halo : {true, false}) {
+    Paint runPaint;
+    if (run) {
+      if (halo && !(run->haloWidth() > 0 && (run->haloColor() >> 24) != 0)) continue;
+      runPaint = halo ? glyphCoveragePaint(colorOfArgb(run->haloColor()), haloCutoff(run->haloWidth()), glyphScale,
+                                           run->haloBlur() / 128.0 * 24 * glyphScale)
+                      : glyphCoveragePaint(colorOfArgb(run->textColor()), kFillCutoff, glyphScale, 0);
+    }
+    for (const CurvedGlyph& glyph : *drawable.curvedGlyphs) {
+      if (!std::isfinite(glyph.position.x()) || !std::isfinite(glyph.position.y()) || !std::isfinite(glyph.angle)) {
+        continue;
+      }
+      if (glyph.glyph) {
+        if (halo && !glyph.glyph->hasHalo()) continue;
+        canvas.save();
+        canvas.translate(glyph.position.x(), glyph.position.y());
+        canvas.rotate(glyph.angle);
+        if (s != 1) canvas.scale(s, s);
+        const QPointF corner(-glyph.glyph->size().width() / 2, -glyph.glyph->size().height() / 2);
+        if (halo) {
+          glyph.glyph->paintHalo(canvas, corner);
+        } else {
+          glyph.glyph->paintFill(canvas, corner);
+        }
+        canvas.restore();
+      } else if (run && glyph.glyphIndex && *glyph.glyphIndex >= 0 &&
+                 static_cast<std::size_t>(*glyph.glyphIndex) < run->glyphs().glyphs.size()) {
+        const auto i = static_cast<std::size_t>(*glyph.glyphIndex);
+        const SdfGlyph& sdf = *run->glyphs().glyphs[i];
+        const QImage& image = run->rangeImage(i);
+        if (!sdf.hasBitmap() || image.isNull()) continue;
+        canvas.save();
+        canvas.translate(glyph.position.x(), glyph.position.y());
+        canvas.rotate(glyph.angle);
+        canvas.scale(s * kGlyphToLayout, s * kGlyphToLayout);
+        const double w = sdf.bitmapWidth(), h = sdf.bitmapHeight();
+        const QPointF corner(-(sdf.advance / 2.0 - sdf.left + glyph_pbf::kBorder),
+                             -(sdf.top + 17 + glyph_pbf::kBorder));
+        canvas.drawImageRect(image, QRectF(sdf.atlasX, sdf.atlasY, w, h), QRectF(corner, QSizeF(w, h)), runPaint);
+        canvas.restore();
+      }
+    }
+  }
+}
+
 }  // namespace
 
 Paint sdfPaint(const DrawableIcon& icon, const Color& color, double edge, double ratio, double blur) {
@@ -122,7 +176,7 @@ void drawIcon(Canvas& canvas, const DrawableIcon& icon, double ratio) {
   canvas.restore();
 }
 
-void drawSymbol(Canvas& canvas, const DrawableSymbol& drawable, double ratio) {
+void drawSymbol(Canvas& canvas, const DrawableSymbol& drawable, double ratio, TextRasterCache* rasters) {
   if (drawable.icon) drawIcon(canvas, *drawable.icon, ratio);
   const double s = snapTextScale(drawable.textScale, ratio);
   if (drawable.spriteBatches) {
@@ -132,8 +186,12 @@ void drawSymbol(Canvas& canvas, const DrawableSymbol& drawable, double ratio) {
   // Glyph-run text without sprites (the glyph atlas is full, or the
   // application is in the background and reserves no cells) is drawn from
   // its range images like paragraph text, not left out while counted drawn.
+  if (drawable.curvedGlyphs) {
+    drawCurvedGlyphs(canvas, drawable, s, ratio);
+    return;
+  }
   const auto* text = dynamic_cast<const LaidOutText*>(drawable.text.get());
-  if (text && !drawable.curvedGlyphs) drawText(canvas, drawable, *text, s, ratio);
+  if (text) drawText(canvas, drawable, *text, s, ratio, rasters);
 }
 
 void drawSpriteBatch(Canvas& canvas, const SpriteBatch& batch) {
@@ -164,14 +222,13 @@ std::vector<PlacedSymbol> LabelPainter::draw(Canvas& canvas, std::vector<Drawabl
     if (const int c = compareTotalOrder(a.zOrderKey, b.zOrderKey)) return c < 0;
     return a.symbol.order < b.symbol.order;
   });
-  atlas_.beginFrame();
-  for (DrawableSymbol& d : drawables) d.spriteBatches.reset();
+  prepareAtlasGlyphs(atlas_, drawables, devicePixelRatio, foreground_);
 
   std::vector<PlacedSymbol> drawn;
   drawn.reserve(drawables.size());
   if (!anyTranslucent) {
     for (const DrawableSymbol& d : drawables) {
-      drawSymbol(canvas, d, devicePixelRatio);
+      drawSymbol(canvas, d, devicePixelRatio, &rasters_);
       drawn.push_back(d.symbol);
     }
     return drawn;
@@ -179,7 +236,7 @@ std::vector<PlacedSymbol> LabelPainter::draw(Canvas& canvas, std::vector<Drawabl
   std::map<double, std::vector<const DrawableSymbol*>> groups;
   for (const DrawableSymbol& d : drawables) {
     if (d.opacity >= 1) {
-      drawSymbol(canvas, d, devicePixelRatio);
+      drawSymbol(canvas, d, devicePixelRatio, &rasters_);
       drawn.push_back(d.symbol);
     } else if (d.opacity > 0) {
       groups[d.opacity].push_back(&d);
@@ -192,7 +249,7 @@ std::vector<PlacedSymbol> LabelPainter::draw(Canvas& canvas, std::vector<Drawabl
     paint.color = Color{0, 0, 0, opacity};
     canvas.saveLayer(bounds.adjusted(-24, -24, 24, 24), paint);
     for (const DrawableSymbol* d : group) {
-      drawSymbol(canvas, *d, devicePixelRatio);
+      drawSymbol(canvas, *d, devicePixelRatio, &rasters_);
       drawn.push_back(d->symbol);
     }
     canvas.restore();

@@ -5,11 +5,15 @@
 // sprites when it has batches, else the paragraph with its halo, scaled to
 // whole device pixels). The painter orders and groups the labels.
 #include "tilevane/label/drawable_label.h"
+#include "tilevane/labelpainter/laid_out_text.h"
 #include "tilevane/render/canvas/canvas.h"
 
 namespace tilevane::labels {
 
-void drawSymbol(Canvas& canvas, const DrawableSymbol& drawable, double devicePixelRatio);
+// With `rasters`, text is copied from images kept there; without, it is
+// drawn from its shapes.
+void drawSymbol(Canvas& canvas, const DrawableSymbol& drawable, double devicePixelRatio,
+                TextRasterCache* rasters = nullptr);
 void drawIcon(Canvas& canvas, const DrawableIcon& icon, double devicePixelRatio);
 void drawSpriteBatch(Canvas& canvas, const SpriteBatch& batch);
 

@@ -23,10 +23,7 @@ QCoro::Task<bool> settled(QCoro::Task<void> loading) {
 
 }  // namespace
 
-LabelPainter::LabelPainter() {
-  // The application's font (its fallbacks render every script).
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) family_ = QGuiApplication::font().family();
-}
+LabelPainter::LabelPainter() = default;
 
 LabelPainter::~LabelPainter() { dispose(); }
 
@@ -34,6 +31,7 @@ void LabelPainter::setGlyphs(std::shared_ptr<const GlyphSource> glyphs) {
   if (glyphs == glyphs_) return;
   glyphs_ = std::move(glyphs);
   if (textCache_) textCache_->clear();
+  pieces_.clear();
   atlas_.clear();
 }
 
@@ -60,7 +58,14 @@ void LabelPainter::runRetired() {
   retired.clear();
 }
 
-bool LabelPainter::placementPending() const { return throttle_.throttled(); }
+bool LabelPainter::placementPending() const {
+  return throttle_.throttled() || tracker_.inFlight() || tracker_.replyWaiting();
+}
+
+void LabelPainter::dropPendingPass() {
+  // The throttle lets the next pass run at once.
+  if (tracker_.dropPendingPass()) throttle_.reset();
+}
 
 void LabelPainter::reset() {
   fades_.clear();
@@ -70,11 +75,14 @@ void LabelPainter::reset() {
   drawnNow_.clear();
   memory_.clear();
   throttle_.reset();
+  adoptedSittings_.clear();
   dropPendingPass();
 }
 
 void LabelPainter::dispose() {
   if (textCache_) textCache_->clear();
+  pieces_.clear();
+  rasters_.clear();
   atlas_.clear();
   runRetired();
 }
@@ -140,15 +148,51 @@ void LabelPainter::rememberDrops(const CollisionIndex& index, SittingPlacement& 
   memory.iconDropped = hasIcon && !outcome.iconPlaced;
 }
 
-std::vector<PlacedSymbol> LabelPainter::paint(Canvas& canvas, const std::vector<TileLabelInput>&, Micros now,
+std::vector<PlacedSymbol> LabelPainter::paint(Canvas& canvas, const std::vector<TileLabelInput>& tiles, Micros now,
                                               std::int64_t labelVersion, QSizeF size, double devicePixelRatio,
                                               double zoom, const std::shared_ptr<const SpriteAtlas>& sprites,
                                               const std::vector<PlacedSymbol>& placed) {
   runRetired();
   fades_.beginFrame(now);
-  // Passes run on this thread until the worker answers them.
-  const bool fresh = throttle_.shouldPlace(labelVersion, kPlacementInterval, now, size);
-  const bool placedFrame = fresh;
+  // A pass unanswered for a second (or from a clock that went back) is
+  // given up, and this frame places here.
+  bool dropped = false;
+  if (tracker_.inFlight() && !tracker_.replyWaiting() && tracker_.isStale(now)) {
+    dropPendingPass();
+    dropped = true;
+  }
+  const bool onWorker = worker && worker->usable() && !dropped;
+  bool fresh = false;
+  std::optional<AdoptedPass> adoptedPass;
+  if (!onWorker) {
+    tracker_.dropPendingPass();
+    fresh = throttle_.shouldPlace(labelVersion, kPlacementInterval, now, size);
+  } else {
+    if (tracker_.replyWaiting()) adoptedPass = tracker_.adopt();
+    if (adoptedPass) {
+      placedIds_.clear();
+      adoptedSittings_ = adoptedPass->sittings;
+      placedIds_.insert(adoptedPass->winners.begin(), adoptedPass->winners.end());
+      for (const auto& [id, instance] : adoptedPass->drawnFrom) drawnLast_[id] = instance;
+    }
+    if (!tracker_.inFlight() && throttle_.shouldPlace(labelVersion, kPlacementInterval, now, size)) {
+      const std::vector<std::int32_t> incumbents(placedIds_.begin(), placedIds_.end());
+      tracker_.request(
+          *worker, tiles, size, now, zoom,
+          [this](std::int32_t id) -> const SymbolInstance* {
+            const auto it = drawnLast_.find(id);
+            return it == drawnLast_.end() ? nullptr : it->second;
+          },
+          incumbents,
+          [this](const std::vector<SymbolInstance>& symbols) {
+            return mirrorOf(symbols, [this](const SymbolInstance& s, bool withClusters) {
+              return measureForMirror(s, withClusters);
+            });
+          });
+    }
+  }
+  const bool adopted = adoptedPass.has_value();
+  const bool placedFrame = fresh || adopted;
   if (placedFrame) ++placementGeneration_;
   memory_.beginFrame(placedFrame);
   const double evalZoom = placementZoom(zoom);
@@ -204,6 +248,14 @@ std::vector<PlacedSymbol> LabelPainter::paint(Canvas& canvas, const std::vector<
       continue;
     }
     if (drawnNow_.contains(c.id)) continue;
+    if (adopted) {
+      if (const auto it = adoptedSittings_.find(c.id); it != adoptedSittings_.end()) {
+        SittingPlacement& sitting = memory_.sitting(c.id);
+        if (it->second.anchor) sitting.anchor = it->second.anchor;
+        sitting.textDropped = it->second.textDropped;
+        sitting.iconDropped = it->second.iconDropped;
+      }
+    }
     std::optional<DrawableSymbol> drawable = prepare(c, index, sprites, size, evalZoom, zoom);
     if (!drawable) {
       recordFallback(c);
@@ -245,6 +297,7 @@ std::vector<PlacedSymbol> LabelPainter::paint(Canvas& canvas, const std::vector<
   fallbacks_.clear();
   std::swap(drawnLast_, drawnNow_);
   drawnNow_.clear();
+  adoptedSittings_.clear();
   return draw(canvas, drawables, fading, devicePixelRatio);
 }
 
@@ -299,7 +352,15 @@ std::size_t LabelPainter::prewarm(const SymbolsPtr& symbols, std::size_t start,
     size = std::min(size, 96.0);
     SymbolRules& rules = rules_.rulesFor(layer, symbol.layerIndex, evalZoom);
     const LaidOutTextPtr text = lookupText(symbol, context, rules.baseJustify(context), size);
-    if (!text || symbol.alongLine || layer.textJustify.eval(context) != u"auto") continue;
+    if (!text) continue;
+    if (symbol.alongLine) {
+      // The pieces a curved paragraph label is drawn from.
+      if (text->paragraph() && symbol.curveSafe() && symbol.path) {
+        for (const TextCluster& cluster : text->clusters()) pieces_.piece(cluster, *text->paragraph(), text->styleKey());
+      }
+      continue;
+    }
+    if (layer.textJustify.eval(context) != u"auto") continue;
     if (const auto candidates = variableAnchors_.of(layer, context)) {
       for (const AnchorOffset& candidate : *candidates) text->justified(justifyFor(u"auto", candidate.anchor));
     } else {
@@ -310,7 +371,104 @@ std::size_t LabelPainter::prewarm(const SymbolsPtr& symbols, std::size_t start,
 }
 
 void LabelPainter::mirror(const SymbolsPtr& symbols) {
-  if (worker && !worker->disposed() && symbols && !symbols->empty()) worker->mirror(symbols);
+  if (!worker || worker->disposed() || worker->failed() || !symbols || symbols->empty()) return;
+  worker->mirror(symbols, [this, &symbols] {
+    return mirrorOf(*symbols, [this](const SymbolInstance& s, bool withClusters) {
+      return measureForMirror(s, withClusters);
+    });
+  });
+}
+
+std::optional<TextMeasurement> LabelPainter::measureForMirror(const SymbolInstance& symbol, bool withClusters) {
+  if (!symbol.styleMemo || !textCache_) return std::nullopt;
+  const std::optional<LaidOutTextPtr> text = textCache_->get(symbol.styleMemo->cacheKey);
+  if (!text || !*text) return std::nullopt;
+  TextMeasurement measured{QSizeF((*text)->width(), (*text)->height()), {}};
+  if (withClusters) measured.clusters = (*text)->clusters();
+  return measured;
+}
+
+TextShapePtr LabelPainter::measuredText(const SymbolInstance& symbol) const {
+  const MeasuredText* text = measured_ ? measured_->find(&symbol) : nullptr;
+  // The pass's measured texts outlive its drawables.
+  return text ? TextShapePtr(std::shared_ptr<void>(), text) : nullptr;
+}
+
+std::vector<WorkerWinner> LabelPainter::placeForWorker(const WorkerPassInput& pass,
+                                                       const std::shared_ptr<const SpriteAtlas>& icons) {
+  ++placementGeneration_;
+  memory_.beginFrame(true);
+  const double evalZoom = placementZoom(pass.styleZoom);
+  CollisionIndex index(pass.size.width(), pass.size.height());
+  placedIds_ = std::unordered_set<LabelId>(pass.incumbents.begin(), pass.incumbents.end());
+  drawnLast_.clear();
+  std::vector<PlacedSymbol> order;
+  order.reserve(pass.candidates.size());
+  for (const PlacedSymbol& c : pass.candidates) {
+    if (c.instance && c.instance->layer) order.push_back(c);
+  }
+  if (!pass.drawnCopies.empty()) {
+    const std::unordered_set<std::int32_t> copies(pass.drawnCopies.begin(), pass.drawnCopies.end());
+    for (const PlacedSymbol& c : order) {
+      if (copies.contains(c.order)) drawnLast_[c.id] = c.instance;
+    }
+  }
+  flagIncumbents(order);
+  std::sort(order.begin(), order.end(),
+            [](const PlacedSymbol& a, const PlacedSymbol& b) { return byPlacementPriority(a, b) < 0; });
+  promoteDrawnCopies(order);
+  placedIds_.clear();
+  repeatAnchors_.clear();
+  passNumber_ = ++passCounter;
+
+  struct MeasuredScope {
+    const MeasuredTexts*& slot;
+    ~MeasuredScope() { slot = nullptr; }
+  } scope{measured_};
+  measured_ = &pass.measured;
+  std::vector<WorkerWinner> winners;
+  for (const PlacedSymbol& c : order) {
+    if (c.ghostOnly || placedIds_.contains(c.id)) continue;
+    std::optional<DrawableSymbol> drawable = prepare(c, index, icons, pass.size, evalZoom, pass.styleZoom);
+    if (!drawable) continue;
+    placedIds_.insert(c.id);
+    if (drawable->repeatKey && (drawable->text || drawable->curvedGlyphs) &&
+        zoomRangeOpacity(*c.instance->layer, pass.styleZoom) > 0) {
+      repeatAnchors_[*drawable->repeatKey].push_back(
+          {c.position, std::cos(c.angle), std::sin(c.angle), c.instance->path.get()});
+    }
+    const SittingPlacement* sitting = memory_.lookup(c.id);
+    winners.push_back({c.id, c.order, sitting ? sitting->anchor : std::nullopt, sitting && sitting->textDropped,
+                       sitting && sitting->iconDropped});
+  }
+  drawnLast_.clear();
+  return winners;
+}
+
+namespace {
+
+// The worker thread's placement: a painter of its own, touched by that
+// thread only, over the installed theme copy and icon table.
+class PainterPlacer final : public WorkerPlacer {
+ public:
+  PainterPlacer(std::shared_ptr<Theme> theme, std::shared_ptr<const SpriteAtlas> icons)
+      : theme_(std::move(theme)), icons_(std::move(icons)) {}
+  std::vector<WorkerWinner> place(const WorkerPassInput& pass) override {
+    return painter_.placeForWorker(pass, icons_);
+  }
+
+ private:
+  std::shared_ptr<Theme> theme_;
+  std::shared_ptr<const SpriteAtlas> icons_;
+  LabelPainter painter_;
+};
+
+}  // namespace
+
+WorkerPlacerFactory LabelPainter::workerPlacerFactory() {
+  return [](std::shared_ptr<Theme> theme, std::shared_ptr<const SpriteAtlas> icons) -> std::unique_ptr<WorkerPlacer> {
+    return std::make_unique<PainterPlacer>(std::move(theme), std::move(icons));
+  };
 }
 
 std::size_t LabelPainter::RepeatKeyHash::operator()(const RepeatKey& key) const {

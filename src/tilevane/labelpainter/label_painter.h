@@ -35,9 +35,13 @@
 #include "tilevane/label/placed_symbol.h"
 #include "tilevane/label/symbol_rules.h"
 #include "tilevane/labelpainter/label_anchors.h"
+#include "tilevane/labelpainter/glyph_text.h"
 #include "tilevane/labelpainter/label_continuity.h"
 #include "tilevane/labelpainter/laid_out_text.h"
-#include "tilevane/labelpainter/standin_label_worker.h"
+#include "tilevane/labelpainter/worker/label_mirror.h"
+#include "tilevane/labelpainter/worker/label_placement_worker.h"
+#include "tilevane/labelpainter/worker/label_worker_protocol.h"
+#include "tilevane/labelpainter/worker/worker_pass_tracker.h"
 #include "tilevane/render/canvas/canvas.h"
 #include "tilevane/render/tile/tile_extras.h"
 
@@ -86,7 +90,9 @@ class LabelPainter {
   void reset();
   void dispose();
   void discardGlyphAtlas() { atlas_.clear(); }
-  void dropPendingPass() {}
+  // Forgets the worker pass in flight and its waiting answer; the next frame
+  // may place at once.
+  void dropPendingPass();
 
   // None when every glyph range the symbols need is there; otherwise a
   // future that completes once the loading ranges settled.
@@ -98,8 +104,15 @@ class LabelPainter {
   // Hands a tile's candidates to the worker when there is one.
   void mirror(const SymbolsPtr& symbols);
 
-  // The worker slot, set and cleared by the layer.
-  std::unique_ptr<standin::LabelWorker> worker;
+  // The worker slot, set and cleared by the layer. While it is usable,
+  // passes run there and frames adopt their answers.
+  std::unique_ptr<LabelPlacementWorker> worker;
+  // What the worker thread places with: a painter of its own over the
+  // installed theme and icon table, on the texts the UI thread measured.
+  static WorkerPlacerFactory workerPlacerFactory();
+  // One placement pass of the worker's painter: the winners in placement
+  // order with what its memory holds for them.
+  std::vector<WorkerWinner> placeForWorker(const WorkerPassInput& pass, const std::shared_ptr<const SpriteAtlas>& icons);
 
   // 1 below the last quarter zoom level of the layer's range, then down to
   // 0 in eighths.
@@ -133,6 +146,7 @@ class LabelPainter {
   std::int64_t passNumber() const { return passNumber_; }
   std::int64_t placementGeneration() const { return placementGeneration_; }
   const PlacementMemory& memory() const { return memory_; }
+  bool workerReplyWaiting() const { return tracker_.replyWaiting(); }
   GlyphAtlas& atlas() { return atlas_; }
 
  private:
@@ -147,6 +161,10 @@ class LabelPainter {
   };
 
   TextCache& textCache();
+  // The worker's text of a candidate: what the UI thread measured.
+  TextShapePtr measuredText(const SymbolInstance& symbol) const;
+  // What the mirror of a tile carries of a candidate's laid-out text.
+  std::optional<TextMeasurement> measureForMirror(const SymbolInstance& symbol, bool withClusters);
   LaidOutTextPtr shape(const SymbolInstance& symbol, const TextStyleMemo& memo);
   void runRetired();
 
@@ -161,7 +179,7 @@ class LabelPainter {
   bool repeatSuppressed(const RepeatKey& key, const PlacedSymbol& placed, double radius, double band) const;
   std::optional<DrawableSymbol> prepareVariableAnchor(const PlacedSymbol& placed, CollisionIndex& index,
                                                       const EvalContext& context, SymbolRules& rules,
-                                                      const LaidOutTextPtr& text, std::optional<DrawableIcon> icon,
+                                                      const TextShapePtr& text, std::optional<DrawableIcon> icon,
                                                       double textSize, double scale, double angle,
                                                       const std::optional<std::u16string>& fitMode,
                                                       const AnchorCandidates& candidates, QPointF anchorPoint,
@@ -174,6 +192,9 @@ class LabelPainter {
   std::unique_ptr<TextCache> textCache_;
   // Disposals of evicted texts, run at the start of the next frame.
   std::vector<LaidOutTextPtr> retired_;
+  TextRasterCache rasters_;
+  // The paragraph pieces curved labels are drawn from.
+  GlyphTextCache pieces_;
   GlyphAtlas atlas_;
   std::int64_t placementGeneration_ = 0;
 
@@ -188,6 +209,11 @@ class LabelPainter {
   std::unordered_map<RepeatKey, std::vector<RepeatAnchor>, RepeatKeyHash> repeatAnchors_;
   SymbolRulesCache rules_;
   VariableAnchors variableAnchors_;
+
+  WorkerPassTracker tracker_;
+  std::unordered_map<LabelId, AdoptedSitting> adoptedSittings_;
+  // Set during a worker pass only.
+  const MeasuredTexts* measured_ = nullptr;
 };
 
 }  // namespace tilevane::labels

@@ -10,6 +10,7 @@
 
 #include "tilevane/label/icon_fit.h"
 #include "tilevane/label/label_placement.h"
+#include "tilevane/labelpainter/curved_label.h"
 #include "tilevane/labelpainter/label_painter.h"
 #include "tilevane/style/sprite_atlas.h"
 
@@ -21,6 +22,13 @@ double finiteOr(double value, double fallback) { return std::isfinite(value) ? v
 
 QPointF finiteOr(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()) ? p : QPointF(); }
 
+// The text realigned for `justify`: laid-out text has its justified forms;
+// measured text (the label worker's) is one line and stays as it is.
+TextShapePtr justifiedText(const TextShapePtr& text, std::u16string_view justify) {
+  if (const auto* laid = dynamic_cast<const LaidOutText*>(text.get())) return laid->justified(justify);
+  return text;
+}
+
 // The first two values of an offset list times `factor` (missing or not
 // finite: 0).
 QPointF offsetOf(const std::vector<double>& list, double factor) {
@@ -31,24 +39,6 @@ QPointF offsetOf(const std::vector<double>& list, double factor) {
 
 CollisionBox boxOf(const QRectF& r, double padding = 0) {
   return {r.left() - padding, r.top() - padding, r.right() + padding, r.bottom() + padding};
-}
-
-// Line text turned by half a turn when it would read right to left.
-double uprightLineAngle(SittingPlacement& memory, double angle) {
-  if (!std::isfinite(angle)) return 0;
-  double a = angle;
-  if (readsBackwards(memory, std::cos(angle))) a += std::numbers::pi;
-  return std::remainder(a, 2 * std::numbers::pi);
-}
-
-// Whether a straight line label's text (or icon) fits on its line around its
-// anchor.
-bool fitsOnLine(const PlacedSymbol& placed, const TextShape* text, const DrawableIcon* icon, double scale) {
-  const SymbolInstance& symbol = *placed.instance;
-  if (!symbol.path || !placed.transform) return true;
-  const double length = std::max(text ? text->width() * scale : 0, icon ? icon->rect.width() : 0);
-  const double half = length / 2 / placed.transform->scale();
-  return symbol.pathDistance - half >= 0 && symbol.pathDistance + half <= symbol.path->length();
 }
 
 }  // namespace
@@ -92,7 +82,7 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
   const bool fitFlag = symbol.icon && sprites && rules.iconTextFit(context) != u"none";
 
   // Text.
-  LaidOutTextPtr text;
+  TextShapePtr text;
   bool textDrawable = false;
   double textSize = 16, scale = 1;
   if (!symbol.text.empty() && !(!pass && memory.textDropped && !fitFlag)) {
@@ -101,7 +91,7 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
     if (evaluated >= 1 && !std::isnan(evaluated)) {
       textSize = std::min(evaluated, 96.0);
       scale = textSize / 16;
-      text = layoutText(symbol, context, textSize);
+      text = measured_ ? measuredText(symbol) : layoutText(symbol, context, textSize);
       if (!text) textDrawable = false;
     } else {
       textDrawable = false;
@@ -184,7 +174,31 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
     if (!symbol.alongLine) {
       angle = finiteOr(rules.pointTextAngle(context, placed), 0);
     } else if (layer.textRotationAlignment.eval(context) != u"viewport") {
-      angle = uprightLineAngle(memory, placed.angle);
+      if (!fitActive && textDrawable && symbol.path && placed.transform && symbol.curveSafe() &&
+          std::isfinite(placed.angle)) {
+        CurvedPlacement placement{rules_, index, memory,
+                                  [this, &index](SittingPlacement& m, const PlacementOutcome& outcome, bool hasText,
+                                                 bool hasIcon) { rememberDrops(index, m, outcome, hasText, hasIcon); },
+                                  &pieces_};
+        const auto* laid = dynamic_cast<const LaidOutText*>(text.get());
+        const CurvedLabel label{placed,
+                                layer,
+                                context,
+                                {text, laid ? laid->paragraph() : nullptr,
+                                 laid ? std::u16string_view(laid->styleKey()) : std::u16string_view()},
+                                icon ? &*icon : nullptr,
+                                textSize,
+                                scale,
+                                anchorPoint - position,
+                                edgeBox};
+        std::optional<DrawableSymbol> drawable = prepareCurved(label, placement);
+        if (drawable) {
+          drawable->repeatKey = std::move(repeatKey);
+          ordered(*drawable, rules, context);
+        }
+        return drawable;
+      }
+      angle = std::isfinite(placed.angle) ? uprightAngle(memory, placed.angle) : 0;
     }
   }
 
@@ -192,7 +206,7 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
   if (text) {
     if (!symbol.alongLine) {
       const std::u16string& anchor = layer.textAnchor.eval(context);
-      text = text->justified(justifyFor(layer.textJustify.eval(context), anchor));
+      text = justifiedText(text, justifyFor(layer.textJustify.eval(context), anchor));
       const QPointF point = anchorPoint + offsetOf(layer.textOffset.eval(context), textSize);
       textBox = anchoredRect(anchor, point, text->width() * scale, text->height() * scale);
     } else {
@@ -209,7 +223,7 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
   if (!text && !icon) return std::nullopt;
 
   if (symbol.alongLine && pass && (text || layer.placement.eval(context) != u"line-center") &&
-      !fitsOnLine(placed, text.get(), icon ? &*icon : nullptr, scale)) {
+      !fitsLine(placed, text.get(), icon ? &*icon : nullptr, scale)) {
     return std::nullopt;
   }
 
@@ -246,7 +260,7 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
 
 std::optional<DrawableSymbol> LabelPainter::prepareVariableAnchor(
     const PlacedSymbol& placed, CollisionIndex& index, const EvalContext& context, SymbolRules& rules,
-    const LaidOutTextPtr& text, std::optional<DrawableIcon> icon, double textSize, double scale, double angle,
+    const TextShapePtr& text, std::optional<DrawableIcon> icon, double textSize, double scale, double angle,
     const std::optional<std::u16string>& fitMode, const AnchorCandidates& candidates, QPointF anchorPoint,
     SittingPlacement& memory, const CollisionBox* edges) {
   SymbolThemeLayer& layer = *placed.instance->layer;
@@ -299,7 +313,7 @@ std::optional<DrawableSymbol> LabelPainter::prepareVariableAnchor(
     DrawableSymbol drawable;
     drawable.symbol = placed;
     drawable.icon = std::move(taken);
-    drawable.text = text->justified(justifyFor(layer.textJustify.eval(context), candidate.anchor));
+    drawable.text = justifiedText(text, justifyFor(layer.textJustify.eval(context), candidate.anchor));
     drawable.textBox = textBox;
     drawable.position = anchorPoint;
     drawable.angle = angle;

@@ -47,6 +47,8 @@ LaidOutTextPtr LabelPainter::shape(const SymbolInstance& symbol, const TextStyle
   // Paragraph layout needs the fonts of a GUI application; without one
   // (command-line tools, some tests) such labels show their icons only.
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
+  // The application's font (its fallbacks render every script).
+  if (family_.isEmpty()) family_ = QGuiApplication::font().family();
   auto paragraph = ParagraphText::shape(symbol.text, memo.values, symbol.alongLine, family_);
   if (!paragraph) return nullptr;
   return std::make_shared<const LaidOutText>(std::move(paragraph), memo.styleKey, std::move(pending));

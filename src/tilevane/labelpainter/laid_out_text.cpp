@@ -8,6 +8,15 @@
 
 namespace tilevane::labels {
 
+namespace {
+
+std::uint64_t nextTextSerial() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
 Color colorOfArgb(std::uint32_t argb) {
   return Color{((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
                (argb >> 24) / 255.0};
@@ -15,14 +24,17 @@ Color colorOfArgb(std::uint32_t argb) {
 
 LaidOutText::LaidOutText(std::shared_ptr<const ParagraphText> paragraph, std::u16string styleKey,
                          std::optional<std::vector<Range>> pendingRanges)
-    : paragraph_(std::move(paragraph)), styleKey_(std::move(styleKey)), pendingRanges_(std::move(pendingRanges)) {
+    : paragraph_(std::move(paragraph)),
+      styleKey_(std::move(styleKey)),
+      pendingRanges_(std::move(pendingRanges)),
+      serial_(nextTextSerial()) {
   const QSizeF size = paragraph_->size();
   width_ = size.width();
   height_ = size.height();
 }
 
 LaidOutText::LaidOutText(std::shared_ptr<const GlyphRun> run, std::u16string styleKey)
-    : run_(std::move(run)), styleKey_(std::move(styleKey)) {
+    : run_(std::move(run)), styleKey_(std::move(styleKey)), serial_(nextTextSerial()) {
   width_ = run_->width();
   height_ = run_->height();
 }
@@ -126,9 +138,6 @@ void LaidOutText::paintCentred(Canvas& canvas, double deviceScale) const {
 }
 
 std::shared_ptr<const LaidOutText::Raster> LaidOutText::raster(double deviceScale) const {
-  for (const auto& known : rasters_) {
-    if (known->deviceScale == deviceScale) return known;
-  }
   if (!(deviceScale > 0) || !std::isfinite(deviceScale)) return nullptr;
   // Room for the halo's stroke and blur (a glyph run's halo lies within its
   // bitmaps' borders, which may reach past the advances).
@@ -153,8 +162,19 @@ std::shared_ptr<const LaidOutText::Raster> LaidOutText::raster(double deviceScal
     canvas.translate(margin + width_ / 2, margin + height_ / 2);
     paintCentred(canvas, deviceScale);
   }
-  if (rasters_.size() >= 2) rasters_.erase(rasters_.begin());
-  rasters_.push_back(made);
+  return made;
+}
+
+TextRasterCache::TextRasterCache(std::int64_t maxBytes)
+    : cache_(1 << 16, maxBytes, [](const std::shared_ptr<const LaidOutText::Raster>& r) {
+        return r ? static_cast<std::int64_t>(r->image.sizeInBytes()) : 0;
+      }) {}
+
+std::shared_ptr<const LaidOutText::Raster> TextRasterCache::get(const LaidOutText& text, double deviceScale) {
+  const Key key{text.serial(), deviceScale};
+  if (auto hit = cache_.get(key)) return *hit;
+  auto made = text.raster(deviceScale);
+  if (made) cache_.put(key, made);
   return made;
 }
 

@@ -10,6 +10,8 @@
 //
 //   text->paintHalo(canvas, topLeft);
 //   text->paintFill(canvas, topLeft);
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include <QImage>
 #include <QPointF>
 
+#include "tilevane/cache/lru_cache.h"
 #include "tilevane/label/drawable_label.h"
 #include "tilevane/labelpainter/glyph_run.h"
 #include "tilevane/labelpainter/paragraph_text.h"
@@ -43,7 +46,7 @@ class LaidOutText final : public TextShape, public std::enable_shared_from_this<
 
   // Exactly one of the two is set.
   const ParagraphText* paragraph() const { return paragraph_.get(); }
-  const GlyphRun* glyphRun() const { return run_.get(); }
+  const GlyphRun* glyphRun() const override { return run_.get(); }
   const std::u16string& styleKey() const { return styleKey_; }
   std::u16string_view justify() const;
   // Glyph ranges that were loading when this paragraph stood in for a glyph
@@ -67,15 +70,17 @@ class LaidOutText final : public TextShape, public std::enable_shared_from_this<
   // sets how sharp a glyph run's distance fields are cut).
   void paintCentred(Canvas& canvas, double deviceScale) const;
 
-  // The text drawn once at `deviceScale` into an image that reaches `margin`
-  // layout pixels beyond the layout box on every side; frames then copy it.
-  // The last two scales are kept. Null when the image would be too large.
+  // The text drawn at `deviceScale` into an image that reaches `margin`
+  // layout pixels beyond the layout box on every side, for frames to copy
+  // (TextRasterCache keeps them). Null when the image would be too large.
   struct Raster {
     QImage image;
     double margin = 0;
     double deviceScale = 0;
   };
   std::shared_ptr<const Raster> raster(double deviceScale) const;
+  // Unique for the life of the process: names the text in caches.
+  std::uint64_t serial() const { return serial_; }
 
  private:
   std::shared_ptr<const ParagraphText> paragraph_;
@@ -85,10 +90,35 @@ class LaidOutText final : public TextShape, public std::enable_shared_from_this<
   double width_ = 0;
   double height_ = 0;
   mutable std::vector<std::shared_ptr<const LaidOutText>> variants_;
-  mutable std::vector<std::shared_ptr<const Raster>> rasters_;
+  std::uint64_t serial_;
 };
 
 using LaidOutTextPtr = std::shared_ptr<const LaidOutText>;
+using TextShapePtr = std::shared_ptr<const TextShape>;
+
+// The images of the texts drawn lately, by text and device scale, within a
+// byte budget (least recently drawn go first).
+class TextRasterCache {
+ public:
+  static constexpr std::int64_t kDefaultBytes = 24 << 20;
+  explicit TextRasterCache(std::int64_t maxBytes = kDefaultBytes);
+  std::shared_ptr<const LaidOutText::Raster> get(const LaidOutText& text, double deviceScale);
+  void clear() { cache_.clear(); }
+  std::size_t size() const { return cache_.size(); }
+
+ private:
+  struct Key {
+    std::uint64_t text;
+    double deviceScale;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<std::uint64_t>()(k.text) * 31 + std::hash<double>()(k.deviceScale);
+    }
+  };
+  LruCache<Key, std::shared_ptr<const LaidOutText::Raster>, KeyHash> cache_;
+};
 
 // Straight 32-bit ARGB as a canvas colour.
 Color colorOfArgb(std::uint32_t argb);

@@ -414,8 +414,15 @@ void VectorTileLayerState::installLabelWorker() {
     labelPainter_.worker.reset();
     return;
   }
-  if (!labelPainter_.worker) labelPainter_.worker = standin::createLabelWorker();
-  labelPainter_.worker->install(options_.theme, options_.sprites);
+  if (!labelPainter_.worker) {
+    // A worker that fails leaves the placing to this thread: the next frame
+    // does it.
+    const std::weak_ptr<bool> alive = alive_;
+    labelPainter_.worker = labels::createLabelWorker(labels::LabelPainter::workerPlacerFactory(), [this, alive] {
+      if (!alive.expired() && *alive.lock()) repaint();
+    });
+  }
+  labelPainter_.worker->install(*options_.theme, options_.sprites.get());
 }
 
 bool VectorTileLayerState::anySymbolLayerCovers(double styleZoom) const {

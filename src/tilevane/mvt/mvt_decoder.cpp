@@ -84,6 +84,7 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
   // Tags go straight into the layer's array, with room for one a byte.
   const std::size_t tagsBefore = layer.tagData.size();
   std::size_t commands = 0;
+  std::uint32_t commandBits = 0;
   while (!r.atEnd()) {
     const std::uint64_t key = r.varint();
     switch (key) {
@@ -91,7 +92,9 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
       case 18: {
         const ProtoReader::PackedBytes field = r.packedBytes();
         layer.tagData.resize(tagsBefore + field.size());
-        layer.tagData.resize(tagsBefore + detail::decodePackedVarints(field, layer.tagData.data() + tagsBefore));
+        std::uint32_t unused = 0;
+        layer.tagData.resize(tagsBefore +
+                             detail::decodePackedVarints(field, layer.tagData.data() + tagsBefore, unused));
         break;
       }
       case 24: {
@@ -102,7 +105,8 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
       case 34: {
         const ProtoReader::PackedBytes field = r.packedBytes();
         if (scratch.size() < field.size()) scratch.resize(field.size());
-        commands = detail::decodePackedVarints(field, scratch.data());
+        commandBits = 0;
+        commands = detail::decodePackedVarints(field, scratch.data(), commandBits);
         break;
       }
       default: r.skip(static_cast<std::uint32_t>(key & 7)); break;
@@ -111,7 +115,7 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
   MvtFeature& f = layer.features.emplace_back();
   f.id = id;
   f.type = type;
-  if (!decodeMvtGeometry(scratch.data(), commands, f, layer)) {
+  if (!decodeMvtGeometry(scratch.data(), commands, commandBits, f, layer)) {
     layer.features.pop_back();
     layer.tagData.resize(tagsBefore);
     return;

@@ -74,7 +74,7 @@ void appendDeltas(const std::uint32_t* d, std::size_t count, bool narrow, std::i
 
 }  // namespace
 
-bool decodeMvtGeometry(const std::uint32_t* in, std::size_t total, MvtFeature& f, MvtLayer& layer) {
+bool decodeMvtGeometry(const std::uint32_t* in, std::size_t total, std::uint32_t bits, MvtFeature& f, MvtLayer& layer) {
   f.partsBegin = f.partsEnd = static_cast<std::uint32_t>(layer.parts.size());
   if (f.type == MvtGeomType::unknown || total == 0) return false;
 
@@ -108,12 +108,10 @@ bool decodeMvtGeometry(const std::uint32_t* in, std::size_t total, MvtFeature& f
     partBox = Box4{};
   };
   // Whether no coordinate can leave 32 bits: none of the integers (the
-  // commands included) is larger than `any`, so no delta is larger than
-  // (any >> 1) + 1 either way and no sum of them larger than that times the
+  // commands included) is larger than `bits`, so no delta is larger than
+  // (bits >> 1) + 1 either way and no sum of them larger than that times the
   // number of points.
-  std::uint32_t any = 0;
-  for (std::size_t k = 0; k < total; ++k) any |= in[k];
-  const bool narrow = (std::uint64_t{any >> 1} + 1) * (total / 2) < (std::uint64_t{1} << 31);
+  const bool narrow = (std::uint64_t{bits >> 1} + 1) * (total / 2) < (std::uint64_t{1} << 31);
   // The next `count` points of the part, from their deltas at in[i].
   auto append = [&](std::size_t count) {
     appendDeltas(in + i, count, narrow, x, y, out + w, partBox);

@@ -10,8 +10,11 @@ namespace tilevane {
 
 // Reads the feature's `count` command integers and appends its kept parts to
 // `layer` (coords and parts), setting the feature's part range and bounding
-// box. Returns false when the feature is to be dropped (unknown type, empty
-// or malformed stream, no part kept), and the layer is left as it was.
-bool decodeMvtGeometry(const std::uint32_t* commands, std::size_t count, MvtFeature& feature, MvtLayer& layer);
+// box. `bits` holds at least every bit set in the integers (their values
+// or'ed, say). Returns false when the feature is to be dropped (unknown
+// type, empty or malformed stream, no part kept), and the layer is left as
+// it was.
+bool decodeMvtGeometry(const std::uint32_t* commands, std::size_t count, std::uint32_t bits, MvtFeature& feature,
+                       MvtLayer& layer);
 
 }  // namespace tilevane

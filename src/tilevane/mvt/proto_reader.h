@@ -126,25 +126,32 @@ class ProtoReader {
 };
 
 // Reads the varints of a packed field as their low 32 bits into `out`, which
-// has room for one value per byte, and returns how many there were. Fails
-// like reading them one by one would: on a varint longer than ten bytes or
-// one cut off at the field's end. Eight bytes are read at a time: the clear
-// high bits of a word are the bytes that end a varint, so every varint that
-// ends in the word is cut out of it without a branch per byte, and a word of
-// eight one-byte varints (most of a tile's geometry) is widened at once.
-// Only the low 32 bits are kept, as a 32-bit cast of a longer value would.
-inline std::size_t decodePackedVarints(const ProtoReader::PackedBytes& field, std::uint32_t* out) {
+// has room for one value per byte, and returns how many there were; `bits`
+// gets every value's bits or'ed in (and may get more: a bound on the values,
+// not their union). Fails like reading them one by one would: on a varint
+// longer than ten bytes or one cut off at the field's end.
+//
+// Eight bytes are read at a time: the clear high bits of a word are the
+// bytes that end a varint. A word of eight one-byte varints (most of a
+// tile's geometry) is widened at once; from any other word each varint that
+// ends in it is cut out of its joined seven-bit groups, without a branch per
+// byte. Only the low 32 bits are kept, as a 32-bit cast of a longer value
+// would.
+inline std::size_t decodePackedVarints(const ProtoReader::PackedBytes& field, std::uint32_t* out, std::uint32_t& bits) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ull;
   const std::uint8_t* p = field.begin;
   const std::uint8_t* const end = field.end;
   std::uint32_t* o = out;
+  std::uint64_t singles = 0;  // the words of one-byte varints, or'ed
+  std::uint32_t any = 0;
   while (p < end) {
     if (field.readable - p >= 8) {
       std::uint64_t word;
       std::memcpy(&word, p, 8);
-      std::uint64_t stops = ~word & kHigh;
       const std::ptrdiff_t left = end - p;
-      if (left < 8) stops &= (std::uint64_t{1} << (8 * left)) - 1;  // bytes past the field end stop nothing
+      // Bytes past the field's end stop nothing.
+      const std::uint64_t inField = left >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * left)) - 1;
+      std::uint64_t stops = ~word & kHigh & inField;
       if (stops == kHigh) {
         using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
         using Uint8 = std::uint32_t __attribute__((vector_size(32)));
@@ -152,12 +159,13 @@ inline std::size_t decodePackedVarints(const ProtoReader::PackedBytes& field, st
         std::memcpy(&bytes, p, 8);
         const Uint8 wide = __builtin_convertvector(bytes, Uint8);
         std::memcpy(o, &wide, sizeof wide);
+        singles |= word;
         o += 8;
         p += 8;
         continue;
       }
       if (stops != 0) {
-        // The word's seven-bit groups side by side (56 bits), so a varint is
+        // The word's seven-bit groups side by side (56 bits): a varint is
         // one shift and one mask of them.
         std::uint64_t groups = word & 0x7f7f7f7f7f7f7f7full;
         groups = (groups & 0x007f007f007f007full) | ((groups >> 1) & 0x3f803f803f803f80ull);
@@ -167,7 +175,9 @@ inline std::size_t decodePackedVarints(const ProtoReader::PackedBytes& field, st
         unsigned first = 0;  // first group of the varint being cut out
         do {
           const unsigned next = 7 * (static_cast<unsigned>(std::countr_zero(stops)) / 8 + 1);
-          *o++ = static_cast<std::uint32_t>((groups >> first) & ((std::uint64_t{1} << (next - first)) - 1));
+          const auto value = static_cast<std::uint32_t>((groups >> first) & ((std::uint64_t{1} << (next - first)) - 1));
+          *o++ = value;
+          any |= value;
           first = next;
           stops &= stops - 1;
         } while (stops != 0);
@@ -176,8 +186,14 @@ inline std::size_t decodePackedVarints(const ProtoReader::PackedBytes& field, st
     }
     // A varint with no stop in its word (long, or cut off at the end), or
     // one in the message's last bytes: read byte by byte.
-    *o++ = static_cast<std::uint32_t>(ProtoReader::readVarint(p, end, "truncated varint in packed field"));
+    const auto value = static_cast<std::uint32_t>(ProtoReader::readVarint(p, end, "truncated varint in packed field"));
+    *o++ = value;
+    any |= value;
   }
+  singles |= singles >> 32;
+  singles |= singles >> 16;
+  singles |= singles >> 8;
+  bits |= any | static_cast<std::uint32_t>(singles & 0x7f);
   return static_cast<std::size_t>(o - out);
 }
 

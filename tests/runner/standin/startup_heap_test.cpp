@@ -1,10 +1,12 @@
 #include "runner/standin/startup_heap.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,9 +47,31 @@ std::size_t nextGrowth() {
   return grown;
 }
 
+constexpr long kImagePages = (4 << 20) / 4096;
+
+// Page faults while `count` images of 4 MiB are made, drawn into and let go
+// one after another, as tiles are rendered.
+long imageFaults(int count) {
+  const auto faults = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+  };
+  const long before = faults();
+  for (int i = 0; i < count; ++i) {
+    auto* image = static_cast<char*>(std::malloc(std::size_t(4) << 20));
+    std::memset(image, i, std::size_t(4) << 20);
+    asm volatile("" : : "r"(image) : "memory");  // the drawing is used
+    std::free(image);
+  }
+  return faults() - before;
+}
+
 // In a child process, as at the program's start: the heap grows by the whole
 // stretch at once, the stretch is advised for huge pages, and once start-up
-// has ended the heap grows in small steps again.
+// has ended the heap grows in small steps again, and images of some megabytes
+// made one after another reuse the same memory instead of faulting in fresh
+// pages every time.
 TEST(StartupHeap, GrowsOnceIntoHugePagesThenInSmallStepsAgain) {
   if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage")) GTEST_SKIP() << "no transparent huge pages";
   EXPECT_EXIT(
@@ -59,6 +83,7 @@ TEST(StartupHeap, GrowsOnceIntoHugePagesThenInSmallStepsAgain) {
         if (vmFlagsAt(after - 1).find(" hg") == std::string::npos) std::_Exit(12);
         endStartupHeap();
         if (nextGrowth() > (1 << 20)) std::_Exit(13);
+        if (imageFaults(20) > 3 * kImagePages) std::_Exit(14);
         std::_Exit(0);
       },
       testing::ExitedWithCode(0), "");

@@ -6,6 +6,8 @@
 namespace tilevane::labels {
 namespace {
 
+AtlasKey key(int code) { return AtlasKey(u"", static_cast<std::uint64_t>(code)); }
+
 GlyphAtlas::Draw fill(QColor colour) {
   return [colour](Canvas& canvas) {
     Paint paint;
@@ -17,23 +19,23 @@ GlyphAtlas::Draw fill(QColor colour) {
 TEST(GlyphAtlas, CellsUpTo1022PixelsFitAPage) {
   GlyphAtlas atlas;
   atlas.beginFrame();
-  EXPECT_FALSE(atlas.reserve(1, 1023, 10, nullptr));
-  EXPECT_FALSE(atlas.reserve(2, 10, 1023, nullptr));
-  const auto cell = atlas.reserve(3, 1022, 1022, nullptr);
+  EXPECT_FALSE(atlas.reserve(key(1), 1023, 10, nullptr));
+  EXPECT_FALSE(atlas.reserve(key(2), 10, 1023, nullptr));
+  const auto cell = atlas.reserve(key(3), 1022, 1022, nullptr);
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->rect, QRect(1, 1, 1022, 1022));
-  EXPECT_EQ(atlas.reserve(3, 5, 5, nullptr), cell);  // the key's existing cell
+  EXPECT_EQ(atlas.reserve(key(3), 5, 5, nullptr), cell);  // the key's existing cell
 }
 
 TEST(GlyphAtlas, ShelvesFillAPageBeforeTheNextIsOpened) {
   GlyphAtlas atlas;
   atlas.beginFrame();
-  const auto a = atlas.reserve(1, 600, 100, nullptr);
-  const auto b = atlas.reserve(2, 600, 50, nullptr);  // does not fit beside a: a new shelf
+  const auto a = atlas.reserve(key(1), 600, 100, nullptr);
+  const auto b = atlas.reserve(key(2), 600, 50, nullptr);  // does not fit beside a: a new shelf
   EXPECT_EQ(a->rect.topLeft(), QPoint(1, 1));
   EXPECT_EQ(b->page, 0);
   EXPECT_EQ(b->rect.topLeft(), QPoint(1, 103));
-  const auto c = atlas.reserve(3, 10, 950, nullptr);  // no room below: page 1
+  const auto c = atlas.reserve(key(3), 10, 950, nullptr);  // no room below: page 1
   EXPECT_EQ(c->page, 1);
   EXPECT_EQ(atlas.pageCount(), 2);
 }
@@ -41,16 +43,16 @@ TEST(GlyphAtlas, ShelvesFillAPageBeforeTheNextIsOpened) {
 TEST(GlyphAtlas, FlushDrawsPendingCellsAndKeepsOldContent) {
   GlyphAtlas atlas;
   atlas.beginFrame();
-  const auto red = atlas.reserve(1, 4, 4, fill(Qt::red));
-  atlas.reserve(2, 1000, 298, nullptr);  // the page's content ends 300 pixels down
+  const auto red = atlas.reserve(key(1), 4, 4, fill(Qt::red));
+  atlas.reserve(key(2), 1000, 298, nullptr);  // the page's content ends 300 pixels down
   atlas.flush();
   const QImage& first = atlas.pageImage(0);
   EXPECT_EQ(first.size(), QSize(1024, 300));
   EXPECT_EQ(first.pixelColor(red->rect.topLeft()), QColor(Qt::red));
   EXPECT_EQ(qAlpha(first.pixel(0, 0)), 0);  // the border stays clear
 
-  const auto blue = atlas.reserve(3, 4, 4, fill(Qt::blue));
-  atlas.reserve(4, 1000, 100, nullptr);
+  const auto blue = atlas.reserve(key(3), 4, 4, fill(Qt::blue));
+  atlas.reserve(key(4), 1000, 100, nullptr);
   atlas.flush();
   const QImage& second = atlas.pageImage(0);
   EXPECT_GT(second.height(), 300);
@@ -61,22 +63,32 @@ TEST(GlyphAtlas, FlushDrawsPendingCellsAndKeepsOldContent) {
 TEST(GlyphAtlas, FullAtlasEvictsTheLeastRecentlyUsedPageOfAnEarlierFrame) {
   GlyphAtlas atlas;
   atlas.beginFrame();
-  for (int page = 0; page < GlyphAtlas::kMaxPages; ++page) ASSERT_EQ(atlas.reserve(page, 1022, 1022, nullptr)->page, page);
-  EXPECT_FALSE(atlas.reserve(100, 10, 10, nullptr));  // every page used this frame
+  for (int page = 0; page < GlyphAtlas::kMaxPages; ++page) ASSERT_EQ(atlas.reserve(key(page), 1022, 1022, nullptr)->page, page);
+  EXPECT_FALSE(atlas.reserve(key(100), 10, 10, nullptr));  // every page used this frame
   const auto generation = atlas.generation();
 
   atlas.beginFrame();
-  atlas.lookup(0);  // page 0 used in this frame; pages 1..5 last used one frame ago
-  const auto placed = atlas.reserve(100, 10, 10, nullptr);
+  atlas.lookup(key(0));  // page 0 used in this frame; pages 1..5 last used one frame ago
+  const auto placed = atlas.reserve(key(100), 10, 10, nullptr);
   ASSERT_TRUE(placed);
   EXPECT_EQ(placed->page, 1);  // the lowest index among the equally old
   EXPECT_GT(atlas.generation(), generation);
-  EXPECT_FALSE(atlas.lookup(1));  // evicted with its page
-  EXPECT_TRUE(atlas.lookup(2));
+  EXPECT_FALSE(atlas.lookup(key(1)));  // evicted with its page
+  EXPECT_TRUE(atlas.lookup(key(2)));
 
   atlas.clear();
   EXPECT_EQ(atlas.pageCount(), 0);
-  EXPECT_EQ(atlas.reserve(7, 3, 3, nullptr)->page, 0);
+  EXPECT_EQ(atlas.reserve(key(7), 3, 3, nullptr)->page, 0);
+}
+
+TEST(GlyphAtlas, KeysAreTheirNameAndNumberTogether) {
+  GlyphAtlas atlas;
+  const auto sans = atlas.reserve(AtlasKey(u"Sans", 65), 4, 4, nullptr);
+  const auto serif = atlas.reserve(AtlasKey(u"Serif", 65), 4, 4, nullptr);
+  ASSERT_TRUE(sans && serif);
+  EXPECT_NE(sans, serif);
+  EXPECT_EQ(atlas.lookup(AtlasKey(u"Sans", 65)), sans);
+  EXPECT_FALSE(atlas.lookup(AtlasKey(u"Sans", 66)));
 }
 
 }  // namespace

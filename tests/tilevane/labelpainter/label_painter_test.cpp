@@ -9,7 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <chrono>
+#include <functional>
 #include <limits>
+#include <random>
+
+#include <QCoreApplication>
+#include <QEventLoop>
 
 #include "tests/tilevane/labelpainter/glyph_run_fixture.h"
 #include "tests/tilevane/paragraph/paragraph_test_support.h"
@@ -75,6 +81,33 @@ class LabelPainterTest : public testing::ParagraphTest {
       if (const auto* layer = std::get_if<cmd::SaveLayer>(&c)) out.push_back(layer->paint.color.a);
     }
     return out;
+  }
+
+  // What one frame of a red label with a blue halo at (100, 50) put on a
+  // clear 200 × 100 canvas: the labels drawn, red and blue pixels, and
+  // pixels farther than 70 by 30 from the label.
+  struct Ink {
+    std::size_t drawn = 0;
+    int red = 0, blue = 0, outside = 0;
+  };
+  Ink paintRedOnBlue(const Frame& frame) {
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    Ink ink;
+    {
+      RasterCanvas canvas(image);
+      ink.drawn = painter.paint(canvas, {}, 1000000, 1, {200, 100}, 1, 10, nullptr, frame.placed).size();
+    }
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (qAlpha(p) == 0) continue;
+        if (std::abs(x - 100) > 70 || std::abs(y - 50) > 30) ++ink.outside;
+        if (qRed(p) > 2 * qBlue(p)) ++ink.red;
+        if (qBlue(p) > 2 * qRed(p)) ++ink.blue;
+      }
+    }
+    return ink;
   }
 
   LabelPainter painter;
@@ -247,32 +280,97 @@ TEST_F(LabelPainterTest, UnsafeStyleNumbersDropTheirPartOrTakeTheirDefault) {
   }
 }
 
+TEST_F(LabelPainterTest, UnsafeIconNumbersDropTheIconOrTakeTheirDefault) {
+  Sprite dot;
+  dot.width = dot.height = 8;
+  auto sheet = std::make_shared<const SpriteAtlas>(QImage(8, 8, QImage::Format_ARGB32_Premultiplied),
+                                                   SpriteMap{{"dot", dot}}, 1, "sheet");
+  struct Case {
+    const char* layout;
+    bool icon;
+  };
+  const Case cases[] = {
+      {R"({"icon-image": "dot"})", true},
+      {R"({"icon-image": "dot", "icon-size": ["/", 1, 0]})", true},  // the style's default size
+      {R"({"icon-image": "dot", "icon-size": 0})", false},
+      {R"({"icon-image": "dot", "icon-rotate": ["/", 0, 0], "icon-offset": [["/", 1, 0], 0],
+           "icon-rotation-alignment": "map"})", true},
+  };
+  for (const Case& c : cases) {
+    Frame frame;
+    frame.add(symbolLayer(c.layout, R"({"icon-halo-width": ["/", 1, 0], "icon-opacity": ["/", 0, 0]})"), u"",
+              {100, 100});
+    frame.instances[0].icon = u"dot";
+    CollisionIndex index(400, 300);
+    const auto drawable = painter.prepare(frame.placed[0], index, sheet, {400, 300}, 10, 10);
+    EXPECT_EQ(drawable.has_value(), c.icon) << c.layout;
+    if (!drawable) continue;
+    ASSERT_TRUE(drawable->icon);
+    EXPECT_TRUE(std::isfinite(drawable->icon->angle)) << c.layout;
+    EXPECT_TRUE(drawable->icon->rect.isValid() && std::isfinite(drawable->icon->rect.left())) << c.layout;
+  }
+}
+
 TEST_F(LabelPainterTest, TextIsDrawnWithItsHaloBelowIt) {
   Frame frame;
   frame.add(symbolLayer(R"({"text-size": 24})", R"({"text-color": "#ff0000", "text-halo-color": "#0000ff",
                                                     "text-halo-width": 2})"),
             u"سی‌وسه‌پل", {100, 50});
-  QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  std::vector<PlacedSymbol> drawn;
-  {
-    RasterCanvas canvas(image);
-    drawn = painter.paint(canvas, {}, 1000000, 1, {200, 100}, 1, 10, nullptr, frame.placed);
-  }
-  ASSERT_EQ(drawn.size(), 1u);
-  int red = 0, blue = 0, outside = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (qAlpha(p) == 0) continue;
-      if (std::abs(x - 100) > 60 || std::abs(y - 50) > 30) ++outside;
-      if (qRed(p) > 2 * qBlue(p)) ++red;
-      if (qBlue(p) > 2 * qRed(p)) ++blue;
-    }
-  }
-  EXPECT_GT(red, 20);
-  EXPECT_GT(blue, 20);
-  EXPECT_EQ(outside, 0);
+  const Ink ink = paintRedOnBlue(frame);
+  ASSERT_EQ(ink.drawn, 1u);
+  EXPECT_GT(ink.red, 20);
+  EXPECT_GT(ink.blue, 20);
+  EXPECT_EQ(ink.outside, 0);
+}
+
+TEST(LabelDrawing, IconsTurnAboutTheirPositionAndMeshesDrawOneRectanglePerCell) {
+  auto sheet = std::make_shared<const SpriteAtlas>(QImage(32, 32, QImage::Format_ARGB32_Premultiplied), SpriteMap{},
+                                                   1, "sheet");
+  const auto commandsOf = [](const DrawableIcon& icon) {
+    PictureRecorder canvas;
+    drawIcon(canvas, icon, 1);
+    return canvas.finish()->commands();
+  };
+  const auto countOf = [](const std::vector<DrawCommand>& commands, std::size_t kind) {
+    return std::count_if(commands.begin(), commands.end(), [&](const DrawCommand& c) { return c.index() == kind; });
+  };
+  const std::size_t image = DrawCommand(cmd::DrawImageRect{}).index();
+  const std::size_t save = DrawCommand(cmd::Save{}).index();
+
+  DrawableIcon icon;
+  icon.sheet = sheet;
+  icon.sprite.width = icon.sprite.height = 16;
+  icon.rect = QRectF(10, 10, 16, 16);
+  icon.position = QPointF(18, 26);
+  auto plain = commandsOf(icon);
+  EXPECT_EQ(countOf(plain, image), 1);
+  EXPECT_EQ(countOf(plain, save), 0) << "unturned: no save and restore";
+  EXPECT_EQ(std::get<cmd::DrawImageRect>(plain[0]).target, icon.rect);
+
+  icon.angle = 0.5;
+  const auto turned = commandsOf(icon);
+  ASSERT_GE(turned.size(), 4u);
+  EXPECT_EQ(std::get<cmd::Translate>(turned[1]).dx, 18);
+  EXPECT_EQ(std::get<cmd::Translate>(turned[1]).dy, 26);
+  EXPECT_EQ(std::get<cmd::Rotate>(turned[2]).radians, 0.5);
+
+  icon.angle = 0;
+  icon.mesh = IconMesh{{10, 12, 24, 26}, {10, 12, 24, 26}, {0, 2, 14, 16}, {0, 2, 14, 16}};
+  EXPECT_EQ(countOf(commandsOf(icon), image), 9) << "3 x 3 cells";
+
+  // SDF sprites: a halo pass only with a visible halo.
+  icon.mesh.reset();
+  icon.sprite.sdf = true;
+  icon.color = Color{1, 0, 0, 1};
+  icon.haloColor = Color{0, 0, 0, 0};
+  icon.haloWidth = 2;
+  EXPECT_EQ(countOf(commandsOf(icon), image), 1);
+  icon.haloColor = Color{0, 0, 0, 1};
+  const auto haloed = commandsOf(icon);
+  ASSERT_EQ(countOf(haloed, image), 2);
+  EXPECT_EQ((*std::get<cmd::DrawImageRect>(haloed[0]).paint.colorFilter)[4], 0) << "the halo first";
+  icon.haloWidth = 6;
+  EXPECT_EQ((*std::get<cmd::DrawImageRect>(commandsOf(icon)[0]).paint.colorFilter)[19], 255 * 0.5) << "edge 0";
 }
 
 TEST(LabelDrawing, SdfPaintsFollowTheirColourEdgeAndGain) {
@@ -347,27 +445,76 @@ TEST_F(LabelPainterTest, LatinTextIsAParagraphWhileItsRangeLoadsThenAGlyphRunTha
   // No glyph sprites this frame (nothing reserved in the atlas): the run is
   // drawn from its range images, not reported drawn while invisible.
   painter.setForeground(false);
-  QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  std::vector<PlacedSymbol> drawn;
-  {
-    RasterCanvas canvas(image);
-    drawn = painter.paint(canvas, {}, 1000000, 1, {200, 100}, 1, 10, nullptr, frame.placed);
+  const Ink ink = paintRedOnBlue(frame);
+  ASSERT_EQ(ink.drawn, 1u);
+  EXPECT_GT(ink.red, 10);
+  EXPECT_GT(ink.blue, 10);
+  EXPECT_EQ(ink.outside, 0);
+}
+
+TEST_F(LabelPainterTest, TheWorkersPassDrawsWhatAPassOnThisThreadDraws) {
+  // Crowded point labels with variable anchors, so that collisions, anchors
+  // and dropped labels all come into play.
+  const auto theme = themeOf(R"([{"id": "l", "type": "symbol", "source": "s", "source-layer": "l",
+      "layout": {"text-field": "{name}", "text-size": 14,
+                 "text-variable-anchor": ["top", "bottom", "left", "right"]}}])");
+  const auto layer = std::shared_ptr<SymbolThemeLayer>(theme, theme->layers()[0]->as<SymbolThemeLayer>());
+  const std::u16string names[] = {u"تهران", u"Karaj", u"اسلام‌شهر", u"Qom", u"ورامین", u"Rasht"};
+  std::vector<SymbolInstance> list;
+  std::mt19937 random(11);
+  for (int i = 0; i < 40; ++i) {
+    SymbolInstance& s = list.emplace_back();
+    s.layer = layer;
+    s.text = names[i % 6];
+    s.anchor = QPointF(static_cast<double>(random() % 256), static_cast<double>(random() % 256));
+    s.properties = valueFromJson(Json::object());
+    s.geometryType = u"Point";
+    s.featureIndex = i;
   }
-  ASSERT_EQ(drawn.size(), 1u);
-  int red = 0, blue = 0, outside = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (qAlpha(p) == 0) continue;
-      if (std::abs(x - 100) > 70 || std::abs(y - 50) > 30) ++outside;
-      if (qRed(p) > 2 * qBlue(p)) ++red;
-      if (qBlue(p) > 2 * qRed(p)) ++blue;
+  const SymbolList symbols = std::make_shared<const std::vector<SymbolInstance>>(std::move(list));
+  std::vector<std::int32_t> ids;
+  for (int i = 0; i < 40; ++i) ids.push_back(i + 1);
+  TileLabelInput tile{false, std::make_shared<const std::vector<std::int32_t>>(ids), 0, false, symbols,
+                      std::make_shared<const TileTransform>(QPointF(0, 0), 1, 0)};
+  std::vector<PlacedSymbol> frame;
+  appendPlacedSymbols(tile, frame);
+  const auto paintWith = [&](LabelPainter& p, Micros now) {
+    PictureRecorder canvas;
+    return idsOf(p.paint(canvas, {tile}, now, 1, {256, 256}, 1, 10, nullptr, frame));
+  };
+  const auto waitFor = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    return done();
+  };
+
+  LabelPainter here;
+  here.setFontFamily(testing::fixedStyle().family);
+  here.prewarm(symbols, 0, {}, 10);
+  const auto placedHere = paintWith(here, 1000000);
+  ASSERT_GE(placedHere.size(), 3u);
+  ASSERT_LT(placedHere.size(), 40u) << "some labels collide";
+
+  LabelPainter there;
+  there.setFontFamily(testing::fixedStyle().family);
+  there.worker = createLabelWorker(LabelPainter::workerPlacerFactory());
+  there.worker->install(*theme, nullptr);
+  there.prewarm(symbols, 0, {}, 10);
+  there.mirror(symbols);
+  ASSERT_TRUE(waitFor([&] { return there.worker->usable(); }));
+  EXPECT_TRUE(paintWith(there, 1000000).empty()) << "nothing placed before the worker answers";
+  EXPECT_TRUE(there.placementPending());
+  ASSERT_TRUE(waitFor([&] { return there.workerReplyWaiting(); }));
+  const auto adopted = paintWith(there, 1016000);
+  EXPECT_EQ(adopted, placedHere);
+  EXPECT_EQ(there.placedIds(), here.placedIds());
+  for (const std::int32_t id : placedHere) {
+    ASSERT_TRUE(here.memory().lookup(id) && there.memory().lookup(id));
+    EXPECT_EQ(there.memory().lookup(id)->anchor, here.memory().lookup(id)->anchor) << id;
   }
-  EXPECT_GT(red, 10);
-  EXPECT_GT(blue, 10);
-  EXPECT_EQ(outside, 0);
+  there.worker->dispose();
 }
 
 }  // namespace

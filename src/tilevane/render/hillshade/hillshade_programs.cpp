@@ -77,6 +77,14 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kHalfPi = kPi / 2;
 
+// std::min, std::max and std::clamp on values (the same results): selects
+// the compiler can turn into vector instructions, where the standard ones,
+// returning references, leave a branch in the loop.
+inline float lesser(float a, float b) { return b < a ? b : a; }
+inline float greater(float a, float b) { return a < b ? b : a; }
+inline float clamped(float v, float lo, float hi) { return v < lo ? lo : (hi < v ? hi : v); }
+inline int lesser(int a, int b) { return b < a ? b : a; }
+
 // atan on [0, 1] by a minimax polynomial; error below 1e-5 radians, far
 // under what a byte of colour shows.
 inline float atanUnit(float x) {
@@ -85,15 +93,22 @@ inline float atanUnit(float x) {
               x2 * (-0.33262347f + x2 * (0.19354346f + x2 * (-0.11643287f + x2 * (0.05265332f + x2 * -0.01172120f)))));
 }
 
-// atan for x ≥ 0.
-inline float atanPositive(float x) { return x <= 1.0f ? atanUnit(x) : kHalfPi - atanUnit(1.0f / x); }
+// atan for x ≥ 0: one polynomial on the smaller of x and 1/x, chosen
+// without a branch so that pixel loops stay vectorisable.
+inline float atanPositive(float x) {
+  const float a = atanUnit(lesser(x, 1.0f / x));
+  return x <= 1.0f ? a : kHalfPi - a;
+}
 
+// atan2 the same way (0 at the origin).
 inline float fastAtan2(float y, float x) {
   const float ax = std::fabs(x), ay = std::fabs(y);
-  if (ax == 0.0f && ay == 0.0f) return 0.0f;
-  float a = ay <= ax ? atanUnit(ay / ax) : kHalfPi - atanUnit(ax / ay);
-  if (x < 0.0f) a = kPi - a;
-  return y < 0.0f ? -a : a;
+  const float small = lesser(ax, ay), large = greater(ax, ay);
+  const float p = atanUnit(small / large);
+  float a = ay <= ax ? p : kHalfPi - p;
+  a = x < 0.0f ? kPi - a : a;
+  a = y < 0.0f ? -a : a;
+  return large == 0.0f ? 0.0f : a;
 }
 
 struct Rgba {
@@ -104,19 +119,20 @@ inline Rgba rgbaAt(const HillshadePrograms::ShadeInputs& in, int first) {
   return Rgba{in[first], in[first + 1], in[first + 2], in[first + 3]};
 }
 
-inline Rgba mix(const Rgba& from, const Rgba& to, float t) {
-  return Rgba{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-              from.a + (to.a - from.a) * t};
+// unitToByte without branches: 0 for NaN and below, 255 from 1 up.
+inline int byteOf(float v) {
+  const float c = v > 0.0f ? lesser(v, 1.0f) : 0.0f;
+  return static_cast<int>(c * 255.0f + 0.5f);
 }
 
-inline QRgb premultipliedPixel(const Rgba& c) {
-  const int a = unitToByte(c.a);
-  // Rounding must not leave a colour channel above alpha: such a pixel is
-  // not premultiplied and composes wrongly.
-  const int r = std::min<int>(unitToByte(c.r), a);
-  const int g = std::min<int>(unitToByte(c.g), a);
-  const int b = std::min<int>(unitToByte(c.b), a);
-  return qRgba(r, g, b, a);
+// std::floor without a branch or a library call (exact for every float:
+// those of 2^23 and more are whole already; NaN stays NaN).
+inline float floorOf(float v) {
+  const bool small = std::fabs(v) < 8388608.0f;
+  const float limited = small ? v : 0.0f;
+  const float whole = static_cast<float>(static_cast<std::int32_t>(limited));
+  const float floored = whole > limited ? whole - 1.0f : whole;
+  return small ? floored : v;
 }
 
 // The eased slope of the standard method, tabulated over the slope angle
@@ -141,9 +157,9 @@ class StandardEase {
 
   void at(float slope, float& sine, float& accent) const {
     float x = slope * (kSteps / kHalfPi);
-    if (!(x > 0.0f)) x = 0.0f;  // NaN too
-    if (x > static_cast<float>(kSteps)) x = static_cast<float>(kSteps);
-    const int i = std::min(static_cast<int>(x), kSteps - 1);
+    x = x > 0.0f ? x : 0.0f;  // NaN too
+    x = x > static_cast<float>(kSteps) ? static_cast<float>(kSteps) : x;
+    const int i = lesser(static_cast<int>(x), kSteps - 1);
     const float f = x - static_cast<float>(i);
     const auto u = static_cast<std::size_t>(i);
     sine = sine_[u] + (sine_[u + 1] - sine_[u]) * f;
@@ -182,6 +198,118 @@ Tap tapAt(double position, int side, bool nearest) {
   if (!(f >= 0 && f <= 1)) f = 0;
   return Tap{static_cast<int>(std::clamp<std::int64_t>(k, 0, side - 1)),
              static_cast<int>(std::clamp<std::int64_t>(k + 1, 0, side - 1)), static_cast<float>(f)};
+}
+
+// The row kernels of the shade step: plain loops over one row's pixels in
+// separate arrays (restrict: none overlaps another), without branches, which
+// the compiler turns into vector instructions.
+
+// standard: the slope angle (into `slopes`) and the mix of shadow and
+// highlight by the way the slope faces the light.
+void standardSlopesAndShades(const float* __restrict gxs, const float* __restrict gys, std::size_t w, float rowScale,
+                             float azimuth, Rgba shadow, Rgba highlight, float* __restrict slopes,
+                             float* __restrict reds, float* __restrict greens, float* __restrict blues,
+                             float* __restrict alphas) {
+  for (std::size_t i = 0; i < w; ++i) {
+    const float gx = gxs[i], gy = gys[i];
+    slopes[i] = atanPositive(std::sqrt(gx * gx + gy * gy) * rowScale);
+    const float aspect = gx != 0.0f ? fastAtan2(gy, -gx) : (gy > 0.0f ? kHalfPi : -kHalfPi);
+    const float turns = (aspect + azimuth) / kPi + 0.5f;
+    const float t = std::fabs(turns - 2.0f * floorOf(turns / 2.0f) - 1.0f);
+    reds[i] = shadow.r + (highlight.r - shadow.r) * t;
+    greens[i] = shadow.g + (highlight.g - shadow.g) * t;
+    blues[i] = shadow.b + (highlight.b - shadow.b) * t;
+    alphas[i] = shadow.a + (highlight.a - shadow.a) * t;
+  }
+}
+
+void scaleColours(const float* __restrict factors, std::size_t w, float* __restrict reds, float* __restrict greens,
+                  float* __restrict blues, float* __restrict alphas) {
+  for (std::size_t i = 0; i < w; ++i) {
+    reds[i] *= factors[i];
+    greens[i] *= factors[i];
+    blues[i] *= factors[i];
+    alphas[i] *= factors[i];
+  }
+}
+
+// The gdaldem-like methods: g' and 1 / √(1 + |g'|²).
+void scaledGradients(const float* __restrict gxs, const float* __restrict gys, std::size_t w, float rowScale,
+                     float* __restrict sxs, float* __restrict sys, float* __restrict inverseLengths) {
+  for (std::size_t i = 0; i < w; ++i) {
+    const float sx = gxs[i] * rowScale, sy = gys[i] * rowScale;
+    sxs[i] = sx;
+    sys[i] = sy;
+    inverseLengths[i] = 1.0f / std::sqrt(1.0f + (sx * sx + sy * sy));
+  }
+}
+
+// basic for one light, added to the colours.
+void addLambert(const float* __restrict sxs, const float* __restrict sys, const float* __restrict inverseLengths,
+                std::size_t w, Light light, float* __restrict reds, float* __restrict greens, float* __restrict blues,
+                float* __restrict alphas) {
+  for (std::size_t i = 0; i < w; ++i) {
+    const float cosI = (light.sinAltitude + light.bx * sxs[i] + light.by * sys[i]) * inverseLengths[i];
+    const float lit = clamped(cosI, 0.0f, 1.0f);
+    reds[i] += light.shadow.r + (light.highlight.r - light.shadow.r) * lit;
+    greens[i] += light.shadow.g + (light.highlight.g - light.shadow.g) * lit;
+    blues[i] += light.shadow.b + (light.highlight.b - light.shadow.b) * lit;
+    alphas[i] += light.shadow.a + (light.highlight.a - light.shadow.a) * lit;
+  }
+}
+
+// combined: light on flat ground, darker with the angle of incidence and
+// the slope.
+void combinedValues(const float* __restrict sxs, const float* __restrict sys, const float* __restrict inverseLengths,
+                    std::size_t w, Light light, float* __restrict values) {
+  for (std::size_t i = 0; i < w; ++i) {
+    const float sx = sxs[i], sy = sys[i];
+    const float slope = atanPositive(std::sqrt(sx * sx + sy * sy));
+    const float cosI = clamped((light.sinAltitude + light.bx * sx + light.by * sy) * inverseLengths[i], -1.0f, 1.0f);
+    const float incidence = fastAtan2(std::sqrt(1.0f - cosI * cosI), cosI);
+    values[i] = 1.0f - incidence * slope / (kHalfPi * kHalfPi);
+  }
+}
+
+// igor: darker by steepness as the downhill way (−sx, −sy) turns from the
+// way the light goes.
+void igorValues(const float* __restrict sxs, const float* __restrict sys, std::size_t w, Light light,
+                float* __restrict values) {
+  for (std::size_t i = 0; i < w; ++i) {
+    const float sx = sxs[i], sy = sys[i];
+    const float slope = atanPositive(std::sqrt(sx * sx + sy * sy));
+    const float dot = -sx * light.awayX - sy * light.awayY;
+    const float cross = -sx * light.awayY + sy * light.awayX;
+    const float d = std::fabs(fastAtan2(cross, dot));
+    values[i] = 1.0f - slope / kHalfPi * (1.0f - d / kPi);
+  }
+}
+
+void mixColours(const float* __restrict values, std::size_t w, Rgba from, Rgba to, float* __restrict reds,
+                float* __restrict greens, float* __restrict blues, float* __restrict alphas) {
+  for (std::size_t i = 0; i < w; ++i) {
+    const float value = clamped(values[i], 0.0f, 1.0f);
+    reds[i] = from.r + (to.r - from.r) * value;
+    greens[i] = from.g + (to.g - from.g) * value;
+    blues[i] = from.b + (to.b - from.b) * value;
+    alphas[i] = from.a + (to.a - from.a) * value;
+  }
+}
+
+// The accent beneath the colour, then premultiplied bytes; rounding must
+// not leave a colour channel above alpha (such a pixel is not premultiplied
+// and composes wrongly).
+void packPixels(const float* __restrict reds, const float* __restrict greens, const float* __restrict blues,
+                const float* __restrict alphas, const float* __restrict accentWeights, std::size_t w, Rgba accent,
+                QRgb* __restrict line) {
+  for (std::size_t i = 0; i < w; ++i) {
+    const float under = accentWeights[i] * (1.0f - alphas[i]);
+    const int a = byteOf(alphas[i] + accent.a * under);
+    const int r = lesser(byteOf(reds[i] + accent.r * under), a);
+    const int g = lesser(byteOf(greens[i] + accent.g * under), a);
+    const int b = lesser(byteOf(blues[i] + accent.b * under), a);
+    line[i] = static_cast<QRgb>(a) << 24 | static_cast<QRgb>(r) << 16 | static_cast<QRgb>(g) << 8 | static_cast<QRgb>(b);
+  }
 }
 
 }  // namespace
@@ -279,6 +407,21 @@ void HillshadePrograms::shade(const ShadeInputs& in, const SlopeImage& slopes, Q
   const Rgba shadow0 = lights[0].shadow, highlight0 = lights[0].highlight;
   const float* g = slopes.gradients.data();
 
+  // Each row goes through in passes over arrays of its pixels (gradients,
+  // then the method's colours, then the accent and the bytes: the row
+  // kernels above); the method is chosen once a row.
+  const auto w = static_cast<std::size_t>(width);
+  std::vector<float> scratch(w * 9);
+  float* const gxs = scratch.data();
+  float* const gys = gxs + w;
+  float* const reds = gys + w;
+  float* const greens = reds + w;
+  float* const blues = greens + w;
+  float* const alphas = blues + w;
+  float* const accents = alphas + w;  // the accent's weight
+  float* const sxs = accents + w;     // scaled gradients, or the slope and
+  float* const sys = sxs + w;         // its sine in standard
+
   for (int j = 0; j < height; ++j) {
     const double p = (origin.y() + j + 0.5) / pixelScale;
     const double v = (p - rectY) * scaleY + offsetY;
@@ -290,70 +433,54 @@ void HillshadePrograms::shade(const ShadeInputs& in, const SlopeImage& slopes, Q
     auto* line = reinterpret_cast<QRgb*>(out.scanLine(j));
     // Standard scales by 1.25 / cos(latitude), the others by 2x / cos.
     const float rowScale = (method == standard ? 1.25f : zFactor) / latitudeFactor;
-    const bool onCentres = columnsOnCentres && row.weight == 0;
-    for (int i = 0; i < width; ++i) {
-      const Tap& c = columns[static_cast<std::size_t>(i)];
-      const std::size_t a0 = static_cast<std::size_t>(c.first) * 2, a1 = static_cast<std::size_t>(c.second) * 2;
-      float gx = r0[a0], gy = r0[a0 + 1];
-      if (!onCentres) {
+
+    if (columnsOnCentres && row.weight == 0) {
+      for (std::size_t i = 0; i < w; ++i) {
+        const std::size_t a0 = static_cast<std::size_t>(columns[i].first) * 2;
+        gxs[i] = r0[a0];
+        gys[i] = r0[a0 + 1];
+      }
+    } else {
+      for (std::size_t i = 0; i < w; ++i) {
+        const Tap& c = columns[i];
+        const std::size_t a0 = static_cast<std::size_t>(c.first) * 2, a1 = static_cast<std::size_t>(c.second) * 2;
         const float topX = r0[a0] + (r0[a1] - r0[a0]) * c.weight;
         const float topY = r0[a0 + 1] + (r0[a1 + 1] - r0[a0 + 1]) * c.weight;
         const float bottomX = r1[a0] + (r1[a1] - r1[a0]) * c.weight;
         const float bottomY = r1[a0 + 1] + (r1[a1 + 1] - r1[a0 + 1]) * c.weight;
-        gx = topX + (bottomX - topX) * row.weight;
-        gy = topY + (bottomY - topY) * row.weight;
+        gxs[i] = topX + (bottomX - topX) * row.weight;
+        gys[i] = topY + (bottomY - topY) * row.weight;
       }
-
-      Rgba colour;
-      float accentWeight = 0;
-      if (method == standard) {
-        const float slope = atanPositive(std::sqrt(gx * gx + gy * gy) * rowScale);
-        float sine = 0;
-        ease->at(slope, sine, accentWeight);
-        const float aspect = gx != 0.0f ? fastAtan2(gy, -gx) : (gy > 0.0f ? kHalfPi : -kHalfPi);
-        const float turns = (aspect + azimuth0) / kPi + 0.5f;
-        const float t = std::fabs(turns - 2.0f * std::floor(turns / 2.0f) - 1.0f);
-        colour = mix(shadow0, highlight0, t);
-        colour.r *= sine, colour.g *= sine, colour.b *= sine, colour.a *= sine;
-      } else {
-        const float sx = gx * rowScale, sy = gy * rowScale;
-        const float steepness = sx * sx + sy * sy;
-        const float inverseLength = 1.0f / std::sqrt(1.0f + steepness);
-        accentWeight = 1.0f - inverseLength;
-        if (method == basic || method == multidirectional) {
-          const int count = method == basic ? 1 : lightCount;
-          for (int l = 0; l < count; ++l) {
-            const Light& light = lights[static_cast<std::size_t>(l)];
-            const float cosI = (light.sinAltitude + light.bx * sx + light.by * sy) * inverseLength;
-            const Rgba lit = mix(light.shadow, light.highlight, std::clamp(cosI, 0.0f, 1.0f));
-            colour.r += lit.r, colour.g += lit.g, colour.b += lit.b, colour.a += lit.a;
-          }
-          const float share = 1.0f / static_cast<float>(count);
-          colour.r *= share, colour.g *= share, colour.b *= share, colour.a *= share;
-        } else {
-          const Light& light = lights[0];
-          const float slope = atanPositive(std::sqrt(steepness));
-          float value = 1;
-          if (method == combined) {
-            const float cosI = std::clamp((light.sinAltitude + light.bx * sx + light.by * sy) * inverseLength, -1.0f, 1.0f);
-            const float incidence = fastAtan2(std::sqrt(1.0f - cosI * cosI), cosI);
-            value = 1.0f - incidence * slope / (kHalfPi * kHalfPi);
-          } else {
-            // The angle between the downhill way (−sx, −sy) and the way the
-            // light goes.
-            const float dot = -sx * light.awayX - sy * light.awayY;
-            const float cross = -sx * light.awayY + sy * light.awayX;
-            const float d = std::fabs(fastAtan2(cross, dot));
-            value = 1.0f - slope / kHalfPi * (1.0f - d / kPi);
-          }
-          colour = mix(light.shadow, light.highlight, std::clamp(value, 0.0f, 1.0f));
-        }
-      }
-      const float under = accentWeight * (1.0f - colour.a);
-      colour.r += accent.r * under, colour.g += accent.g * under, colour.b += accent.b * under;
-      colour.a += accent.a * under;
-      line[i] = premultipliedPixel(colour);
     }
+
+    if (method == standard) {
+      standardSlopesAndShades(gxs, gys, w, rowScale, azimuth0, shadow0, highlight0, sxs, reds, greens, blues, alphas);
+      // The eased slope from its table: a lookup a pixel, the one loop left
+      // scalar.
+      for (std::size_t i = 0; i < w; ++i) ease->at(sxs[i], sys[i], accents[i]);
+      scaleColours(sys, w, reds, greens, blues, alphas);
+    } else {
+      // 1 / √(1 + |g'|²) goes where the accent's weight, 1 minus it, ends.
+      scaledGradients(gxs, gys, w, rowScale, sxs, sys, accents);
+      if (method == basic || method == multidirectional) {
+        const int count = method == basic ? 1 : lightCount;
+        std::fill(reds, alphas + w, 0.0f);  // the four colour arrays, one after another
+        for (int l = 0; l < count; ++l) {
+          addLambert(sxs, sys, accents, w, lights[static_cast<std::size_t>(l)], reds, greens, blues, alphas);
+        }
+        std::fill(gxs, gxs + w, 1.0f / static_cast<float>(count));
+        scaleColours(gxs, w, reds, greens, blues, alphas);
+      } else {
+        if (method == combined) {
+          combinedValues(sxs, sys, accents, w, lights[0], gys);
+        } else {
+          igorValues(sxs, sys, w, lights[0], gys);
+        }
+        mixColours(gys, w, lights[0].shadow, lights[0].highlight, reds, greens, blues, alphas);
+      }
+      for (std::size_t i = 0; i < w; ++i) accents[i] = 1.0f - accents[i];
+    }
+    packPixels(reds, greens, blues, alphas, accents, w, accent, line);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <stdexcept>
 #include <QThread>
 #include <condition_variable>
@@ -368,6 +369,37 @@ TEST(LabelWorker, AStartThatFailsLeavesTheWorkerFailedAndSendsNothing) {
   EXPECT_TRUE(replies.got.empty());
   std::lock_guard lock(probe->mutex);
   EXPECT_EQ(probe->installs, 0) << "nothing ran inline on the UI thread";
+}
+
+TEST(LabelWorker, UnderChurnOnlyAnswersOfTheCurrentGenerationReachTheirActions) {
+  workerTestApp();
+  auto probe = std::make_shared<PlacerProbe>();
+  auto worker = createLabelWorker(fakePlacers(probe));
+  const auto theme = workerTheme();
+  worker->install(*theme, nullptr);
+  std::vector<Tile> tiles;
+  std::map<int, int> placedUnder;  // pass id -> generation
+  int answered = 0, stale = 0;
+  for (int pass = 1; pass <= 120; ++pass) {
+    if (pass % 15 == 0) worker->install(*theme, nullptr);
+    tiles.push_back(tileOf(theme, 1 + pass % 4, 100 * pass));
+    const Tile& tile = tiles.back();
+    const int mirror = worker->mirror(tile.symbols, buildOf(tile.symbols));
+    placedUnder[pass] = worker->generation();
+    worker->place(passOver(pass, {{mirror, &tile}}), [&, pass](const LabelPassReply& reply) {
+      ++answered;
+      if (reply.id != pass || placedUnder[pass] != worker->generation() || reply.missingCohorts != 0) ++stale;
+    });
+    if (pass % 7 == 0) QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(processEventsUntil([&] {
+    std::lock_guard lock(probe->mutex);
+    return probe->passes == 120;
+  }));
+  // The last pass's answer is the last one delivered.
+  ASSERT_TRUE(processEventsUntil([&] { return worker->pendingActions() == 0; }));
+  EXPECT_GT(answered, 0);
+  EXPECT_EQ(stale, 0);
 }
 
 // A worker on a kept thread, installed, one tile mirrored, with `passes`

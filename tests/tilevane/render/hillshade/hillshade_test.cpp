@@ -335,6 +335,37 @@ TEST(HillshadePrograms, EachMethodLightsHandWorkedSlopes) {
   }
 }
 
+// Rows are shaded in passes over whole rows: every pixel of a wide image,
+// with varied slopes (a NaN among them) and bilinear sampling, is the pixel
+// a one-pixel image at its place gets.
+TEST(HillshadePrograms, AWideRowGivesEachPixelWhatItGetsAlone) {
+  SlopeImage slopes;
+  slopes.side = 9;
+  for (int k = 0; k < 81; ++k) {
+    slopes.gradients.push_back(std::sin(k * 0.7f) * 2);
+    slopes.gradients.push_back(k == 40 ? std::numeric_limits<float>::quiet_NaN() : std::cos(k * 1.3f) * 3);
+  }
+  for (const char* method : {"standard", "basic", "combined", "igor", "multidirectional"}) {
+    const auto theme = hillshadeTheme(std::string(R"({"hillshade-method": ")") + method +
+                                      R"(", "hillshade-illumination-direction": [300, 30, 150], "hillshade-accent-color": "#804020"})");
+    const auto p = HillshadeRenderer::shadeParameters(hillshadeLayer(*theme), kContext, 0.6);
+    const HillshadeRenderer::Placement place{QRectF(0, 0, 256, 256), QPointF(0, 0), 1.0 / 256};
+    const auto in = HillshadeRenderer::shadeInputs(p, place, TileKey(12, 0, 2048), 9);
+    // 7 device pixels per DEM pixel of the 7-pixel tile (49 across it).
+    QImage wide(45, 3, QImage::Format_ARGB32_Premultiplied);
+    programs()->shade(in, slopes, QPoint(3, 20), 49.0 / 256, wide);
+    int differing = 0;
+    for (int y = 0; y < wide.height(); ++y) {
+      for (int x = 0; x < wide.width(); ++x) {
+        QImage alone(1, 1, QImage::Format_ARGB32_Premultiplied);
+        programs()->shade(in, slopes, QPoint(3 + x, 20 + y), 49.0 / 256, alone);
+        differing += alone.pixel(0, 0) != wide.pixel(x, y);
+      }
+    }
+    EXPECT_EQ(differing, 0) << method;
+  }
+}
+
 TEST(HillshadePrograms, NotANumberAnywhereDrawsNothing) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   for (const char* method : {"standard", "basic", "combined", "igor", "multidirectional"}) {
