@@ -102,6 +102,24 @@ struct PainterFrame {
   }
 };
 
+// One painter's frames on a 1024 × 760 image at zoom 5: the time and label
+// version to paint at, and how many labels the last frame drew.
+struct FrameClock {
+  LabelPainter& painter;
+  const PainterFrame& frame;
+  std::vector<TileLabelInput> tiles;
+  QImage image{1024, 760, QImage::Format_ARGB32_Premultiplied};
+  Micros now = 1000000;
+  std::int64_t version = 1;
+  std::size_t drawn = 0;
+
+  void paint() {
+    image.fill(Qt::transparent);
+    RasterCanvas canvas(image);
+    drawn = painter.paint(canvas, tiles, now, version, QSizeF(1024, 760), 1, 5, nullptr, frame.placed).size();
+  }
+};
+
 bool waitFor(const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!done() && std::chrono::steady_clock::now() < deadline) {
@@ -118,31 +136,23 @@ void paintFrames(benchmark::State& state, int candidates, bool everyFramePlaces,
   PainterFrame frame(candidates, allowOverlap);
   LabelPainter painter;
   painter.setFontFamily(QStringLiteral("Vazirmatn"));
-  QImage image(1024, 760, QImage::Format_ARGB32_Premultiplied);
-  Micros now = 1000000;
-  std::int64_t version = 1;
-  std::size_t drawn = 0;
-  const auto once = [&] {
-    image.fill(Qt::transparent);
-    RasterCanvas canvas(image);
-    drawn = painter.paint(canvas, {}, now, version, QSizeF(1024, 760), 1, 5, nullptr, frame.placed).size();
-  };
+  FrameClock clock{painter, frame, {}};
   // Placed and faded in: every label shows at full opacity.
-  once();
-  now += 1000000;
-  once();
+  clock.paint();
+  clock.now += 1000000;
+  clock.paint();
   for (auto _ : state) {
     if (everyFramePlaces) {
-      now += 200000;
-      ++version;
+      clock.now += 200000;
+      ++clock.version;
     } else {
-      now += 16000;
+      clock.now += 16000;
     }
-    once();
-    benchmark::DoNotOptimize(drawn);
+    clock.paint();
+    benchmark::DoNotOptimize(clock.drawn);
   }
   state.counters["candidates"] = candidates;
-  state.counters["drawn"] = static_cast<double>(drawn);
+  state.counters["drawn"] = static_cast<double>(clock.drawn);
 }
 
 void BM_FrameNoPass(benchmark::State& state) { paintFrames(state, 1000, false, true); }
@@ -172,52 +182,44 @@ void BM_AdoptWorkerPass(benchmark::State& state) {
     state.SkipWithError("the label worker did not start");
     return;
   }
-  QImage image(1024, 760, QImage::Format_ARGB32_Premultiplied);
-  Micros now = 1000000;
-  std::int64_t version = 1;
-  std::size_t drawn = 0;
-  const auto once = [&] {
-    image.fill(Qt::transparent);
-    RasterCanvas canvas(image);
-    drawn = painter.paint(canvas, {frame.tile}, now, version, QSizeF(1024, 760), 1, 5, nullptr, frame.placed).size();
-  };
+  FrameClock clock{painter, frame, {frame.tile}};
   const auto timed = [&] {
     const auto start = std::chrono::steady_clock::now();
-    once();
+    clock.paint();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };
   // A first pass, adopted and faded in.
-  once();
+  clock.paint();
   if (!waitFor([&] { return painter.workerReplyWaiting(); })) {
     state.SkipWithError("the label worker did not answer");
     return;
   }
-  now += 16000;
-  once();
-  now += 1000000;
-  once();
+  clock.now += 16000;
+  clock.paint();
+  clock.now += 1000000;
+  clock.paint();
   double noPass = 0, request = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    now += 200000;
-    ++version;
+    clock.now += 200000;
+    ++clock.version;
     request += timed();
     if (!waitFor([&] { return painter.workerReplyWaiting(); })) {
       state.SkipWithError("the label worker did not answer");
       break;
     }
-    now += 16000;
+    clock.now += 16000;
     state.ResumeTiming();
-    once();
+    clock.paint();
     state.PauseTiming();
-    now += 16000;
+    clock.now += 16000;
     noPass += timed();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(drawn);
+    benchmark::DoNotOptimize(clock.drawn);
   }
   painter.worker->dispose();
   const double n = static_cast<double>(state.iterations());
-  state.counters["drawn"] = static_cast<double>(drawn);
+  state.counters["drawn"] = static_cast<double>(clock.drawn);
   state.counters["no_pass_ms"] = n > 0 ? noPass / n : 0;
   state.counters["request_ms"] = n > 0 ? request / n : 0;
 }
