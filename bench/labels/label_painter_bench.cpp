@@ -1,12 +1,15 @@
 // The label painter's frame on a 1024 × 760 canvas at ratio 1: a frame that
 // only redraws the last placement (1,000 labels, half Persian, half Latin, on
-// the paragraph path with halos) and a frame that places 2,000 candidates.
+// the paragraph path with halos), a frame that places 2,000 candidates, and
+// the frame that adopts the label worker's pass over the 1,000 labels.
 // Text is laid out in the bundled Vazirmatn on an offscreen GUI application;
 // the text cache is warm, as it is after the map layer's prewarm.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -49,11 +53,13 @@ bool guiWithFonts() {
 }
 
 // `count` point labels of the Iran map's city style at random spots; with
-// `allowOverlap` every one of them is drawn.
+// `allowOverlap` every one of them is drawn. They are also one tile's
+// candidates (`tile`), 256 tile units to 1024 pixels, for the worker.
 struct PainterFrame {
   std::shared_ptr<const Theme> theme;
   std::deque<SymbolInstance> instances;
   std::vector<PlacedSymbol> placed;
+  TileLabelInput tile;
 
   PainterFrame(int count, bool allowOverlap) {
     theme = ThemeReader().read(nlohmann::ordered_json::parse(std::string(R"({"version": 8,
@@ -82,8 +88,45 @@ struct PainterFrame {
       p.order = i;
       placed.push_back(p);
     }
+    std::vector<SymbolInstance> list(instances.begin(), instances.end());
+    std::vector<std::int32_t> ids;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      list[i].anchor = placed[i].position / 4;
+      ids.push_back(placed[i].id);
+    }
+    tile = {false, std::make_shared<const std::vector<std::int32_t>>(std::move(ids)), 0, false,
+            std::make_shared<const std::vector<SymbolInstance>>(std::move(list)),
+            std::make_shared<const TileTransform>(QPointF(0, 0), 4, 0)};
+    placed.clear();
+    appendPlacedSymbols(tile, placed);
   }
 };
+
+// One painter's frames on a 1024 × 760 image at zoom 5: the time and label
+// version to paint at, and how many labels the last frame drew.
+struct FrameClock {
+  LabelPainter& painter;
+  const PainterFrame& frame;
+  std::vector<TileLabelInput> tiles;
+  QImage image{1024, 760, QImage::Format_ARGB32_Premultiplied};
+  Micros now = 1000000;
+  std::int64_t version = 1;
+  std::size_t drawn = 0;
+
+  void paint() {
+    image.fill(Qt::transparent);
+    RasterCanvas canvas(image);
+    drawn = painter.paint(canvas, tiles, now, version, QSizeF(1024, 760), 1, 5, nullptr, frame.placed).size();
+  }
+};
+
+bool waitFor(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  return done();
+}
 
 void paintFrames(benchmark::State& state, int candidates, bool everyFramePlaces, bool allowOverlap) {
   if (!guiWithFonts()) {
@@ -93,31 +136,23 @@ void paintFrames(benchmark::State& state, int candidates, bool everyFramePlaces,
   PainterFrame frame(candidates, allowOverlap);
   LabelPainter painter;
   painter.setFontFamily(QStringLiteral("Vazirmatn"));
-  QImage image(1024, 760, QImage::Format_ARGB32_Premultiplied);
-  Micros now = 1000000;
-  std::int64_t version = 1;
-  std::size_t drawn = 0;
-  const auto once = [&] {
-    image.fill(Qt::transparent);
-    RasterCanvas canvas(image);
-    drawn = painter.paint(canvas, {}, now, version, QSizeF(1024, 760), 1, 5, nullptr, frame.placed).size();
-  };
+  FrameClock clock{painter, frame, {}};
   // Placed and faded in: every label shows at full opacity.
-  once();
-  now += 1000000;
-  once();
+  clock.paint();
+  clock.now += 1000000;
+  clock.paint();
   for (auto _ : state) {
     if (everyFramePlaces) {
-      now += 200000;
-      ++version;
+      clock.now += 200000;
+      ++clock.version;
     } else {
-      now += 16000;
+      clock.now += 16000;
     }
-    once();
-    benchmark::DoNotOptimize(drawn);
+    clock.paint();
+    benchmark::DoNotOptimize(clock.drawn);
   }
   state.counters["candidates"] = candidates;
-  state.counters["drawn"] = static_cast<double>(drawn);
+  state.counters["drawn"] = static_cast<double>(clock.drawn);
 }
 
 void BM_FrameNoPass(benchmark::State& state) { paintFrames(state, 1000, false, true); }
@@ -125,5 +160,69 @@ BENCHMARK(BM_FrameNoPass)->Unit(benchmark::kMillisecond);
 
 void BM_UiPass(benchmark::State& state) { paintFrames(state, 2000, true, false); }
 BENCHMARK(BM_UiPass)->Unit(benchmark::kMillisecond);
+
+// The frame that adopts the worker's answer, with everything shown at full
+// opacity; the pass itself (the request frame and the wait for the answer)
+// is left out of the time. The counters give, on the same painter, a frame
+// without a pass and the frame that sends the request, in ms: the aim is the
+// adopting frame within 1 ms of `no_pass_ms`.
+void BM_AdoptWorkerPass(benchmark::State& state) {
+  if (!guiWithFonts()) {
+    state.SkipWithError("the bundled fonts are missing: run scripts/setup");
+    return;
+  }
+  PainterFrame frame(1000, true);
+  LabelPainter painter;
+  painter.setFontFamily(QStringLiteral("Vazirmatn"));
+  painter.prewarm(frame.tile.symbols, 0, {}, 5);
+  painter.worker = createLabelWorker(LabelPainter::workerPlacerFactory());
+  painter.worker->install(*frame.theme, nullptr);
+  painter.mirror(frame.tile.symbols);
+  if (!waitFor([&] { return painter.worker->usable(); })) {
+    state.SkipWithError("the label worker did not start");
+    return;
+  }
+  FrameClock clock{painter, frame, {frame.tile}};
+  const auto timed = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    clock.paint();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  // A first pass, adopted and faded in.
+  clock.paint();
+  if (!waitFor([&] { return painter.workerReplyWaiting(); })) {
+    state.SkipWithError("the label worker did not answer");
+    return;
+  }
+  clock.now += 16000;
+  clock.paint();
+  clock.now += 1000000;
+  clock.paint();
+  double noPass = 0, request = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    clock.now += 200000;
+    ++clock.version;
+    request += timed();
+    if (!waitFor([&] { return painter.workerReplyWaiting(); })) {
+      state.SkipWithError("the label worker did not answer");
+      break;
+    }
+    clock.now += 16000;
+    state.ResumeTiming();
+    clock.paint();
+    state.PauseTiming();
+    clock.now += 16000;
+    noPass += timed();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(clock.drawn);
+  }
+  painter.worker->dispose();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["drawn"] = static_cast<double>(clock.drawn);
+  state.counters["no_pass_ms"] = n > 0 ? noPass / n : 0;
+  state.counters["request_ms"] = n > 0 ? request / n : 0;
+}
+BENCHMARK(BM_AdoptWorkerPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace

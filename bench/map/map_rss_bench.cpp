@@ -8,8 +8,9 @@
 // they are reported as counters in MB: peak (VmHWM), resident (VmRSS) and
 // the resident memory's anonymous and file-backed parts, and for the vector
 // map its own account after the pan: tile images, the result cache and the
-// tile stores. The aim for the panned vector map is a peak of at most 175 MB
-// on the software renderer.
+// tile stores, and its labels' glyph atlas and text images. The aim for the
+// panned vector map with its labels is a peak of at most 185 MB on the
+// software renderer.
 //
 // software=0 runs Qt Quick on OpenGL, which on a machine without a GPU is
 // Mesa's software rasterizer: its compiled shaders, its LLVM library and its
@@ -70,6 +71,7 @@ struct Figures {
   double peak = 0, resident = 0, anonymous = 0, file = 0;
   // The vector map's own account; none for other pages.
   std::optional<double> images, resultCache, stores;
+  std::optional<double> glyphAtlas, textImages;
 };
 
 // Runs the program once; none when it did not report.
@@ -118,6 +120,11 @@ std::optional<Figures> measure(const QStringList& arguments, bool software, QStr
     figures.resultCache = found.captured(2).toDouble() / 1024.0;
     figures.stores = found.captured(3).toDouble() / 1024.0;
   }
+  static const QRegularExpression labels(QStringLiteral(R"(labels: glyph-atlas=(\d+) kB text-images=(\d+) kB)"));
+  if (const auto found = labels.match(out); found.hasMatch()) {
+    figures.glyphAtlas = found.captured(1).toDouble() / 1024.0;
+    figures.textImages = found.captured(2).toDouble() / 1024.0;
+  }
   return figures;
 }
 
@@ -159,6 +166,10 @@ void BM_ResidentMemory(benchmark::State& state) {
     state.counters["images_MB"] = *figures.images;
     state.counters["result_cache_MB"] = *figures.resultCache;
     state.counters["stores_MB"] = *figures.stores;
+  }
+  if (figures.glyphAtlas) {
+    state.counters["glyph_atlas_MB"] = *figures.glyphAtlas;
+    state.counters["text_images_MB"] = *figures.textImages;
   }
 }
 BENCHMARK(BM_ResidentMemory)

@@ -205,6 +205,9 @@ void panMapAndReportMemory(QQuickWindow* window, int frames) {
                       static_cast<long long>(cache ? cache->totalCost() / 1024 : 0),
                       static_cast<long long>(state.rasterCacheBytes() / 1024),
                       static_cast<long long>(storeBytes / 1024));
+          std::printf("labels: glyph-atlas=%lld kB text-images=%lld kB\n",
+                      static_cast<long long>(state.labelPainter().glyphAtlasBytes() / 1024),
+                      static_cast<long long>(state.labelPainter().textImageBytes() / 1024));
           printFrameTimes("map pump", layer.pumpTimesMs());
           printFrameTimes("map frame (pump and paint)", layer.frameTimesMs());
         }

@@ -148,6 +148,12 @@ void LabelPainter::rememberDrops(const CollisionIndex& index, SittingPlacement& 
   memory.iconDropped = hasIcon && !outcome.iconPlaced;
 }
 
+std::int64_t LabelPainter::glyphAtlasBytes() const {
+  std::int64_t bytes = 0;
+  for (int page = 0; page < atlas_.pageCount(); ++page) bytes += atlas_.pageImage(page).sizeInBytes();
+  return bytes;
+}
+
 std::vector<PlacedSymbol> LabelPainter::paint(Canvas& canvas, const std::vector<TileLabelInput>& tiles, Micros now,
                                               std::int64_t labelVersion, QSizeF size, double devicePixelRatio,
                                               double zoom, const std::shared_ptr<const SpriteAtlas>& sprites,

@@ -148,6 +148,10 @@ class LabelPainter {
   const PlacementMemory& memory() const { return memory_; }
   bool workerReplyWaiting() const { return tracker_.replyWaiting(); }
   GlyphAtlas& atlas() { return atlas_; }
+  // Memory accounts: the glyph atlas's page images and the cached text
+  // images, in bytes.
+  std::int64_t glyphAtlasBytes() const;
+  std::int64_t textImageBytes() const { return rasters_.bytes(); }
 
  private:
   using TextCache = LruCache<std::u16string, LaidOutTextPtr>;

@@ -105,6 +105,7 @@ class TextRasterCache {
   std::shared_ptr<const LaidOutText::Raster> get(const LaidOutText& text, double deviceScale);
   void clear() { cache_.clear(); }
   std::size_t size() const { return cache_.size(); }
+  std::int64_t bytes() const { return static_cast<std::int64_t>(cache_.totalCost()); }
 
  private:
   struct Key {

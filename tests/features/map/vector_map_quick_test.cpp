@@ -1,10 +1,12 @@
 // The Iran vector map in QML against the fixture map server of tools/oracles
 // (Natural Earth tiles over HTTPS on 127.0.0.1, started here with Node), with
 // a key-value store and a map cache in temporary folders. `vectorProbe` lets
-// a test read what the map's vector layer holds.
+// a test read what the map's vector layer holds and what the server was
+// asked for.
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -25,6 +27,12 @@
 #include "tilevane/layer/result_signature.h"
 
 namespace {
+
+// The fixture server's request lines ("GET /path"), as it logs them.
+QStringList& serverRequests() {
+  static QStringList lines;
+  return lines;
+}
 
 class VectorProbe : public QObject {
   Q_OBJECT
@@ -77,6 +85,10 @@ class VectorProbe : public QObject {
     auto* layer = layerOf(object);
     return layer ? double(layer->state().rasterCacheBytes()) : 0;
   }
+  // How often the fixture server was asked for `path` so far.
+  Q_INVOKABLE int requestsFor(const QString& path) const {
+    return static_cast<int>(serverRequests().count(QStringLiteral("GET ") + path));
+  }
 };
 
 class Setup : public QObject {
@@ -120,6 +132,12 @@ class Setup : public QObject {
       return;
     }
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MAP_FIXTURE_LOG"), QStringLiteral("1"));
+    server_.setProcessEnvironment(env);
+    QObject::connect(&server_, &QProcess::readyReadStandardOutput, &server_, [this] {
+      while (server_.canReadLine()) serverRequests() << QString::fromUtf8(server_.readLine()).trimmed();
+    });
     server_.start(node, {QStringLiteral(ORVANTA_SOURCE_DIR "/tools/oracles/map_fixture_server.mjs"),
                          QStringLiteral("--out"), fixtureFile(), QStringLiteral("--seconds"), QStringLiteral("600")});
     QDeadlineTimer deadline(30000);

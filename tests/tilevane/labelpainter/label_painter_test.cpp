@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -515,6 +516,140 @@ TEST_F(LabelPainterTest, TheWorkersPassDrawsWhatAPassOnThisThreadDraws) {
     EXPECT_EQ(there.memory().lookup(id)->anchor, here.memory().lookup(id)->anchor) << id;
   }
   there.worker->dispose();
+}
+
+
+TEST_F(LabelPainterTest, TheWorkerDecidesLikeThisThreadOverPanAndZoomFrames) {
+  // Two overlapping tiles hold copies of the same crowded labels, some with
+  // an icon and optional text or icon, so that copies, variable anchors and
+  // dropped parts all come into play; the frames pan, then zoom in.
+  Sprite dot;
+  dot.width = dot.height = 10;
+  QImage dotImage(10, 10, QImage::Format_ARGB32_Premultiplied);
+  dotImage.fill(Qt::black);
+  const auto sheet = std::make_shared<const SpriteAtlas>(dotImage, SpriteMap{{"dot", dot}}, 1, "sheet");
+  const auto theme = themeOf(R"([{"id": "l", "type": "symbol", "source": "s", "source-layer": "l",
+      "layout": {"text-field": "{name}", "text-size": 14,
+                 "text-variable-anchor": ["top", "bottom", "left", "right"],
+                 "text-optional": true, "icon-optional": true}}])");
+  const auto layer = std::shared_ptr<SymbolThemeLayer>(theme, theme->layers()[0]->as<SymbolThemeLayer>());
+  const std::u16string names[] = {u"تهران", u"Karaj", u"اسلام‌شهر", u"Qom", u"ورامین", u"Rasht", u"سی‌وسه‌پل"};
+  std::vector<SymbolInstance> list;
+  std::mt19937 random(23);
+  for (int i = 0; i < 60; ++i) {
+    SymbolInstance& s = list.emplace_back();
+    s.layer = layer;
+    s.text = names[i % 7];
+    if (i % 3 == 0) s.icon = u"dot";
+    s.anchor = QPointF(static_cast<double>(random() % 256), static_cast<double>(random() % 256));
+    s.properties = valueFromJson(Json::object());
+    s.geometryType = u"Point";
+    s.featureIndex = i;
+  }
+  // The second tile's copies sit a pixel or two off the first's.
+  std::vector<SymbolInstance> nudged = list;
+  for (SymbolInstance& s : nudged) s.anchor += QPointF(1.5, -1);
+  const SymbolList first = std::make_shared<const std::vector<SymbolInstance>>(std::move(list));
+  const SymbolList second = std::make_shared<const std::vector<SymbolInstance>>(std::move(nudged));
+  std::vector<std::int32_t> ids;
+  for (int i = 0; i < 60; ++i) ids.push_back(i + 1);
+  const auto idList = std::make_shared<const std::vector<std::int32_t>>(ids);
+
+  struct Step {
+    QPointF origin;
+    double scale, zoom;
+  };
+  const Step steps[] = {{{0, 0}, 1, 10},     {{-20, 0}, 1, 10},       {{-40, -15}, 1, 10},
+                        {{-60, -30}, 1, 10}, {{-100, -80}, 1.25, 10.32}, {{-160, -140}, 1.5, 10.58}};
+  const auto tilesAt = [&](const Step& step) {
+    return std::vector<TileLabelInput>{
+        {false, idList, 0, false, first, std::make_shared<const TileTransform>(step.origin, step.scale, 0)},
+        {false, idList, 60, false, second, std::make_shared<const TileTransform>(step.origin, step.scale, 0)}};
+  };
+  const auto waitFor = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+  };
+  // What a frame drew: each label's id with the copy it came from.
+  using Drawn = std::vector<std::pair<std::int32_t, const SymbolInstance*>>;
+  const auto paintWith = [&](LabelPainter& p, const std::vector<TileLabelInput>& tiles, Micros now,
+                             std::int64_t version, double zoom) {
+    std::vector<PlacedSymbol> frame;
+    for (const TileLabelInput& tile : tiles) appendPlacedSymbols(tile, frame);
+    PictureRecorder canvas;
+    Drawn drawn;
+    for (const PlacedSymbol& s : p.paint(canvas, tiles, now, version, {300, 300}, 1, zoom, sheet, frame)) {
+      drawn.emplace_back(s.id, s.instance);
+    }
+    return drawn;
+  };
+
+  // The winners drawn, by id: new winners also start fading in a frame
+  // later, which changes the drawing's grouping by opacity.
+  const auto winnersOf = [](Drawn drawn, const LabelPainter& p) {
+    std::erase_if(drawn, [&](const auto& label) { return !p.placedIds().contains(label.first); });
+    std::sort(drawn.begin(), drawn.end());
+    return drawn;
+  };
+
+  LabelPainter here;
+  LabelPainter there;
+  for (LabelPainter* p : {&here, &there}) {
+    p->setFontFamily(testing::fixedStyle().family);
+    p->prewarm(first, 0, {}, 10);
+    p->prewarm(second, 0, {}, 10);
+  }
+  there.worker = createLabelWorker(LabelPainter::workerPlacerFactory());
+  there.worker->install(*theme, sheet.get());
+  there.mirror(first);
+  there.mirror(second);
+  ASSERT_TRUE(waitFor([&] { return there.worker->usable(); }));
+
+  std::size_t textsDropped = 0, iconsDropped = 0, secondCopies = 0;
+  std::set<std::u16string> anchors;
+  Micros now = 1000000;
+  std::int64_t version = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::Message() << "frame at " << step.origin.x() << "," << step.origin.y() << " zoom "
+                                    << step.zoom);
+    const auto tiles = tilesAt(step);
+    ++version;
+    // Both painters see the same two frames: this thread places in the
+    // first, the worker's answer is adopted in the second. Labels that lost
+    // their place start fading out a frame later with the worker, so the
+    // second frames are compared on their winners.
+    paintWith(here, tiles, now, version, step.zoom);
+    paintWith(there, tiles, now, version, step.zoom);
+    ASSERT_TRUE(waitFor([&] { return there.workerReplyWaiting(); }));
+    const Drawn placedHere = winnersOf(paintWith(here, tiles, now + 1000, version, step.zoom), here);
+    const Drawn adopted = winnersOf(paintWith(there, tiles, now + 1000, version, step.zoom), there);
+    now += 500000;  // past the placement throttle and every fade
+
+    EXPECT_EQ(adopted, placedHere) << "the same labels from the same copies";
+    EXPECT_EQ(there.placedIds(), here.placedIds());
+    ASSERT_GE(here.placedIds().size(), 3u);
+    ASSERT_LT(here.placedIds().size(), 60u) << "some labels collide";
+    for (const std::int32_t id : here.placedIds()) {
+      const SittingPlacement* mine = here.memory().lookup(id);
+      const SittingPlacement* theirs = there.memory().lookup(id);
+      ASSERT_TRUE(mine && theirs) << id;
+      EXPECT_EQ(theirs->anchor, mine->anchor) << id;
+      EXPECT_EQ(theirs->textDropped, mine->textDropped) << id;
+      EXPECT_EQ(theirs->iconDropped, mine->iconDropped) << id;
+      if (mine->anchor) anchors.insert(*mine->anchor);
+      textsDropped += mine->textDropped;
+      iconsDropped += mine->iconDropped;
+    }
+    for (const auto& [id, instance] : placedHere) secondCopies += instance >= second->data() && instance < second->data() + 60;
+  }
+  there.worker->dispose();
+  // The frames did exercise what is compared.
+  EXPECT_GE(anchors.size(), 2u);
+  EXPECT_GT(textsDropped + iconsDropped, 0u);
+  EXPECT_GT(secondCopies, 0u);
 }
 
 }  // namespace

@@ -71,6 +71,10 @@ Item {
             verify(vectorProbe.resultCacheBytes(layer) > 0)
             verify(vectorProbe.resultCacheBytes(layer) <= vectorProbe.resultCacheBudget(layer),
                    vectorProbe.resultCacheBytes(layer) + " bytes of finished tiles")
+            // The labels' Latin glyphs come in one range, asked for once
+            // however often tiles come and go.
+            compare(vectorProbe.requestsFor("/fonts/Open%20Sans%20Regular/0-255.pbf"), 1,
+                    "the labels' glyph range asked for once")
 
             stack.push(coverPage)
             tryVerify(() => vectorProbe.imageBytes(layer) === 0, 10000, "a covered map holds no tile images")
