@@ -43,6 +43,7 @@
 #include "features/map/presentation/map_view.h"
 #include "features/qibla/presentation/painting/qibla_painters.h"
 #include "features/qibla/presentation/qibla_map_model.h"
+#include "runner/standin/startup_heap.h"
 #include "tilevane/layer/vector_tile_layer_state.h"
 #include "tilevane/style/theme_reader.h"
 
@@ -310,4 +311,14 @@ BENCHMARK(BM_PanVectorMap)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The allocator set as the Linux program leaves it once its first frame is on
+// screen: large blocks (tile images, drawing buffers) come from the heap and
+// are reused rather than mapped and faulted in afresh each time.
+int main(int argc, char** argv) {
+  orvanta::runner::endStartupHeap();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

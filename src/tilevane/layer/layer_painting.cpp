@@ -3,6 +3,7 @@
 // ask for while tiles of two zoom levels overlap.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -22,13 +23,21 @@ bool hasHeatmapInput(const DisplayTile* tile) { return tile && tile->heatmap && 
 
 }  // namespace
 
-// A clear image over the whole view, for what is drawn on a canvas of its own
-// and put down over the tiles in one piece.
-QImage VectorTileLayerState::viewImage(double ratio) const {
+// Makes `image` a clear image over the whole view, for what is drawn on a
+// canvas of its own and put down over the tiles in one piece. The same image
+// serves frame after frame (a view's worth of pixels, megabytes at ratio 2),
+// cleared with a plain memset: QImage::fill hands an image this large to the
+// thread pool, and the frame then waits for pool threads that a busy machine
+// schedules late. Its pixel ratio is 1 while the canvas draws (the canvas
+// scales by the ratio itself).
+QImage& VectorTileLayerState::clearViewImage(QImage& image, double ratio) const {
   const QSize pixels(std::max(1, int(std::ceil(camera_.width * ratio))),
                      std::max(1, int(std::ceil(camera_.height * ratio))));
-  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  if (image.size() != pixels || image.format() != QImage::Format_ARGB32_Premultiplied) {
+    image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  }
+  image.setDevicePixelRatio(1);
+  std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
   return image;
 }
 
@@ -130,7 +139,7 @@ void VectorTileLayerState::paintOverlays(QPainter& painter, double styleZoom, QP
   // The overlay painters draw on a canvas of their own, centred on the view
   // and turned with the map, put down over the tiles in one piece.
   const double ratio = devicePixelRatio();
-  QImage layer = viewImage(ratio);
+  QImage& layer = clearViewImage(overlayImage_, ratio);
   {
     RasterCanvas canvas(layer);
     canvas.scale(ratio, ratio);
@@ -269,7 +278,7 @@ void VectorTileLayerState::paintLabels(QPainter& painter, QSizeF size, QPointF c
   labelPainter_.setForeground(active_);
   ensureLabelWorker();
   const double ratio = devicePixelRatio();
-  QImage labels = viewImage(ratio);
+  QImage& labels = clearViewImage(labelImage_, ratio);
   std::vector<labels::PlacedSymbol> drawn;
   {
     RasterCanvas canvas(labels);

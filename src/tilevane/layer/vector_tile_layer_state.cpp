@@ -318,6 +318,8 @@ void VectorTileLayerState::clearTiles() {
   labelPainter_.reset();
   if (heatmapPainter_) heatmapPainter_->reset();
   extrusionPainter_.reset();
+  overlayImage_ = QImage();
+  labelImage_ = QImage();
   drawnLabelIds_.clear();
   currentZoom_.reset();
   grid_.reset();

@@ -233,7 +233,7 @@ class VectorTileLayerState final : private RenderHost {
   void paintTileImage(QPainter& painter, const QImage& image, const QRectF& rect, double opacity) const;
   void paintOverlays(QPainter& painter, double styleZoom, QPointF origin);
   void paintLabels(QPainter& painter, QSizeF size, QPointF centre, QPointF origin, double styleZoom);
-  QImage viewImage(double ratio) const;
+  QImage& clearViewImage(QImage& image, double ratio) const;
   void requestFadeFrames();
   void onFadeTick();
   void onRenderTick();
@@ -270,6 +270,10 @@ class VectorTileLayerState final : private RenderHost {
   LabelBoxOutline labelBoxes_;
   std::unique_ptr<HeatmapPainter> heatmapPainter_;
   ExtrusionPainter extrusionPainter_;
+  // The view-sized images the overlays and the labels are drawn into, kept
+  // from frame to frame (dropped with the tiles).
+  QImage overlayImage_;
+  QImage labelImage_;
   labels::LabelIdentityIndex labelIdentities_;
   std::unique_ptr<PatternResolver> patternResolver_;
   mutable std::shared_ptr<const Theme> extrusionTheme_;

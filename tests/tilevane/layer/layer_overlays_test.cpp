@@ -60,15 +60,17 @@ TEST(VectorLayerOverlays, AHeatmapShowsDensityWhereItsPointsAreOnTheWorkerOrWith
   struct Case {
     const char* name;
     bool refuseThreads;
+    double ratio;
   };
-  for (const Case& c : {Case{"worker thread", false}, Case{"thread refused: UI thread", true}}) {
+  for (const Case& c : {Case{"worker thread", false, 1.0}, Case{"thread refused: UI thread", true, 1.0},
+                        Case{"worker thread, ratio 2", false, 2.0}}) {
     SCOPED_TRACE(c.name);
     testing::RefusingStarter refusing;
     LayerHarness h(heatmapTheme());
     auto environment = h.environment();
     if (c.refuseThreads) environment.heatmapThreads = &refusing;
     h.layer = std::make_unique<VectorTileLayerState>(h.options, environment);
-    h.layer->setDevicePixelRatio(1.0);
+    h.layer->setDevicePixelRatio(c.ratio);
     // Data tile 1/0/0 spans the view's top-left quarter and beyond: its
     // point at (224, 224) lands at view pixel (64, 64).
     for (std::int64_t x = 0; x < 2; ++x) {
@@ -89,6 +91,8 @@ TEST(VectorLayerOverlays, AHeatmapShowsDensityWhereItsPointsAreOnTheWorkerOrWith
     // The densest place is the point itself.
     EXPECT_GT(distanceFromBackground(image, 64, 64), distanceFromBackground(image, 70, 64));
     EXPECT_EQ(refusing.refused > 0, c.refuseThreads);
+    // The next frame draws the same: nothing of the last one is left under it.
+    EXPECT_EQ(h.frame(), image);
   }
 }
 
