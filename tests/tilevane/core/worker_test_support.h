@@ -37,4 +37,17 @@ class KeepingStarter final : public WorkerThreadStarter {
   std::vector<WorkerThread*> threads;
 };
 
+// Keeps the first thread it is given made but not running until
+// startFirst(), so that jobs sent to it are certain to be still queued when
+// a test kills it; later threads start at once.
+class HoldingStarter final : public WorkerThreadStarter {
+ public:
+  bool start(WorkerThread& thread) override {
+    threads.push_back(&thread);
+    return threads.size() == 1 || WorkerThreadStarter::start(thread);
+  }
+  void startFirst() { threads.front()->start(); }
+  std::vector<WorkerThread*> threads;
+};
+
 }  // namespace tilevane::testing

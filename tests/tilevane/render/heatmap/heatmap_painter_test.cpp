@@ -83,16 +83,16 @@ TEST(HeatmapWorker, AThreadThatCannotStartLeavesEveryJobInline) {
 
 TEST(HeatmapWorker, AThreadThatEndsFailsItsJobsAndTheNextJobStartsAnother) {
   app();
-  KeepingStarter starter;
+  // The first thread runs only once it has been killed, so both jobs are
+  // still pending when it dies (however the machine schedules it).
+  HoldingStarter starter;
   HeatmapWorker worker(starter);
   Answers answers;
-  // Big jobs, so that both are still pending when the thread dies.
-  std::vector<float> many;
-  for (int i = 0; i < 200000; ++i) many.insert(many.end(), {static_cast<float>(i % 97), static_cast<float>(i % 89)});
-  worker.render(pointJob(many), answers.done());
-  worker.render(pointJob(many), answers.done());
+  worker.render(pointJob({10, 10}), answers.done());
+  worker.render(pointJob({20, 20}), answers.done());
   ASSERT_EQ(starter.threads.size(), 1u);
   starter.threads[0]->kill();
+  starter.startFirst();
   ASSERT_TRUE(processEventsUntil([&] { return answers.results.size() == 2; }));
   EXPECT_FALSE(answers.results[0]);
   EXPECT_FALSE(answers.results[1]);
