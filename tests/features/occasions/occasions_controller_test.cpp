@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <array>
+#include <memory>
+#include <vector>
 
 #include "core/qt_app.h"
 #include "core/storage/key_value_store.h"
@@ -95,6 +98,34 @@ TEST_F(OccasionsControllerTest, OverlappingRefreshesShareOneRequest) {
   EXPECT_EQ(requests_, 1);
   EXPECT_EQ(scope_->read(occasionsProvider).status, OccasionSyncStatus::updated);
   ASSERT_TRUE(scope_->read(occasionsProvider).feed);
+}
+
+// A refresh that let go of the shared flight once too often freed it while
+// the run still held it; the run's last releases then wrote into whatever the
+// allocator handed out next in that size (the same block, on the same
+// thread). The waiters take such blocks the moment their refresh returns,
+// before the run has let go, and they must read back as written.
+TEST_F(OccasionsControllerTest, ARefreshLeavesNoFreedStateToTheRunThatStillHoldsIt) {
+  start();
+  using Block = std::array<unsigned char, 48>;  // the flight's shared state's size
+  std::vector<std::unique_ptr<Block>> taken;
+  int finished = 0;
+  auto waitOne = [](OccasionsController& c, bool force, std::vector<std::unique_ptr<Block>>& blocks,
+                    int& n) -> QCoro::Task<void> {
+    co_await c.refresh(force);
+    for (int i = 0; i < 4; ++i) blocks.push_back(std::make_unique<Block>(Block{}));
+    ++n;
+  };
+  taken.reserve(64);
+  for (int round = 0; round < 3; ++round) {
+    const int before = finished;
+    waitOne(controller(), true, taken, finished);
+    waitOne(controller(), false, taken, finished);
+    ASSERT_TRUE(testing::processEventsUntil([&] { return finished == before + 2; }));
+    refreshAndWait();  // a run that needs no request ends before its waiter waits
+  }
+  EXPECT_EQ(finished, 6);
+  for (const auto& block : taken) EXPECT_EQ(*block, Block{});
 }
 
 TEST_F(OccasionsControllerTest, ARecentFetchIsNotRepeatedUnlessForcedOrFailed) {

@@ -25,7 +25,11 @@ QCoro::Task<void> OccasionsController::refresh(bool force) {
     flight = flight_ = std::make_shared<Flight>();
     runDetached(run(force, flight));
   }
-  co_await FlightAwaiter{flight};
+  // Awaited through a named local: g++ 12 destroys a temporary of a co_await
+  // expression twice, and each refresh then dropped one reference to the
+  // flight too many, which freed it while run() still held it.
+  FlightAwaiter waiting{flight};
+  co_await waiting;
 }
 
 void OccasionsController::finish(const std::shared_ptr<Flight>& flight) {
