@@ -3,7 +3,6 @@
 // ask for while tiles of two zoom levels overlap.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -26,9 +25,7 @@ bool hasHeatmapInput(const DisplayTile* tile) { return tile && tile->heatmap && 
 // Makes `image` a clear image over the whole view, for what is drawn on a
 // canvas of its own and put down over the tiles in one piece. The same image
 // serves frame after frame (a view's worth of pixels, megabytes at ratio 2),
-// cleared with a plain memset: QImage::fill hands an image this large to the
-// thread pool, and the frame then waits for pool threads that a busy machine
-// schedules late. Its pixel ratio is 1 while the canvas draws (the canvas
+// cleared without Qt's thread pool (see clearToTransparent). Its pixel ratio is 1 while the canvas draws (the canvas
 // scales by the ratio itself).
 QImage& VectorTileLayerState::clearViewImage(QImage& image, double ratio) const {
   const QSize pixels(std::max(1, int(std::ceil(camera_.width * ratio))),
@@ -37,7 +34,7 @@ QImage& VectorTileLayerState::clearViewImage(QImage& image, double ratio) const 
     image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
   }
   image.setDevicePixelRatio(1);
-  std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
+  clearToTransparent(image);
   return image;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <QPainterPathStroker>
 #include <QRadialGradient>
@@ -10,6 +11,10 @@
 #include "tilevane/render/canvas/pixel_filters.h"
 
 namespace tilevane {
+
+void clearToTransparent(QImage& image) {
+  std::memset(image.bits(), 0, static_cast<std::size_t>(image.sizeInBytes()));
+}
 
 namespace {
 
@@ -122,7 +127,7 @@ void RasterCanvas::saveLayer(const std::optional<QRectF>& bounds, const Paint& p
   if (!pixels.isEmpty()) {
     layer.image = std::make_unique<QImage>(pixels.size(), QImage::Format_ARGB32_Premultiplied);
     noteOffscreen(pixels.size());
-    layer.image->fill(Qt::transparent);
+    clearToTransparent(*layer.image);
     layer.painter = std::make_unique<QPainter>(layer.image.get());
     layer.pixels = layer.image.get();
   }
@@ -263,7 +268,7 @@ void RasterCanvas::drawOffscreen(const QRectF& localBounds, const Paint& paint, 
   const QTransform toRegion = state().transform * QTransform::fromTranslate(-region.left(), -region.top());
   QImage mask(region.size(), QImage::Format_ARGB32_Premultiplied);
   noteOffscreen(region.size());
-  mask.fill(Qt::transparent);
+  clearToTransparent(mask);
   {
     QPainter mp(&mask);
     mp.setTransform(toRegion);
@@ -277,7 +282,7 @@ void RasterCanvas::drawOffscreen(const QRectF& localBounds, const Paint& paint, 
   if (paint.blendMode == BlendMode::modulate) {
     QImage coverage(region.size(), QImage::Format_ARGB32_Premultiplied);
     noteOffscreen(region.size());
-    coverage.fill(Qt::transparent);
+    clearToTransparent(coverage);
     {
       QPainter cp(&coverage);
       cp.setTransform(toRegion);

@@ -21,6 +21,11 @@ namespace tilevane {
 // the join point and clips the miter instead of bevelling; it is not used).
 double qtMiterLimit(double miterLimit);
 
+// Clears a premultiplied image to transparent (zero bytes). QImage::fill hands
+// a large image to Qt's thread pool and waits for it, which on a busy machine
+// costs the calling thread more than the clear itself.
+void clearToTransparent(QImage& image);
+
 class RasterCanvas final : public Canvas {
  public:
   // `target` must be Format_ARGB32_Premultiplied and outlive the canvas; it is
