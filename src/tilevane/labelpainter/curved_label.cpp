@@ -6,6 +6,7 @@
 #include <span>
 
 #include "tilevane/labelpainter/glyph_run.h"
+#include "tilevane/labelpainter/label_numbers.h"
 
 namespace tilevane::labels {
 
@@ -21,12 +22,6 @@ constexpr double kStraightDeviation = 0.02;
 constexpr double kIncumbentTurn = 1.25;
 // Curved boxes are this many text sizes high, whatever the line height.
 constexpr double kCurvedBoxHeight = 1.2;
-
-double numberOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
-
-CollisionBox paddedBox(const QRectF& r, double padding = 0) {
-  return {r.left() - padding, r.top() - padding, r.right() + padding, r.bottom() + padding};
-}
 
 QRectF centredRect(QPointF centre, double width, double height) {
   return QRectF(centre.x() - width / 2, centre.y() - height / 2, width, height);
@@ -144,11 +139,11 @@ std::optional<DrawableSymbol> CurvedPreparation::run() {
   const bool flip = keepUpright() && backwards;
 
   const std::vector<double>& offset = label_.layer.textOffset.eval(label_.context);
-  const double lineOffset = offset.size() >= 2 ? numberOr(offset[1], 0) * label_.textSize : 0;
+  const double lineOffset = offset.size() >= 2 ? finiteOr(offset[1], 0) * label_.textSize : 0;
 
   double maxTurn = std::numeric_limits<double>::infinity();
   if (!placement_.index.isPermissive()) {
-    maxTurn = numberOr(label_.layer.textMaxAngle.eval(label_.context), 45) * kPi / 180;
+    maxTurn = finiteOr(label_.layer.textMaxAngle.eval(label_.context), 45) * kPi / 180;
     if (placed.incumbent) maxTurn *= kIncumbentTurn;
   }
 
@@ -167,7 +162,7 @@ std::optional<DrawableSymbol> CurvedPreparation::run() {
     records.push_back({angle, &cluster, point, cluster.width * label_.textScale});
   }
 
-  const double padding = numberOr(label_.layer.textPadding.eval(label_.context), 2);
+  const double padding = finiteOr(label_.layer.textPadding.eval(label_.context), 2);
   if (deviation >= kStraightDeviation || lineOffset != 0) {
     std::vector<CollisionBox> boxes;
     boxes.reserve(records.size());

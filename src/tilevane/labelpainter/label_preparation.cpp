@@ -11,16 +11,13 @@
 #include "tilevane/label/icon_fit.h"
 #include "tilevane/label/label_placement.h"
 #include "tilevane/labelpainter/curved_label.h"
+#include "tilevane/labelpainter/label_numbers.h"
 #include "tilevane/labelpainter/label_painter.h"
 #include "tilevane/style/sprite_atlas.h"
 
 namespace tilevane::labels {
 
 namespace {
-
-double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
-
-QPointF finiteOr(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()) ? p : QPointF(); }
 
 // The text realigned for `justify`: laid-out text has its justified forms;
 // measured text (the label worker's) is one line and stays as it is.
@@ -35,10 +32,6 @@ QPointF offsetOf(const std::vector<double>& list, double factor) {
   const double x = !list.empty() ? finiteOr(list[0] * factor, 0) : 0;
   const double y = list.size() >= 2 ? finiteOr(list[1] * factor, 0) : 0;
   return {x, y};
-}
-
-CollisionBox boxOf(const QRectF& r, double padding = 0) {
-  return {r.left() - padding, r.top() - padding, r.right() + padding, r.bottom() + padding};
 }
 
 }  // namespace
@@ -155,7 +148,7 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
   const std::u16string fitMode = text && icon && fitFlag ? rules.iconTextFit(context) : u"";
   const bool fitActive = fitMode == u"width" || fitMode == u"height" || fitMode == u"both";
   std::optional<CollisionBox> edges;
-  if (pass && rules.avoidEdges(context) && placed.transform) edges = boxOf(placed.transform->tileBounds());
+  if (pass && rules.avoidEdges(context) && placed.transform) edges = paddedBox(placed.transform->tileBounds());
   const CollisionBox* edgeBox = edges ? &*edges : nullptr;
   const QPointF anchorPoint = text ? position + finiteOr(rules.textTranslation(context, placed)) : position;
 
@@ -232,11 +225,11 @@ std::optional<DrawableSymbol> LabelPainter::prepare(const PlacedSymbol& placed, 
   std::optional<std::span<const CollisionBox>> textList, iconList;
   if (text) {
     const double padding = finiteOr(layer.textPadding.eval(context), 2);
-    textBoxes[0] = boxOf(rotatedBounds(textBox, anchorPoint, angle), padding);
+    textBoxes[0] = paddedBox(rotatedBounds(textBox, anchorPoint, angle), padding);
     textList = std::span<const CollisionBox>(textBoxes);
   }
   if (icon) {
-    iconBoxes[0] = boxOf(icon->collisionBox());
+    iconBoxes[0] = paddedBox(icon->collisionBox());
     iconList = std::span<const CollisionBox>(iconBoxes);
   }
   const auto outcome = placeLabel(rules_, layer, context, index, textList, iconList, edgeBox);
@@ -288,21 +281,21 @@ std::optional<DrawableSymbol> LabelPainter::prepareVariableAnchor(
     const AnchorOffset& candidate = candidates[i];
     const QPointF point = anchorPoint + QPointF(finiteOr(candidate.x * textSize, 0), finiteOr(candidate.y * textSize, 0));
     const QRectF textBox = anchoredRect(candidate.anchor, point, text->width() * scale, text->height() * scale);
-    const std::array<CollisionBox, 1> box{boxOf(rotatedBounds(textBox, anchorPoint, angle), padding)};
+    const std::array<CollisionBox, 1> box{paddedBox(rotatedBounds(textBox, anchorPoint, angle), padding)};
     if (!index.free(box, textMode, edges)) continue;
     std::optional<DrawableIcon> taken = icon;
     if (fitMode && taken) {
       taken = fitIcon(*taken, *fitMode, layer, context, textBox.translated(taken->position - anchorPoint),
                       taken->angle, taken->position);
       if (taken) {
-        const std::array<CollisionBox, 1> iconBox{boxOf(taken->collisionBox())};
+        const std::array<CollisionBox, 1> iconBox{paddedBox(taken->collisionBox())};
         if (!index.free(iconBox, iconMode, edges)) continue;
       }
     }
     std::array<CollisionBox, 1> iconBoxes{};
     std::optional<std::span<const CollisionBox>> iconList;
     if (taken) {
-      iconBoxes[0] = boxOf(taken->collisionBox());
+      iconBoxes[0] = paddedBox(taken->collisionBox());
       iconList = std::span<const CollisionBox>(iconBoxes);
     }
     const auto outcome = placeLabel(rules_, layer, context, index, std::span<const CollisionBox>(box), iconList, edges);
@@ -322,7 +315,7 @@ std::optional<DrawableSymbol> LabelPainter::prepareVariableAnchor(
   }
 
   if (icon && !fitMode) {
-    const std::array<CollisionBox, 1> iconBox{boxOf(icon->collisionBox())};
+    const std::array<CollisionBox, 1> iconBox{paddedBox(icon->collisionBox())};
     const auto outcome = placeLabel(rules_, layer, context, index, std::span<const CollisionBox>(),
                                     std::span<const CollisionBox>(iconBox), edges, false);
     if (outcome) {

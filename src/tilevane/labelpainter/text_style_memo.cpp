@@ -1,3 +1,4 @@
+#include "tilevane/labelpainter/label_numbers.h"
 #include "tilevane/labelpainter/text_style_memo.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 namespace tilevane::labels {
 
 namespace {
-
-double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 std::u16string numberText(double value) { return QString::number(value, 'g', 17).toStdU16String(); }
 
