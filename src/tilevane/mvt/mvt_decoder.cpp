@@ -81,7 +81,8 @@ MvtValue decodeValue(ProtoReader r) {
 void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
   std::int64_t id = 0;
   MvtGeomType type = MvtGeomType::unknown;
-  // Tags go straight into the layer's array, with room for one a byte.
+  // Tags go straight into the layer's array, with room for one a byte (and
+  // the few more the packed reading may write).
   const std::size_t tagsBefore = layer.tagData.size();
   std::size_t commands = 0;
   std::uint32_t commandBits = 0;
@@ -91,7 +92,7 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
       case 8: id = static_cast<std::int64_t>(r.varint()); break;
       case 18: {
         const ProtoReader::PackedBytes field = r.packedBytes();
-        layer.tagData.resize(tagsBefore + field.size());
+        layer.tagData.resize(tagsBefore + field.size() + detail::kPackedSlack);
         std::uint32_t unused = 0;
         layer.tagData.resize(tagsBefore +
                              detail::decodePackedVarints(field, layer.tagData.data() + tagsBefore, unused));
@@ -104,7 +105,7 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
       }
       case 34: {
         const ProtoReader::PackedBytes field = r.packedBytes();
-        if (scratch.size() < field.size()) scratch.resize(field.size());
+        if (scratch.size() < field.size() + detail::kPackedSlack) scratch.resize(field.size() + detail::kPackedSlack);
         commandBits = 0;
         commands = detail::decodePackedVarints(field, scratch.data(), commandBits);
         break;
@@ -164,7 +165,7 @@ void decodeLayerInto(const ProtoReader& message, MvtLayer& layer, CommandScratch
   // Neither geometry floats nor tags outnumber the feature bytes. Room made
   // once beats growing (each step copies and touches new pages).
   layer.coords.reserve(featureBytes);
-  layer.tagData.reserve(featureBytes);
+  layer.tagData.reserve(featureBytes + detail::kPackedSlack);
   // Then the features, in order; the framing around them was checked above.
   for (ProtoReader r = message; !r.atEnd();) {
     const std::uint64_t key = r.varint();
