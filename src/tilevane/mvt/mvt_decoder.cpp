@@ -1,5 +1,6 @@
 #include "tilevane/mvt/mvt_decoder.h"
 
+#include <cstring>
 #include <utility>
 
 #include "tilevane/mvt/mvt_geometry.h"
@@ -52,12 +53,37 @@ std::string sanitizeUtf8(std::string s) {
   return out;
 }
 
-MvtValue decodeValue(ProtoReader r) {
-  MvtValue value;
+// Whether the `n` bytes at `p` are plain ASCII (valid as they stand), eight
+// at a time.
+bool plainAscii(const std::uint8_t* p, std::size_t n) {
+  std::uint64_t seen = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    seen |= word;
+  }
+  for (; i < n; ++i) seen |= p[i];
+  return (seen & 0x8080808080808080ull) == 0;
+}
+
+// Appends the value of a value message to `values`, made in place.
+void addValue(ProtoReader r, std::vector<MvtValue>& values) {
+  MvtValue& value = values.emplace_back();
   while (!r.atEnd()) {
     const std::uint64_t key = r.varint();
     switch (key) {
-      case 10: value = sanitizeUtf8(r.text()); break;
+      case 10: {
+        const ProtoReader text = r.payload("truncated string");
+        const auto* begin = reinterpret_cast<const char*>(text.position());
+        const auto size = static_cast<std::size_t>(text.end() - text.position());
+        if (plainAscii(text.position(), size)) {
+          value.emplace<std::string>(begin, size);
+        } else {
+          value = sanitizeUtf8(std::string(begin, size));
+        }
+        break;
+      }
       case 21: value = r.fixed32Float(); break;
       case 25: value = r.fixed64Double(); break;
       case 32: value = static_cast<std::int64_t>(r.varint()); break;
@@ -71,19 +97,23 @@ MvtValue decodeValue(ProtoReader r) {
       default: r.skip(static_cast<std::uint32_t>(key & 7)); break;
     }
   }
-  return value;
 }
+
+// Where the next feature's tags and coordinates go in the layer's arrays,
+// which are sized for the most the features can hold while they are read.
+struct LayerFill {
+  std::size_t tags = 0;
+  std::size_t coords = 0;
+};
 
 // Appends the feature with its tags and geometry to the layer, or leaves the
 // layer as it was when the feature is dropped. Packed fields are read (and
 // fail) in the order they come; a repeated one replaces the earlier one.
 // `scratch` holds the command integers between reading and decoding them.
-void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
+void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch, LayerFill& fill) {
   std::int64_t id = 0;
   MvtGeomType type = MvtGeomType::unknown;
-  // Tags go straight into the layer's array, with room for one a byte (and
-  // the few more the packed reading may write).
-  const std::size_t tagsBefore = layer.tagData.size();
+  std::size_t tags = 0;
   std::size_t commands = 0;
   std::uint32_t commandBits = 0;
   while (!r.atEnd()) {
@@ -91,11 +121,8 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
     switch (key) {
       case 8: id = static_cast<std::int64_t>(r.varint()); break;
       case 18: {
-        const ProtoReader::PackedBytes field = r.packedBytes();
-        layer.tagData.resize(tagsBefore + field.size() + detail::kPackedSlack);
         std::uint32_t unused = 0;
-        layer.tagData.resize(tagsBefore +
-                             detail::decodePackedVarints(field, layer.tagData.data() + tagsBefore, unused));
+        tags = detail::decodePackedVarints(r.packedBytes(), layer.tagData.data() + fill.tags, unused);
         break;
       }
       case 24: {
@@ -116,13 +143,16 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
   MvtFeature& f = layer.features.emplace_back();
   f.id = id;
   f.type = type;
-  if (!decodeMvtGeometry(scratch.data(), commands, commandBits, f, layer)) {
+  const std::size_t floats =
+      decodeMvtGeometry(scratch.data(), commands, commandBits, f, layer.coords.data(), fill.coords, layer.parts);
+  if (floats == 0) {
     layer.features.pop_back();
-    layer.tagData.resize(tagsBefore);
     return;
   }
-  f.tagsBegin = static_cast<std::uint32_t>(tagsBefore);
-  f.tagsEnd = static_cast<std::uint32_t>(layer.tagData.size());
+  f.tagsBegin = static_cast<std::uint32_t>(fill.tags);
+  f.tagsEnd = static_cast<std::uint32_t>(fill.tags + tags);
+  fill.tags += tags;
+  fill.coords += floats;
 }
 
 // Decodes into `layer`, emptied first; its arrays keep their room.
@@ -154,7 +184,7 @@ void decodeLayerInto(const ProtoReader& message, MvtLayer& layer, CommandScratch
         break;
       }
       case 26: layer.keys.push_back(sanitizeUtf8(r.text())); break;
-      case 34: layer.values.push_back(decodeValue(r.payload("truncated message"))); break;
+      case 34: addValue(r.payload("truncated message"), layer.values); break;
       case 40: layer.extent = static_cast<std::int64_t>(r.varint()); break;
       case 120: layer.version = static_cast<std::int64_t>(r.varint()); break;
       default: r.skip(static_cast<std::uint32_t>(key & 7)); break;
@@ -162,19 +192,23 @@ void decodeLayerInto(const ProtoReader& message, MvtLayer& layer, CommandScratch
   }
   layer.features.reserve(featureCount);
   layer.parts.reserve(featureCount);
-  // Neither geometry floats nor tags outnumber the feature bytes. Room made
-  // once beats growing (each step copies and touches new pages).
-  layer.coords.reserve(featureBytes);
-  layer.tagData.reserve(featureBytes + detail::kPackedSlack);
+  // Neither geometry floats nor tags outnumber the feature bytes: the arrays
+  // are made that large once (growing copies and touches new pages), filled
+  // from the front through pointers and cut to what they hold.
+  layer.coords.resize(featureBytes);
+  layer.tagData.resize(featureBytes + detail::kPackedSlack);
+  LayerFill fill;
   // Then the features, in order; the framing around them was checked above.
   for (ProtoReader r = message; !r.atEnd();) {
     const std::uint64_t key = r.varint();
     if (key == 18) {
-      addFeature(r.payload("truncated message"), layer, scratch);
+      addFeature(r.payload("truncated message"), layer, scratch, fill);
     } else {
       r.skip(static_cast<std::uint32_t>(key & 7));
     }
   }
+  layer.coords.resize(fill.coords);
+  layer.tagData.resize(fill.tags);
 }
 
 MvtLayer decodeLayer(const ProtoReader& message, CommandScratch& scratch) {
