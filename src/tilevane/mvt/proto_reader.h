@@ -195,20 +195,23 @@ inline std::size_t decodePackedVarints(const ProtoReader::PackedBytes& field, st
         p += n;
         continue;
       }
-      const unsigned singles = static_cast<unsigned>(std::countr_zero(continued)) / 8;
-      o += singles;
-      p += singles;
-      if (field.readable - p >= 8) {
-        std::memcpy(&word, p, 8);
-        const std::uint64_t stops = ~word & kHigh & inField(end - p);
-        if (stops != 0) {
-          const unsigned length = static_cast<unsigned>(std::countr_zero(stops)) / 8 + 1;
-          const std::uint32_t value = joinVarint(word, length);
+      std::uint64_t stops = ~word & kHigh & inField(left);
+      if (stops != 0) {
+        std::uint64_t groups = word & 0x7f7f7f7f7f7f7f7full;
+        groups = (groups & 0x007f007f007f007full) | ((groups >> 1) & 0x3f803f803f803f80ull);
+        groups = (groups & 0x00003fff00003fffull) | ((groups >> 2) & 0x0fffc0000fffc000ull);
+        groups = (groups & 0x000000000fffffffull) | ((groups >> 4) & 0x00fffffff0000000ull);
+        p += (63 - std::countl_zero(stops)) / 8 + 1;  // past the last varint ending here
+        unsigned first = 0;  // first group of the varint being cut out
+        do {
+          const unsigned next = 7 * (static_cast<unsigned>(std::countr_zero(stops)) / 8 + 1);
+          const auto value = static_cast<std::uint32_t>((groups >> first) & ((std::uint64_t{1} << (next - first)) - 1));
           *o++ = value;
           any |= value;
-          p += length;
-          continue;
-        }
+          first = next;
+          stops &= stops - 1;
+        } while (stops != 0);
+        continue;
       }
     }
     // A varint with no stop in its word (long, or cut off at the end), or
