@@ -146,18 +146,6 @@ inline void widenBytes(std::uint64_t word, std::uint32_t* out) {
 #endif
 }
 
-// The low 32 bits of the varint of `length` bytes (2 to 8) at the start of
-// `word`.
-inline std::uint32_t joinVarint(std::uint64_t word, unsigned length) {
-  if (length == 2) return static_cast<std::uint32_t>((word & 0x7f) | ((word >> 1) & 0x3f80));
-  // The word's seven-bit groups side by side (56 bits).
-  std::uint64_t groups = word & 0x7f7f7f7f7f7f7f7full;
-  groups = (groups & 0x007f007f007f007full) | ((groups >> 1) & 0x3f803f803f803f80ull);
-  groups = (groups & 0x00003fff00003fffull) | ((groups >> 2) & 0x0fffc0000fffc000ull);
-  groups = (groups & 0x000000000fffffffull) | ((groups >> 4) & 0x00fffffff0000000ull);
-  return static_cast<std::uint32_t>(groups & ((std::uint64_t{1} << (7 * length)) - 1));
-}
-
 // Reads the varints of a packed field as their low 32 bits into `out`, which
 // has room for one value per byte and kPackedSlack more, and returns how
 // many there were; `bits` gets every value's bits or'ed in (and may get
@@ -166,11 +154,11 @@ inline std::uint32_t joinVarint(std::uint64_t word, unsigned length) {
 // field's end.
 //
 // Eight bytes are read at a time, and the clear high bits of a word are the
-// bytes that end a varint. Most of a tile's varints are one byte long, so
-// the whole word is widened at once and the one-byte varints before the
-// first longer one are kept; that one is cut out of the next word's joined
-// seven-bit groups. Only the low 32 bits are kept, as a 32-bit cast of a
-// longer value would.
+// bytes that end a varint. Most of a tile's varints are one byte long: a
+// word of them is widened at once. From any other word each varint that
+// ends in it is cut out of its joined seven-bit groups, all from the one
+// load (reading the next varint never waits on a reload). Only the low 32
+// bits are kept, as a 32-bit cast of a longer value would.
 inline std::size_t decodePackedVarints(const ProtoReader::PackedBytes& field, std::uint32_t* out, std::uint32_t& bits) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ull;
   const std::uint8_t* p = field.begin;
