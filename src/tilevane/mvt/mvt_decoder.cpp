@@ -67,9 +67,10 @@ bool plainAscii(const std::uint8_t* p, std::size_t n) {
   return (seen & 0x8080808080808080ull) == 0;
 }
 
-// Appends the value of a value message to `values`, made in place.
-void addValue(ProtoReader r, std::vector<MvtValue>& values) {
-  MvtValue& value = values.emplace_back();
+// Sets `value` to the value of a value message (empty when it has none).
+// A text goes into the string `value` may already hold, reusing its room.
+void readValue(ProtoReader r, MvtValue& value) {
+  bool set = false;
   while (!r.atEnd()) {
     const std::uint64_t key = r.varint();
     switch (key) {
@@ -77,10 +78,12 @@ void addValue(ProtoReader r, std::vector<MvtValue>& values) {
         const ProtoReader text = r.payload("truncated string");
         const auto* begin = reinterpret_cast<const char*>(text.position());
         const auto size = static_cast<std::size_t>(text.end() - text.position());
-        if (plainAscii(text.position(), size)) {
-          value.emplace<std::string>(begin, size);
-        } else {
+        if (!plainAscii(text.position(), size)) {
           value = sanitizeUtf8(std::string(begin, size));
+        } else if (auto* held = std::get_if<std::string>(&value)) {
+          held->assign(begin, size);
+        } else {
+          value.emplace<std::string>(begin, size);
         }
         break;
       }
@@ -94,9 +97,11 @@ void addValue(ProtoReader r, std::vector<MvtValue>& values) {
         break;
       }
       case 56: value = r.varint() != 0; break;
-      default: r.skip(static_cast<std::uint32_t>(key & 7)); break;
+      default: r.skip(static_cast<std::uint32_t>(key & 7)); continue;
     }
+    set = true;
   }
+  if (!set) value = std::monostate{};
 }
 
 // Where the next feature's tags and coordinates go in the layer's arrays,
@@ -161,7 +166,9 @@ void decodeLayerInto(const ProtoReader& message, MvtLayer& layer, CommandScratch
   layer.extent = 4096;
   layer.version = 1;
   layer.keys.clear();
-  layer.values.clear();
+  // The values are read over the last tile's, whose strings keep their
+  // room, and cut to the count at the end.
+  std::size_t values = 0;
   layer.features.clear();
   layer.tagData.clear();
   layer.parts.clear();
@@ -184,12 +191,16 @@ void decodeLayerInto(const ProtoReader& message, MvtLayer& layer, CommandScratch
         break;
       }
       case 26: layer.keys.push_back(sanitizeUtf8(r.text())); break;
-      case 34: addValue(r.payload("truncated message"), layer.values); break;
+      case 34:
+        if (values == layer.values.size()) layer.values.emplace_back();
+        readValue(r.payload("truncated message"), layer.values[values++]);
+        break;
       case 40: layer.extent = static_cast<std::int64_t>(r.varint()); break;
       case 120: layer.version = static_cast<std::int64_t>(r.varint()); break;
       default: r.skip(static_cast<std::uint32_t>(key & 7)); break;
     }
   }
+  layer.values.resize(values);
   layer.features.reserve(featureCount);
   layer.parts.reserve(featureCount);
   // Neither geometry floats nor tags outnumber the feature bytes: the arrays
