@@ -12,6 +12,9 @@ namespace {
 using detail::ProtoReader;
 using CommandScratch = std::vector<std::uint32_t, UninitializedAllocator<std::uint32_t>>;
 
+constexpr std::uint8_t kMoveToOne = 9;  // command 1 (MoveTo), count 1
+constexpr const char* kTruncatedPacked = "truncated varint in packed field";
+
 // Invalid UTF-8 sequences become U+FFFD; valid text is copied as is.
 std::string sanitizeUtf8(std::string s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -121,6 +124,7 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch, LayerFi
   std::size_t tags = 0;
   std::size_t commands = 0;
   std::uint32_t commandBits = 0;
+  bool onePoint = false;  // the commands are a MoveTo of one point
   while (!r.atEnd()) {
     const std::uint64_t key = r.varint();
     switch (key) {
@@ -138,6 +142,26 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch, LayerFi
       case 34: {
         const ProtoReader::PackedBytes field = r.packedBytes();
         if (scratch.size() < field.size() + detail::kPackedSlack) scratch.resize(field.size() + detail::kPackedSlack);
+        // A third of a dense tile's features are one point: MoveTo(1) and
+        // two numbers, read here one by one (failing as the packed reading
+        // would) and placed without the general decoding.
+        onePoint = false;
+        if (field.size() >= 3 && field.begin[0] == kMoveToOne) {
+          const std::uint8_t* p = field.begin + 1;
+          const auto x = static_cast<std::uint32_t>(ProtoReader::readVarint(p, field.end, kTruncatedPacked));
+          if (p < field.end) {
+            const auto y = static_cast<std::uint32_t>(ProtoReader::readVarint(p, field.end, kTruncatedPacked));
+            if (p == field.end) {
+              scratch[0] = kMoveToOne;
+              scratch[1] = x;
+              scratch[2] = y;
+              commands = 3;
+              commandBits = kMoveToOne | x | y;
+              onePoint = true;
+              break;
+            }
+          }
+        }
         commandBits = 0;
         commands = detail::decodePackedVarints(field, scratch.data(), commandBits);
         break;
@@ -149,7 +173,9 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch, LayerFi
   f.id = id;
   f.type = type;
   const std::size_t floats =
-      decodeMvtGeometry(scratch.data(), commands, commandBits, f, layer.coords.data(), fill.coords, layer.parts);
+      onePoint && type == MvtGeomType::point
+          ? placeOnePoint(scratch[1], scratch[2], f, layer.coords.data(), fill.coords, layer.parts)
+          : decodeMvtGeometry(scratch.data(), commands, commandBits, f, layer.coords.data(), fill.coords, layer.parts);
   if (floats == 0) {
     layer.features.pop_back();
     return;

@@ -196,4 +196,18 @@ std::size_t decodeMvtGeometry(const std::uint32_t* in, std::size_t total, std::u
   return w - base;
 }
 
+std::size_t placeOnePoint(std::uint32_t x, std::uint32_t y, MvtFeature& f, float* coords, std::size_t base,
+                          std::vector<MvtPart>& parts) {
+  const auto px = static_cast<float>(zigzag(x));
+  const auto py = static_cast<float>(zigzag(y));
+  coords[base] = px;
+  coords[base + 1] = py;
+  f.partsBegin = static_cast<std::uint32_t>(parts.size());
+  parts.push_back(MvtPart{static_cast<std::uint32_t>(base), static_cast<std::uint32_t>(base + 2), 0});
+  f.partsEnd = f.partsBegin + 1;
+  f.minX = f.maxX = px;
+  f.minY = f.maxY = py;
+  return 2;
+}
+
 }  // namespace tilevane

@@ -19,4 +19,9 @@ namespace tilevane {
 std::size_t decodeMvtGeometry(const std::uint32_t* commands, std::size_t count, std::uint32_t bits,
                               MvtFeature& feature, float* coords, std::size_t base, std::vector<MvtPart>& parts);
 
+// The same for a point feature whose commands are {MoveTo(1), x, y}, with
+// less work: one part of the one point.
+std::size_t placeOnePoint(std::uint32_t x, std::uint32_t y, MvtFeature& feature, float* coords, std::size_t base,
+                          std::vector<MvtPart>& parts);
+
 }  // namespace tilevane

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -196,6 +197,39 @@ TEST(MvtDecoder, MultiPointIsOnePart) {
   EXPECT_EQ(f->geometry, (std::vector<std::vector<float>>{{5, 5, 6, 4, 4, 7}}));
   EXPECT_EQ(f->minY, 4);
   EXPECT_EQ(f->maxY, 7);
+}
+
+// A stream of MoveTo(1) and two numbers (a third of a dense tile's
+// features) is placed on a shorter way than other streams: it and the
+// streams that only start like it give what the general reading gives.
+TEST(MvtDecoder, OnePointStreamsAndTheirNearMisses) {
+  using Geometry = std::vector<std::vector<float>>;
+  struct Case {
+    std::uint32_t type;
+    std::vector<std::uint32_t> stream;
+    std::optional<Geometry> kept;
+  };
+  const Case cases[] = {
+      {1, {cmd(1, 1), zz(100), zz(-70)}, Geometry{{100, -70}}},
+      {1, {cmd(1, 1), zz(100)}, std::nullopt},  // no y: no point, and no error
+      {1, {cmd(1, 1), zz(3), zz(4), cmd(7, 1)}, Geometry{{3, 4}}},
+      {1, {cmd(1, 1), zz(3), zz(4), cmd(1, 1), zz(1), zz(1)}, Geometry{{3, 4, 4, 5}}},
+      {2, {cmd(1, 1), zz(3), zz(4)}, std::nullopt},  // a line of one point
+      {3, {cmd(1, 1), zz(3), zz(4)}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto f = only(tileWith({feature(c.type, c.stream)}));
+    ASSERT_EQ(f.has_value(), c.kept.has_value()) << c.type << " " << c.stream.size();
+    if (!f) continue;
+    EXPECT_EQ(f->geometry, *c.kept);
+    EXPECT_EQ(f->minX, c.kept->front()[0]);
+    EXPECT_EQ(f->minY, c.kept->front()[1]);
+  }
+  // Cut off in x or in y: the packed reading's error.
+  for (const std::vector<std::uint8_t>& body : {std::vector<std::uint8_t>{0x09, 0x80, 0x80}, {0x09, 0x05, 0x80}}) {
+    const Proto bad = tileWith({Proto().field(3, 1).key(4, 2).varint(body.size()).raw(body)});
+    EXPECT_EQ(errorOf(bad.data()), "truncated varint in packed field");
+  }
 }
 
 TEST(MvtDecoder, CursorPersistsAcrossPartsAndUsesFullRange) {
