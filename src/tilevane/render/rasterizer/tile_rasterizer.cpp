@@ -119,25 +119,56 @@ RasterizerStats& TileRasterizer::stats() {
   return stats;
 }
 
+namespace {
+
+// One slice's drawing on `canvas`: the tile's clip and pixel scale, then the
+// layers.
+std::pair<int, bool> drawSliceOn(Canvas& canvas, const DisplayTileData& data, int endLayer, bool flatExtrusions,
+                                 int startLayer, const TileRasterizer::YieldCallback& yield,
+                                 PatternResolver* resolver, double ratio, double zoom, const Theme& theme) {
+  if (startLayer == 0) ++TileRasterizer::stats().tilesStarted;
+  ++TileRasterizer::stats().slicesRecorded;
+  const double c = tilePixelSize(ratio);
+  canvas.clipRect(QRectF(0, 0, c, c));
+  const double scale = pixelScaleFor(ratio);
+  canvas.scale(scale, scale);
+  return paintLayers(canvas, data, startLayer, endLayer, flatExtrusions, yield, scale, zoom, resolver, theme);
+}
+
+struct AddTime {
+  Clock::time_point started = Clock::now();
+  ~AddTime() { TileRasterizer::stats().micros += microsSince(started); }
+};
+
+}  // namespace
+
 SliceResult TileRasterizer::recordSlice(const DisplayTileData& data, int endLayer, bool flatExtrusions, int startLayer,
                                         const YieldCallback& yield, PatternResolver* resolver, double ratio,
                                         double zoom, const Theme& theme) {
-  const auto started = Clock::now();
-  if (startLayer == 0) ++stats().tilesStarted;
-  ++stats().slicesRecorded;
-  struct AddTime {
-    Clock::time_point started;
-    ~AddTime() { TileRasterizer::stats().micros += microsSince(started); }
-  } addTime{started};
+  const AddTime addTime;
   PictureRecorder recorder;
-  const double c = tilePixelSize(ratio);
-  recorder.clipRect(QRectF(0, 0, c, c));
-  const double scale = pixelScaleFor(ratio);
-  recorder.scale(scale, scale);
   const auto [next, drew] =
-      paintLayers(recorder, data, startLayer, endLayer, flatExtrusions, yield, scale, zoom, resolver, theme);
+      drawSliceOn(recorder, data, endLayer, flatExtrusions, startLayer, yield, resolver, ratio, zoom, theme);
   if (!drew) return SliceResult{next, nullptr};
   return SliceResult{next, recorder.finish()};
+}
+
+DrawnSlice TileRasterizer::drawSlice(Canvas& canvas, const DisplayTileData& data, int endLayer, bool flatExtrusions,
+                                     int startLayer, const YieldCallback& yield, PatternResolver* resolver,
+                                     double ratio, double zoom, const Theme& theme) {
+  const AddTime addTime;
+  canvas.save();
+  const auto [next, drew] =
+      drawSliceOn(canvas, data, endLayer, flatExtrusions, startLayer, yield, resolver, ratio, zoom, theme);
+  canvas.restore();
+  return DrawnSlice{next, drew};
+}
+
+QImage TileRasterizer::blankImage(double ratio) {
+  const int size = tilePixelSize(ratio);
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  clearToTransparent(image);
+  return image;
 }
 
 PicturePtr TileRasterizer::compose(std::vector<PicturePtr> pictures) {
@@ -156,15 +187,12 @@ PicturePtr TileRasterizer::compose(std::vector<PicturePtr> pictures) {
 }
 
 QImage TileRasterizer::toImage(const PicturePtr& picture, double ratio) {
-  const auto started = Clock::now();
-  const int size = tilePixelSize(ratio);
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  const AddTime addTime;
+  QImage image = blankImage(ratio);
   if (picture) {
     RasterCanvas canvas(image);
     canvas.drawPicture(picture);
   }
-  stats().micros += microsSince(started);
   return image;
 }
 
