@@ -47,6 +47,8 @@ struct RenderJob {
   // Given (from the result cache) or laid out by the job; none until then.
   std::optional<SymbolsPtr> symbols;
   int nextLayer = 0;
+  // Features of nextLayer drawn already (a layer cut between frames).
+  std::size_t nextFeature = 0;
   std::size_t prewarmIndex = 0;
   bool glyphsReady = false;
   // The tile's images as far as drawn: below the over-cut and from it on,
