@@ -29,12 +29,10 @@ FeatureListPtr sortedFeatures(const FeatureListPtr& list, const ThemeLayer& laye
 
 // A layer drawn over several steps, feature by feature: the walk passes over
 // the features an earlier step visited and ends once `stop` says so. It asks
-// after every kFeaturesPerAsk features it visits (a feature costs a few
-// microseconds, reading a clock a noticeable share of that), so every step
-// draws some. The walk's order is the same at every step for the same tile
-// data.
+// after each feature it draws from the second on (the first follows the ask
+// made before the layer), so every step draws at least one. The walk's
+// order is the same at every step for the same tile data.
 struct FeatureSpan {
-  static constexpr std::size_t kFeaturesPerAsk = 16;
   // Features visited by earlier steps.
   std::size_t skip = 0;
   const std::function<bool()>* stop = nullptr;
@@ -82,8 +80,7 @@ void eachFeature(ThemeLayer& layer, const DisplayTileData& data, std::optional<P
                             f->maxY <= clip->bottom;
         if (span && span->visited++ < span->skip) return;
         visit(*f, context, transform, clip && !inside ? &*clip : nullptr);
-        if (span && span->stop && (span->visited - span->skip) % FeatureSpan::kFeaturesPerAsk == 0 &&
-            (*span->stop)()) {
+        if (span && span->stop && span->visited - span->skip >= 2 && (*span->stop)()) {
           span->stopped = true;
         }
       };
