@@ -162,6 +162,9 @@ void RasterCanvas::putDownLayer(Surface layer) {
   QPainter& p = *parent.painter;
   p.save();
   p.resetTransform();
+  // Pixel for pixel: without the smooth hint Qt blends it directly instead
+  // of handing it to its thread pool.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.setClipRect(state().clip.translated(-parent.origin), Qt::ReplaceClip);
   p.setOpacity(std::clamp(layer.paint.color.a, 0.0, 1.0));
   p.setCompositionMode(compositionOf(layer.paint.blendMode));
@@ -296,6 +299,7 @@ void RasterCanvas::drawOffscreen(const QRectF& localBounds, const Paint& paint, 
   QPainter& p = *top.painter;
   p.save();
   p.resetTransform();
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);  // pixel for pixel, as in putDownLayer
   p.setClipRect(state().clip.translated(-top.origin), Qt::ReplaceClip);
   p.setCompositionMode(compositionOf(paint.blendMode));
   p.drawImage(region.topLeft() - top.origin, mask);
