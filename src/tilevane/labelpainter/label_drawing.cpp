@@ -1,11 +1,12 @@
 // The frame's drawables painted in screen space: style order, then z-order,
-// then frame order; opaque labels first, fading ones in one layer per
-// opacity; text scaled to whole device pixels with its halo below it; icons
+// then frame order; opaque labels first, fading ones in layers by opacity
+// (one layer per opacity and neighbourhood); text scaled to whole device pixels with its halo below it; icons
 // as plain sprites, tinted SDF sprites with halos, or stretched meshes drawn
 // one image rectangle per cell.
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "tilevane/labelpainter/label_drawing.h"
 #include "tilevane/labelpainter/label_frame_math.h"
@@ -90,6 +91,9 @@ void drawText(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText&
   const QPointF shift = drawable.textBox.center() - drawable.position;
   Paint smooth;
   smooth.filterQuality = FilterQuality::low;
+  // The image's margin is clear, so its turned edges need no antialiasing
+  // (which would send the draw through Qt's thread pool).
+  smooth.antialias = false;
   canvas.drawImageRect(raster->image, source, QRectF(shift + corner, size), smooth);
   canvas.restore();
 }
@@ -210,6 +214,8 @@ void drawSpriteBatch(Canvas& canvas, const SpriteBatch& batch) {
   }
   Paint paint;
   paint.filterQuality = FilterQuality::low;
+  // Cells have clear borders: turned copies need no antialiased edges.
+  paint.antialias = false;
   canvas.drawAtlas(batch.image, transforms, sources, colors, batch.colors ? BlendMode::modulate : BlendMode::srcOver,
                    paint);
 }
@@ -243,18 +249,51 @@ std::vector<PlacedSymbol> LabelPainter::draw(Canvas& canvas, std::vector<Drawabl
     }
   }
   for (const auto& [opacity, group] : groups) {
-    QRectF bounds;
-    for (const DrawableSymbol* d : group) bounds = bounds.united(d->bounds());
+    for (const DrawableSymbol* d : group) drawn.push_back(d->symbol);
     Paint paint;
     paint.color = Color{0, 0, 0, opacity};
-    canvas.saveLayer(bounds.adjusted(-24, -24, 24, 24), paint);
-    for (const DrawableSymbol* d : group) {
-      drawSymbol(canvas, *d, devicePixelRatio, &rasters_);
-      drawn.push_back(d->symbol);
+    for (const LayerCluster& cluster : layerClusters(group)) {
+      canvas.saveLayer(cluster.bounds, paint);
+      for (const DrawableSymbol* d : cluster.members) drawSymbol(canvas, *d, devicePixelRatio, &rasters_);
+      canvas.restore();
     }
-    canvas.restore();
   }
   return drawn;
+}
+
+std::vector<LayerCluster> layerClusters(const std::vector<const DrawableSymbol*>& group) {
+  // Whole device pixels around a layer's bounds, at most one logical pixel:
+  // layers that would share a device pixel are one.
+  constexpr double kPixel = 1;
+  std::vector<LayerCluster> clusters;
+  for (const DrawableSymbol* d : group) {
+    LayerCluster joined{d->bounds().adjusted(-kLayerMargin, -kLayerMargin, kLayerMargin, kLayerMargin), {d}};
+    // Joining two clusters can grow the bounds into a third: look again
+    // until none meets the joined one.
+    for (bool met = true; met;) {
+      met = false;
+      const QRectF reach = joined.bounds.adjusted(-kPixel, -kPixel, kPixel, kPixel);
+      for (auto it = clusters.begin(); it != clusters.end();) {
+        if (!it->bounds.intersects(reach)) {
+          ++it;
+          continue;
+        }
+        joined.bounds = joined.bounds.united(it->bounds);
+        joined.members.insert(joined.members.end(), it->members.begin(), it->members.end());
+        it = clusters.erase(it);
+        met = true;
+      }
+    }
+    clusters.push_back(std::move(joined));
+  }
+  // Members keep the group's drawing order.
+  std::unordered_map<const DrawableSymbol*, std::size_t> rank;
+  for (std::size_t i = 0; i < group.size(); ++i) rank.emplace(group[i], i);
+  for (LayerCluster& cluster : clusters) {
+    std::sort(cluster.members.begin(), cluster.members.end(),
+              [&rank](const DrawableSymbol* a, const DrawableSymbol* b) { return rank.at(a) < rank.at(b); });
+  }
+  return clusters;
 }
 
 }  // namespace tilevane::labels

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+
+#include <QPainter>
 
 #include "tilevane/render/canvas/picture.h"
 #include "tilevane/render/canvas/raster_canvas.h"
@@ -267,4 +270,64 @@ TEST(CanvasRaster, RotationTurnsClockwiseAndReplaysFromAPicture) {
     canvas.drawPicture(recorder.finish());
   }
   EXPECT_EQ(direct, replayed);
+}
+
+// Image copies go through Qt's fastest path that gives the same pixels: one
+// to one onto whole pixels without filtering, turned aliased copies in bands
+// of rows. Each case is drawn by the canvas and by one plain QPainter draw
+// over a noisy translucent image with a clear border.
+TEST(CanvasRaster, ImageCopiesLookAsOnePlainQtDraw) {
+  QImage source(60, 200, QImage::Format_ARGB32_Premultiplied);
+  source.fill(Qt::transparent);
+  for (int y = 2; y < source.height() - 2; ++y) {
+    for (int x = 2; x < source.width() - 2; ++x) {
+      const int a = 40 + (x * 37 + y * 91) % 216;
+      source.setPixel(x, y, qRgba((x * 13) % (a + 1), (y * 7) % (a + 1), a / 2, a));
+    }
+  }
+  struct Case {
+    const char* name;
+    QTransform transform;  // the canvas's
+    QRectF from, to;
+    bool smooth, antialias, atlas;
+  };
+  const std::vector<Case> cases = {
+      {"whole pixels, smooth", QTransform::fromTranslate(7, 5), {3, 2, 40, 150}, {0, 0, 40, 150}, true, true, false},
+      {"half size at ratio 2", QTransform::fromScale(2, 2), {0, 0, 60, 200}, {3.5, 2, 30, 100}, true, true, false},
+      {"turned, aliased", QTransform().translate(150, 40).rotateRadians(0.4), {0, 0, 60, 200}, {0, 0, 60, 200},
+       true, false, false},
+      {"turned atlas copy, aliased", QTransform().translate(120, 20).rotateRadians(-2.3).scale(1.2, 1.2),
+       {0, 0, 60, 200}, {0, 0, 60, 200}, true, false, true},
+  };
+  for (const Case& c : cases) {
+    QImage expected(320, 320, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(qRgba(0, 40, 0, 255));
+    QImage drawn = expected;
+    {
+      QPainter p(&expected);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, c.smooth);
+      p.setRenderHint(QPainter::Antialiasing, c.antialias);
+      p.setTransform(c.transform);
+      p.drawImage(c.to, source, c.from);
+    }
+    {
+      RasterCanvas canvas(drawn);
+      canvas.translate(c.transform.dx(), c.transform.dy());
+      const QTransform linear(c.transform.m11(), c.transform.m12(), c.transform.m21(), c.transform.m22(), 0, 0);
+      Paint paint;
+      paint.filterQuality = c.smooth ? FilterQuality::low : FilterQuality::none;
+      paint.antialias = c.antialias;
+      // The linear part as scale and rotation (the cases have no shear).
+      const double sx = std::hypot(linear.m11(), linear.m12());
+      const double sy = std::hypot(linear.m21(), linear.m22());
+      canvas.rotate(std::atan2(linear.m12(), linear.m11()));
+      canvas.scale(sx, sy);
+      if (c.atlas) {
+        canvas.drawAtlas(source, {RSTransform{1, 0, c.to.x(), c.to.y()}}, {c.from}, {}, BlendMode::srcOver, paint);
+      } else {
+        canvas.drawImageRect(source, c.from, c.to, paint);
+      }
+    }
+    EXPECT_EQ(drawn, expected) << c.name;
+  }
 }
