@@ -1,6 +1,7 @@
 // The frame's drawables painted in screen space: style order, then z-order,
 // then frame order; opaque labels first, fading ones in layers by opacity
-// (one layer per opacity and neighbourhood); text scaled to whole device pixels with its halo below it; icons
+// (one layer per opacity and neighbourhood; a lone label drawn in one image
+// copy takes its opacity without a layer); text scaled to whole device pixels with its halo below it; icons
 // as plain sprites, tinted SDF sprites with halos, or stretched meshes drawn
 // one image rectangle per cell.
 #include <algorithm>
@@ -53,49 +54,70 @@ void paintIcon(Canvas& canvas, const DrawableIcon& icon, double ratio) {
   drawSprite(canvas, icon, sdfPaint(icon, *icon.color, 0.75, ratio, 0));
 }
 
-// Text copied from its image at the label's device scale: unturned at whole
-// device pixels, turned about the label's position. Without a cache, or for
-// a text too large for an image, it is drawn from its shapes.
-void drawText(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText& text, double s, double ratio,
-              TextRasterCache* rasters) {
-  const double deviceScale = s * ratio;
+// Text copied from its image at the label's device scale, at `opacity`:
+// unturned at whole device pixels, turned about the label's position.
+void drawTextImage(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText& text,
+                   const LaidOutText::Raster& raster, double s, double ratio, double opacity) {
   const QPointF half(text.width() / 2, text.height() / 2);
-  const auto raster = rasters ? rasters->get(text, deviceScale) : nullptr;
-  if (!raster) {
-    canvas.save();
-    if (drawable.angle != 0) {
-      canvas.translate(drawable.position.x(), drawable.position.y());
-      canvas.rotate(drawable.angle);
-      const QPointF shift = drawable.textBox.center() - drawable.position;
-      if (shift != QPointF()) canvas.translate(shift.x(), shift.y());
-    } else {
-      canvas.translate(drawable.textBox.center().x(), drawable.textBox.center().y());
-    }
-    if (s != 1) canvas.scale(s, s);
-    text.paintCentred(canvas, deviceScale);
-    canvas.restore();
-    return;
-  }
-  const QSizeF size(raster->image.width() / ratio, raster->image.height() / ratio);
-  const QPointF corner = -(half + QPointF(raster->margin, raster->margin)) * s;
-  const QRectF source(QPointF(0, 0), raster->image.size());
+  const QSizeF size(raster.image.width() / ratio, raster.image.height() / ratio);
+  const QPointF corner = -(half + QPointF(raster.margin, raster.margin)) * s;
+  const QRectF source(QPointF(0, 0), raster.image.size());
+  Paint paint;
+  paint.color = Color{1, 1, 1, opacity};
   if (drawable.angle == 0) {
     QPointF at = (s == 1 ? drawable.textBox.topLeft() + half : drawable.textBox.center()) + corner;
     at = QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio);
-    canvas.drawImageRect(raster->image, source, QRectF(at, size), Paint{});
+    canvas.drawImageRect(raster.image, source, QRectF(at, size), paint);
     return;
   }
   canvas.save();
   canvas.translate(drawable.position.x(), drawable.position.y());
   canvas.rotate(drawable.angle);
   const QPointF shift = drawable.textBox.center() - drawable.position;
-  Paint smooth;
-  smooth.filterQuality = FilterQuality::low;
+  paint.filterQuality = FilterQuality::low;
   // The image's margin is clear, so its turned edges need no antialiasing
   // (which would send the draw through Qt's thread pool).
-  smooth.antialias = false;
-  canvas.drawImageRect(raster->image, source, QRectF(shift + corner, size), smooth);
+  paint.antialias = false;
+  canvas.drawImageRect(raster.image, source, QRectF(shift + corner, size), paint);
   canvas.restore();
+}
+
+// Text from its image; without a cache, or for a text too large for an
+// image, from its shapes.
+void drawText(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText& text, double s, double ratio,
+              TextRasterCache* rasters) {
+  const auto raster = rasters ? rasters->get(text, s * ratio) : nullptr;
+  if (raster) {
+    drawTextImage(canvas, drawable, text, *raster, s, ratio, 1);
+    return;
+  }
+  canvas.save();
+  if (drawable.angle != 0) {
+    canvas.translate(drawable.position.x(), drawable.position.y());
+    canvas.rotate(drawable.angle);
+    const QPointF shift = drawable.textBox.center() - drawable.position;
+    if (shift != QPointF()) canvas.translate(shift.x(), shift.y());
+  } else {
+    canvas.translate(drawable.textBox.center().x(), drawable.textBox.center().y());
+  }
+  if (s != 1) canvas.scale(s, s);
+  text.paintCentred(canvas, s * ratio);
+  canvas.restore();
+}
+
+// A fading label drawn in one image copy (text from its image, nothing
+// else) needs no layer: the copy at the label's opacity gives the pixels
+// the layer would. False when the label draws otherwise.
+bool drawInOneCopy(Canvas& canvas, const DrawableSymbol& drawable, double ratio, double opacity,
+                   TextRasterCache& rasters) {
+  if (drawable.icon || drawable.spriteBatches || drawable.curvedGlyphs) return false;
+  const auto* text = dynamic_cast<const LaidOutText*>(drawable.text.get());
+  if (!text) return false;
+  const double s = snapTextScale(drawable.textScale, ratio);
+  const auto raster = rasters.get(*text, s * ratio);
+  if (!raster) return false;
+  drawTextImage(canvas, drawable, *text, *raster, s, ratio, opacity);
+  return true;
 }
 
 // A curved label's clusters, every halo before any fill so that no halo
@@ -253,6 +275,10 @@ std::vector<PlacedSymbol> LabelPainter::draw(Canvas& canvas, std::vector<Drawabl
     Paint paint;
     paint.color = Color{0, 0, 0, opacity};
     for (const LayerCluster& cluster : layerClusters(group)) {
+      if (cluster.members.size() == 1 &&
+          drawInOneCopy(canvas, *cluster.members.front(), devicePixelRatio, opacity, rasters_)) {
+        continue;
+      }
       canvas.saveLayer(cluster.bounds, paint);
       for (const DrawableSymbol* d : cluster.members) drawSymbol(canvas, *d, devicePixelRatio, &rasters_);
       canvas.restore();

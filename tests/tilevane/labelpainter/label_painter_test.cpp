@@ -76,10 +76,25 @@ class LabelPainterTest : public testing::ParagraphTest {
     last = canvas.finish();
     return drawn;
   }
-  std::vector<double> layerOpacities() const {
+  // The opacities fading labels were drawn at: each layer's, and each image
+  // copy's below 1 outside layers.
+  std::vector<double> fadeOpacities() const {
     std::vector<double> out;
+    int layers = 0;
+    std::vector<bool> opened;  // whether each open save is a layer
     for (const DrawCommand& c : last->commands()) {
-      if (const auto* layer = std::get_if<cmd::SaveLayer>(&c)) out.push_back(layer->paint.color.a);
+      if (const auto* layer = std::get_if<cmd::SaveLayer>(&c)) {
+        if (layers == 0) out.push_back(layer->paint.color.a);
+        opened.push_back(true);
+        ++layers;
+      } else if (std::holds_alternative<cmd::Save>(c)) {
+        opened.push_back(false);
+      } else if (std::holds_alternative<cmd::Restore>(c) && !opened.empty()) {
+        if (opened.back()) --layers;
+        opened.pop_back();
+      } else if (const auto* image = std::get_if<cmd::DrawImageRect>(&c)) {
+        if (layers == 0 && image->paint.color.a < 1) out.push_back(image->paint.color.a);
+      }
     }
     return out;
   }
@@ -161,14 +176,13 @@ TEST_F(LabelPainterTest, AFirstFramePlacesAtOnceAndLabelsFadeInByEighths) {
   frame.add(layer, u"تهران", {100, 100});
   frame.add(layer, u"Karaj", {300, 200});
   EXPECT_EQ(idsOf(paint(frame, 1000000, 1)), (std::vector<std::int32_t>{1, 2}));
-  // Far apart, the two labels of one opacity take a layer each.
-  EXPECT_EQ(layerOpacities(), (std::vector<double>{0.125, 0.125}));
+  EXPECT_EQ(fadeOpacities(), (std::vector<double>{0.125, 0.125}));
   EXPECT_EQ(painter.placedIds().size(), 2u);
   // 75 ms later: half way.
   paint(frame, 1075000, 1);
-  EXPECT_EQ(layerOpacities(), (std::vector<double>{0.5, 0.5}));
+  EXPECT_EQ(fadeOpacities(), (std::vector<double>{0.5, 0.5}));
   paint(frame, 1300000, 1);
-  EXPECT_TRUE(layerOpacities().empty()) << "fully shown labels are drawn without a layer";
+  EXPECT_TRUE(fadeOpacities().empty()) << "fully shown";
 }
 
 TEST_F(LabelPainterTest, FramesWithoutAPassShowOnlyTheLastPassLabels) {
@@ -219,7 +233,7 @@ TEST_F(LabelPainterTest, ALabelFadesOutFromItsLastCopyAfterItsCandidateWent) {
   ghost.add(layer, u"Qom", {300, 200});
   const auto drawn = paint(ghost, 1375000, 2);
   EXPECT_EQ(idsOf(drawn), (std::vector<std::int32_t>{2, 1}));
-  EXPECT_EQ(layerOpacities(), (std::vector<double>{0.125, 0.5}));
+  EXPECT_EQ(fadeOpacities(), (std::vector<double>{0.125, 0.5}));
   EXPECT_TRUE(painter.hasActiveFades());
   EXPECT_EQ(idsOf(paint(ghost, 1600000, 2)), std::vector<std::int32_t>{2}) << "faded out";
 }
@@ -229,9 +243,9 @@ TEST_F(LabelPainterTest, LayersNearTheirMaximumZoomFadeAndAreHiddenAtTheEnd) {
   frame.add(symbolLayer("{}", "{}", R"("minzoom": 10, "maxzoom": 14,)"), u"Tehran", {100, 100});
   paint(frame, 1000000, 1, 13.75);
   paint(frame, 1300000, 1, 13.75);
-  EXPECT_TRUE(layerOpacities().empty());
+  EXPECT_TRUE(fadeOpacities().empty());
   paint(frame, 1310000, 2, 13.875);
-  EXPECT_EQ(layerOpacities(), std::vector<double>{0.5});
+  EXPECT_EQ(fadeOpacities(), std::vector<double>{0.5});
   EXPECT_TRUE(paint(frame, 1500000, 3, 13.97).empty()) << "placed but invisible";
   EXPECT_EQ(painter.placedIds().size(), 1u);
 }

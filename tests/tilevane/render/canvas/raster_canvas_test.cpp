@@ -331,3 +331,45 @@ TEST(CanvasRaster, ImageCopiesLookAsOnePlainQtDraw) {
     EXPECT_EQ(drawn, expected) << c.name;
   }
 }
+
+// A lone image copy at an opacity gives the pixels of the same copy put down
+// through a layer at that opacity, so a label drawn in one copy can fade
+// without a layer.
+TEST(CanvasRaster, AnImageCopyAtAnOpacityLooksLikeItThroughALayer) {
+  QImage source(40, 16, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < source.height(); ++y) {
+    for (int x = 0; x < source.width(); ++x) {
+      const int a = (x * 7 + y * 13) % 256;
+      source.setPixel(x, y, qRgba(a * (x % 3) / 3, a / 2, a, a));
+    }
+  }
+  for (const double ratio : {1.0, 2.0}) {
+    for (const double angle : {0.0, 0.3}) {
+      for (const double opacity : {0.125, 0.5, 0.875}) {
+        QImage direct(static_cast<int>(100 * ratio), static_cast<int>(60 * ratio), QImage::Format_ARGB32_Premultiplied);
+        direct.fill(qRgba(30, 90, 30, 255));
+        QImage layered = direct;
+        const auto draw = [&](QImage& image, bool layer) {
+          RasterCanvas canvas(image);
+          canvas.scale(ratio, ratio);
+          Paint paint;
+          paint.filterQuality = FilterQuality::low;
+          paint.antialias = false;
+          paint.color.a = layer ? 1 : opacity;
+          if (layer) {
+            Paint faded;
+            faded.color.a = opacity;
+            canvas.saveLayer(QRectF(0, 0, 100, 60), faded);
+          }
+          canvas.translate(30.5, 20.25);
+          canvas.rotate(angle);
+          canvas.drawImageRect(source, QRectF(0, 0, 40, 16), QRectF(-10, -4, 20, 8), paint);
+          if (layer) canvas.restore();
+        };
+        draw(direct, false);
+        draw(layered, true);
+        EXPECT_EQ(direct, layered) << "ratio " << ratio << " angle " << angle << " opacity " << opacity;
+      }
+    }
+  }
+}
