@@ -395,9 +395,13 @@ void RasterCanvas::drawImage(QPainter& p, const QRectF& target, const QImage& im
         nearWhole(source.height()) && nearWhole(device.left()) && nearWhole(device.top()) &&
         std::abs(device.width() - source.width()) < kWholePixel &&
         std::abs(device.height() - source.height()) < kWholePixel) {
+      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      if (t.type() <= QTransform::TxTranslate) {
+        p.drawImage(target, image, source);
+        return;
+      }
       const QRect from(QPoint(static_cast<int>(std::round(source.left())), static_cast<int>(std::round(source.top()))),
                        QSize(static_cast<int>(std::round(source.width())), static_cast<int>(std::round(source.height()))));
-      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
       p.setTransform(QTransform::fromTranslate(std::round(device.left()), std::round(device.top())));
       p.drawImage(QRectF(QPointF(0, 0), QSizeF(from.size())), image, QRectF(from));
       p.setTransform(t);
