@@ -92,11 +92,14 @@ void fillTriangle(const Pixels& target, const QRect& clip, Corner v0, Corner v1,
   // Each edge function is linear along a row: in wide triangles only the
   // pixels near the span where all three are non-negative are tested. The
   // test itself stays the exact one, so shared edges are decided as before.
-  const bool narrow = x1 - x0 >= 8;
+  const bool narrow = x1 - x0 >= 2;
   const double inverse12 = 1 / (v2.y - v1.y), inverse20 = 1 / (v0.y - v2.y), inverse01 = 1 / (v1.y - v0.y);
-  // A roof is one colour: its pixels need no weights.
+  // A roof is one colour: its pixels need no weights, and an opaque one is
+  // a plain fill of each row's span.
   const bool flat = v0.a == v1.a && v0.a == v2.a && v0.r == v1.r && v0.r == v2.r && v0.g == v1.g &&
                     v0.g == v2.g && v0.b == v1.b && v0.b == v2.b;
+  const bool solid = flat && v0.a >= 254.5f;
+  const QRgb solidColour = solid ? over(0, v0.a, v0.r, v0.g, v0.b) : 0;
   for (int y = y0; y <= y1; ++y) {
     const double py = y + 0.5;
     const RowEdge r12(v1, v2, py), r20(v2, v0, py), r01(v0, v1, py);
@@ -107,26 +110,36 @@ void fillTriangle(const Pixels& target, const QRect& clip, Corner v0, Corner v1,
       r01.narrow(inverse01, from, to);
       if (from > to) continue;
     }
-    QRgb* row = target.row(y);
-    for (int x = static_cast<int>(from), last = static_cast<int>(to); x <= last; ++x) {
+    // Along a row each edge value only rises or only falls (rounding keeps
+    // that), so the pixels that pass the exact test form one run: found
+    // from both ends, its inside needs no test.
+    const auto inside = [&](int x) {
       const double px = x + 0.5;
-      const double e12 = r12.at(px);
-      const double e20 = r20.at(px);
-      const double e01 = r01.at(px);
-      if (e12 < 0 || e20 < 0 || e01 < 0) continue;
-      if ((e12 == 0 && !tl12) || (e20 == 0 && !tl20) || (e01 == 0 && !tl01)) continue;
-      if (flat) {
-        row[x] = over(row[x], v0.a, v0.r, v0.g, v0.b);
-        continue;
+      const double e12 = r12.at(px), e20 = r20.at(px), e01 = r01.at(px);
+      if (e12 < 0 || e20 < 0 || e01 < 0) return false;
+      return !((e12 == 0 && !tl12) || (e20 == 0 && !tl20) || (e01 == 0 && !tl01));
+    };
+    int first = static_cast<int>(from), last = static_cast<int>(to);
+    while (first <= last && !inside(first)) ++first;
+    while (last > first && !inside(last)) --last;
+    if (first > last) continue;
+    QRgb* row = target.row(y);
+    if (solid) {
+      std::fill(row + first, row + last + 1, solidColour);
+    } else if (flat) {
+      for (int x = first; x <= last; ++x) row[x] = over(row[x], v0.a, v0.r, v0.g, v0.b);
+    } else {
+      for (int x = first; x <= last; ++x) {
+        const double px = x + 0.5;
+        const auto w0 = static_cast<float>(r12.at(px) * inverse);
+        const auto w1 = static_cast<float>(r20.at(px) * inverse);
+        const auto w2 = static_cast<float>(r01.at(px) * inverse);
+        const float a = std::clamp(w0 * v0.a + w1 * v1.a + w2 * v2.a, 0.0f, 255.0f);
+        const float r = std::clamp(w0 * v0.r + w1 * v1.r + w2 * v2.r, 0.0f, a);
+        const float g = std::clamp(w0 * v0.g + w1 * v1.g + w2 * v2.g, 0.0f, a);
+        const float b = std::clamp(w0 * v0.b + w1 * v1.b + w2 * v2.b, 0.0f, a);
+        row[x] = over(row[x], a, r, g, b);
       }
-      const auto w0 = static_cast<float>(e12 * inverse);
-      const auto w1 = static_cast<float>(e20 * inverse);
-      const auto w2 = static_cast<float>(e01 * inverse);
-      const float a = std::clamp(w0 * v0.a + w1 * v1.a + w2 * v2.a, 0.0f, 255.0f);
-      const float r = std::clamp(w0 * v0.r + w1 * v1.r + w2 * v2.r, 0.0f, a);
-      const float g = std::clamp(w0 * v0.g + w1 * v1.g + w2 * v2.g, 0.0f, a);
-      const float b = std::clamp(w0 * v0.b + w1 * v1.b + w2 * v2.b, 0.0f, a);
-      row[x] = over(row[x], a, r, g, b);
     }
   }
 }
