@@ -19,7 +19,9 @@
 // paint) p95 at most 10 ms moving at ratio 1 and 14 ms at ratio 2, a still
 // view complete within 500 ms at ratio 1 and 800 ms at ratio 2. With
 // `overlays`, the style adds a heatmap of the block's points of interest and
-// its buildings in perspective. Run it on two cores as well as on all:
+// its buildings in perspective (overlays:1; its aims are the plain ones + 1
+// ms), or as the application draws them, flat in the tiles (overlays:2).
+// Run it on two cores as well as on all:
 //   taskset -c 0,1 build-bench/bench/bench_map_view --benchmark_filter=BM_PanVectorMap
 #include <benchmark/benchmark.h>
 
@@ -222,7 +224,7 @@ void BM_PanVectorMap(benchmark::State& state) {
         tilevane::TileProviders::Providers{{"mapbox", std::make_shared<BlockTiles>()}},
         tilevane::TileProviders::PromoteIds{});
     options.signatureFlag = true;
-    if (overlays) options.extrusionMode = tilevane::ExtrusionMode::perspective;
+    if (state.range(1) == 1) options.extrusionMode = tilevane::ExtrusionMode::perspective;
     tilevane::VectorTileLayerState::Environment environment;
     environment.clock = std::make_shared<orvanta::SystemClock>();
     environment.timers = timers;
@@ -306,6 +308,8 @@ BENCHMARK(BM_PanVectorMap)
     ->Args({2, 0})
     ->Args({1, 1})
     ->Args({2, 1})
+    ->Args({1, 2})
+    ->Args({2, 2})
     ->Iterations(3)
     ->Unit(benchmark::kSecond);
 

@@ -89,9 +89,10 @@ void fillTriangle(const Pixels& target, const QRect& clip, Corner v0, Corner v1,
   const int y0 = static_cast<int>(top), y1 = static_cast<int>(bottom);
   const bool tl12 = topLeft(v1, v2), tl20 = topLeft(v2, v0), tl01 = topLeft(v0, v1);
   const double inverse = 1 / area;
-  // Each edge function is linear along a row: in wide triangles only the
-  // pixels near the span where all three are non-negative are tested. The
-  // test itself stays the exact one, so shared edges are decided as before.
+  // Each edge function is linear along a row: only the pixels near the span
+  // where all three are non-negative are tested (in all but the narrowest
+  // triangles, which are most of a city's walls and roofs). The test itself
+  // stays the exact one, so shared edges are decided as before.
   const bool narrow = x1 - x0 >= 2;
   const double inverse12 = 1 / (v2.y - v1.y), inverse20 = 1 / (v0.y - v2.y), inverse01 = 1 / (v1.y - v0.y);
   // A roof is one colour: its pixels need no weights, and an opaque one is
