@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace tilevane {
 
@@ -28,6 +29,19 @@ inline bool topLeft(const Corner& a, const Corner& b) {
   return dy < 0 || (dy == 0 && b.x > a.x);
 }
 
+// std::floor and std::ceil for values well inside the 64-bit integers,
+// without the library's care for the rest (a few instructions instead of
+// dozens, twice per edge and row).
+inline double floorNear(double v) {
+  const auto t = static_cast<double>(static_cast<std::int64_t>(v));
+  return t > v ? t - 1 : t;
+}
+
+inline double ceilNear(double v) {
+  const auto t = static_cast<double>(static_cast<std::int64_t>(v));
+  return t < v ? t + 1 : t;
+}
+
 // The edge function of a → b along one row of pixel centres: the row's term
 // computed once, the same operations as edge() so the values are identical.
 struct RowEdge {
@@ -40,15 +54,13 @@ struct RowEdge {
   // Narrows the pixel columns [from, to] (whole numbers) to those whose
   // centres can have a non-negative value, with a column to spare on each
   // side for rounding; `inverseDy` is 1 / dy. A bound that is not a number
-  // narrows nothing.
+  // narrows nothing; one past the other end leaves no column.
   void narrow(double inverseDy, double& from, double& to) const {
     const double crossing = ax + rowTerm * inverseDy - 0.5;  // the column where the value is 0
     if (dy > 0) {
-      const double bound = std::floor(crossing) + 1;
-      if (bound < to) to = bound;
+      if (crossing < to - 1) to = floorNear(std::max(crossing, from - 2)) + 1;
     } else if (dy < 0) {
-      const double bound = std::ceil(crossing) - 1;
-      if (bound > from) from = bound;
+      if (crossing > from + 1) from = ceilNear(std::min(crossing, to + 2)) - 1;
     }
   }
 };
@@ -79,11 +91,13 @@ void fillTriangle(const Pixels& target, const QRect& clip, Corner v0, Corner v1,
   const double minX = std::min({v0.x, v1.x, v2.x}), maxX = std::max({v0.x, v1.x, v2.x});
   const double minY = std::min({v0.y, v1.y, v2.y}), maxY = std::max({v0.y, v1.y, v2.y});
   // The pixels whose centres can lie inside, within the clip (compared in
-  // double before any conversion, so far-off vertices cost nothing).
-  const double left = std::max<double>(clip.left(), std::ceil(minX - 0.5));
-  const double right = std::min<double>(clip.right(), std::floor(maxX - 0.5));
-  const double top = std::max<double>(clip.top(), std::ceil(minY - 0.5));
-  const double bottom = std::min<double>(clip.bottom(), std::floor(maxY - 0.5));
+  // double before any conversion, so far-off vertices cost nothing: past a
+  // column or row beyond the clip they all leave nothing or everything).
+  const auto nearClip = [](double v, int from, int to) { return std::clamp(v, from - 1.0, to + 1.0); };
+  const double left = std::max<double>(clip.left(), ceilNear(nearClip(minX - 0.5, clip.left(), clip.right())));
+  const double right = std::min<double>(clip.right(), floorNear(nearClip(maxX - 0.5, clip.left(), clip.right())));
+  const double top = std::max<double>(clip.top(), ceilNear(nearClip(minY - 0.5, clip.top(), clip.bottom())));
+  const double bottom = std::min<double>(clip.bottom(), floorNear(nearClip(maxY - 0.5, clip.top(), clip.bottom())));
   if (left > right || top > bottom) return;
   const int x0 = static_cast<int>(left), x1 = static_cast<int>(right);
   const int y0 = static_cast<int>(top), y1 = static_cast<int>(bottom);
@@ -153,12 +167,20 @@ void fillGouraudTriangles(QImage& target, const QRect& clip, const QTransform& t
   if (area.isEmpty()) return;
   const std::size_t count = std::min(vertices.vertexCount(), vertices.colors.size());
   std::vector<Corner> corners(count);
+  // Neighbouring vertices mostly share a colour (a roof's, a wall's two
+  // edges): it is converted once per run.
+  std::uint32_t lastColour = 0;
+  Corner shade{0, 0, 0, 0, 0, 0};
   for (std::size_t i = 0; i < count; ++i) {
     double x = 0, y = 0;
     toPixels.map(vertices.positions[2 * i], vertices.positions[2 * i + 1], &x, &y);
-    const QRgb c = qPremultiply(vertices.colors[i]);
-    corners[i] = Corner{x, y, static_cast<float>(qAlpha(c)), static_cast<float>(qRed(c)), static_cast<float>(qGreen(c)),
-                        static_cast<float>(qBlue(c))};
+    if (i == 0 || vertices.colors[i] != lastColour) {
+      lastColour = vertices.colors[i];
+      const QRgb c = qPremultiply(lastColour);
+      shade = Corner{0, 0, static_cast<float>(qAlpha(c)), static_cast<float>(qRed(c)), static_cast<float>(qGreen(c)),
+                     static_cast<float>(qBlue(c))};
+    }
+    corners[i] = Corner{x, y, shade.a, shade.r, shade.g, shade.b};
   }
   const Pixels pixels{target.bits(), target.bytesPerLine()};
   const auto& indices = vertices.indices;
