@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "core/diagnostics/exception_text.h"
+
 namespace orvanta::state {
 
 // The state of an asynchronous value: loading, data or error.
@@ -62,14 +64,7 @@ class AsyncValue {
   // The error's what() text, "unknown error" for a non-standard exception,
   // empty when there is no error.
   std::string errorMessage() const {
-    if (!error_) return {};
-    try {
-      std::rethrow_exception(error_);
-    } catch (const std::exception& e) {
-      return e.what();
-    } catch (...) {
-      return "unknown error";
-    }
+    return exceptionText(error_);
   }
 
   // This value with what `previous` held carried over: a loading value keeps

@@ -5,21 +5,9 @@
 #include <QDebug>
 #include <QMetaObject>
 
+#include "core/diagnostics/exception_text.h"
+
 namespace orvanta::state {
-
-namespace {
-
-std::string describe(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
-}  // namespace
 
 void Element::notifyDependents() {
   // Invalidating a watcher removes its edges from this element, so collect
@@ -268,7 +256,7 @@ void ProviderContainer::reportError(const Element& element, std::exception_ptr e
     return;
   }
   qWarning().noquote() << "state." << QString::fromStdString(element.provider().name()) << ":"
-                       << QString::fromStdString(describe(error));
+                       << QString::fromStdString(exceptionText(error));
 }
 
 }  // namespace orvanta::state

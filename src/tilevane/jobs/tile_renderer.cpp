@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tilevane/core/timeline.h"
 #include "tilevane/render/rasterizer/tile_rasterizer.h"
 
 namespace tilevane {
@@ -103,6 +104,7 @@ bool TileRenderer::pump() {
     lastPumpTime_ = std::chrono::nanoseconds(0);
     return !queue_.isEmpty();
   }
+  const TimelineSection section("VT render pump");
   const auto start = stopwatch_();
   const auto limit = budget();
   bool ran = false;
@@ -141,6 +143,7 @@ bool TileRenderer::pump() {
 }
 
 bool TileRenderer::rasterize(DisplayTile& tile, RenderJob& job, std::chrono::nanoseconds start) {
+  const TimelineSection section("VT rasterize");
   const double styleZoom = host_.styleZoomOf(tile.key().z());
   const DisplayTileData data = tileDataOf(tile, job, host_.demEncodings());
   const double ratio = host_.devicePixelRatio();
@@ -204,6 +207,7 @@ void TileRenderer::finished(DisplayTile&) {
 }
 
 SymbolsOutcome TileRenderer::runSymbols(DisplayTile& tile, const JobPtr& job, std::chrono::nanoseconds start) {
+  const TimelineSection section("VT symbols");
   const double styleZoom = host_.styleZoomOf(tile.key().z());
   if (!job->symbols) {
     DisplayTileData data;

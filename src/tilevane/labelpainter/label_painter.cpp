@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 
+#include "tilevane/core/timeline.h"
 #include "tilevane/labelpainter/label_frame_math.h"
 #include "tilevane/text/glyph_source.h"
 
@@ -158,6 +159,7 @@ std::vector<PlacedSymbol> LabelPainter::paint(Canvas& canvas, const std::vector<
                                               std::int64_t labelVersion, QSizeF size, double devicePixelRatio,
                                               double zoom, const std::shared_ptr<const SpriteAtlas>& sprites,
                                               const std::vector<PlacedSymbol>& placed) {
+  const TimelineSection section("VT labels");
   runRetired();
   fades_.beginFrame(now);
   // A pass unanswered for a second (or from a clock that went back) is

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include "core/diagnostics/exception_text.h"
 #include "tilevane/cache/shared_future.h"
 #include "tilevane/core/text_edits.h"
 
@@ -21,16 +22,6 @@ struct GlyphSource::State {
 };
 
 namespace {
-
-std::string glyphErrorText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 // Loads, decodes and packs one range and files its outcome. The state
 // outlives the source while a load is out; a disposed source drops the range
@@ -53,7 +44,7 @@ QCoro::Task<bool> loadGlyphRange(std::shared_ptr<GlyphSource::State> state, Glyp
   if (error && state->logger) {
     state->logger("glyphs \"" + range.first + "\" " + std::to_string(range.second) + "-" +
                   std::to_string(range.second + 255) + " unavailable, drawn with system fonts: " +
-                  glyphErrorText(error));
+                  orvanta::exceptionText(error));
   }
   state->settled[range] = std::move(loaded);
   co_return !error;

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "core/time/virtual_time.h"
+#include "tilevane/core/timeline.h"
 #include "tilevane/render/rasterizer/rasterizer_test_support.h"
 
 namespace tilevane {
@@ -282,6 +283,24 @@ TEST(TileRenderer, LabelsFollowTheImageAndAreMeasuredOverSeveralFrames) {
   ASSERT_TRUE(tile.hasLabels());
   EXPECT_EQ(tile.labelIds()->size(), 5u);
   EXPECT_EQ(h.host.mirrors, 1);
+}
+
+std::vector<std::string> timeline;
+
+TEST(TileRenderer, AFrameAndEachOfItsJobsAreTimelineSections) {
+  Harness h;
+  h.host.symbolLayers = true;
+  h.host.symbolsPerTile = 3;
+  h.host.prewarmStep = 3;
+  DisplayTile& tile = h.tile();
+  h.renderer->enqueueRaster(tile, h.request());
+  timeline.clear();
+  const TimelineRecorder previous =
+      setTimelineRecorder([](const char* name, bool opens) { timeline.push_back((opens ? "+" : "-") + std::string(name)); });
+  h.pumpUntilIdle();
+  setTimelineRecorder(previous);
+  EXPECT_EQ(timeline, (std::vector<std::string>{"+VT render pump", "+VT rasterize", "-VT rasterize", "+VT symbols",
+                                                "-VT symbols", "-VT render pump"}));
 }
 
 TEST(TileRenderer, ASymbolsJobWaitsForGlyphsAtMostFiveSeconds) {
