@@ -17,9 +17,14 @@
 // Aims: the pump at most 4 ms a frame while moving and 12 ms while still
 // (overrun only by the job that crossed the line), the frame (pump and
 // paint) p95 at most 10 ms moving at ratio 1 and 14 ms at ratio 2, a still
-// view complete within 500 ms at ratio 1 and 800 ms at ratio 2. With
+// view complete within 500 ms at ratio 1 and 800 ms at ratio 2. The `cpu`
+// counters are the UI thread's own processor time for the frame: on a busy
+// machine they show a change that wall-clock times bury in waiting (the
+// parts Qt hands to its thread pool are not in them). With
 // `overlays`, the style adds a heatmap of the block's points of interest and
-// its buildings in perspective. Run it on two cores as well as on all:
+// its buildings in perspective (overlays:1; its aims are the plain ones + 1
+// ms), or as the application draws them, flat in the tiles (overlays:2).
+// Run it on two cores as well as on all:
 //   taskset -c 0,1 build-bench/bench/bench_map_view --benchmark_filter=BM_PanVectorMap
 #include <benchmark/benchmark.h>
 
@@ -32,6 +37,8 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QThread>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +169,13 @@ class BlockTiles final : public tilevane::VectorTileProvider {
   void dispose() override {}
 };
 
+// Processor time the calling thread has used, in ms.
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double percentile(std::vector<double> values, double share) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -209,7 +223,8 @@ void BM_PanVectorMap(benchmark::State& state) {
   constexpr double kWidth = 1024, kHeight = 760;
   constexpr auto kFrame = std::chrono::microseconds(16667);
 
-  std::vector<double> movingPump, stillPump, movingFrame, stillFrame;
+  std::vector<double> movingPump, stillPump, movingFrame, stillFrame, movingCpu, stillCpu, movingPumpCpu,
+      stillPumpCpu;
   double coldStillMs = 0, finalStillMs = 0;
   for (auto _ : state) {
     tilevane::TileStore::clearMemoryCaches();
@@ -222,7 +237,7 @@ void BM_PanVectorMap(benchmark::State& state) {
         tilevane::TileProviders::Providers{{"mapbox", std::make_shared<BlockTiles>()}},
         tilevane::TileProviders::PromoteIds{});
     options.signatureFlag = true;
-    if (overlays) options.extrusionMode = tilevane::ExtrusionMode::perspective;
+    if (state.range(1) == 1) options.extrusionMode = tilevane::ExtrusionMode::perspective;
     tilevane::VectorTileLayerState::Environment environment;
     environment.clock = std::make_shared<orvanta::SystemClock>();
     environment.timers = timers;
@@ -247,16 +262,20 @@ void BM_PanVectorMap(benchmark::State& state) {
       QCoreApplication::processEvents();
       QElapsedTimer frameClock;
       frameClock.start();
+      const double cpuStart = threadCpuMs();
       if (moving) {
         layer.cameraMoved();
         layer.build(camera);
       }
       pumpMs.reset();
+      const double tickersStart = threadCpuMs();
       frames->frame([&] {
+        if (pumpMs) (moving ? movingPumpCpu : stillPumpCpu).push_back(threadCpuMs() - tickersStart);
         QPainter painter(&target);
         layer.paint(painter);
       });
       const double frameMs = double(frameClock.nsecsElapsed()) / 1e6;
+      (moving ? movingCpu : stillCpu).push_back(threadCpuMs() - cpuStart);
       if (pumpMs) (moving ? movingPump : stillPump).push_back(*pumpMs);
       (moving ? movingFrame : stillFrame).push_back(frameMs);
     };
@@ -297,6 +316,11 @@ void BM_PanVectorMap(benchmark::State& state) {
   state.counters["frame_moving_p50_ms"] = percentile(movingFrame, 0.5);
   state.counters["frame_moving_p95_ms"] = percentile(movingFrame, 0.95);
   state.counters["frame_still_p95_ms"] = percentile(stillFrame, 0.95);
+  state.counters["pump_moving_cpu_p95_ms"] = percentile(movingPumpCpu, 0.95);
+  state.counters["pump_still_cpu_p95_ms"] = percentile(stillPumpCpu, 0.95);
+  state.counters["frame_moving_cpu_p50_ms"] = percentile(movingCpu, 0.5);
+  state.counters["frame_moving_cpu_p95_ms"] = percentile(movingCpu, 0.95);
+  state.counters["frame_still_cpu_p95_ms"] = percentile(stillCpu, 0.95);
   state.counters["still_cold_ms"] = coldStillMs;
   state.counters["still_after_ms"] = finalStillMs;
 }
@@ -306,6 +330,8 @@ BENCHMARK(BM_PanVectorMap)
     ->Args({2, 0})
     ->Args({1, 1})
     ->Args({2, 1})
+    ->Args({1, 2})
+    ->Args({2, 2})
     ->Iterations(3)
     ->Unit(benchmark::kSecond);
 

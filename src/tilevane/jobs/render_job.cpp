@@ -19,8 +19,10 @@ std::string toString(SymbolsOutcome outcome) {
 }
 
 void RenderJob::dispose() {
-  underSlices.clear();
-  overSlices.clear();
+  underImage = QImage();
+  overImage = QImage();
+  underDrawn = false;
+  overDrawn = false;
   rasters.clear();
   descendantRasters.clear();
   neighbourRasters.clear();

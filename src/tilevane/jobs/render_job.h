@@ -1,17 +1,17 @@
 #pragma once
-// One unit of UI-thread work for one display tile: a raster job records the
-// tile's style layers into pictures, a few at a time, and makes its images; a
-// symbols job lays out, measures and shapes its labels. A job keeps its
-// progress between frames (the next style layer, the next symbol to measure,
-// the slices recorded so far) and is voided when its tile's generation moves
-// on.
+// One unit of UI-thread work for one display tile: a raster job draws the
+// tile's style layers into its images, a few at a time; a symbols job lays
+// out, measures and shapes its labels. A job keeps its progress between
+// frames (the next style layer, the next symbol to measure, the images drawn
+// so far) and is voided when its tile's generation moves on.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tilevane/render/canvas/picture.h"
+#include <QImage>
+
 #include "tilevane/render/tile/prepared_tile.h"
 #include "tilevane/render/tile/tile_extras.h"
 
@@ -47,13 +47,19 @@ struct RenderJob {
   // Given (from the result cache) or laid out by the job; none until then.
   std::optional<SymbolsPtr> symbols;
   int nextLayer = 0;
+  // Features of nextLayer drawn already (a layer cut between frames).
+  std::size_t nextFeature = 0;
   std::size_t prewarmIndex = 0;
   bool glyphsReady = false;
-  std::vector<PicturePtr> underSlices;
-  std::vector<PicturePtr> overSlices;
+  // The tile's images as far as drawn: below the over-cut and from it on,
+  // each kept only once a layer drew into it.
+  QImage underImage;
+  QImage overImage;
+  bool underDrawn = false;
+  bool overDrawn = false;
   std::optional<double> recordingRatio;
 
-  // Lets go of the recorded slices and the raster images the job holds;
+  // Lets go of the images drawn so far and the raster images the job holds;
   // prepared tiles and symbols are shared and stay.
   void dispose();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tilevane/core/timeline.h"
+#include "tilevane/render/canvas/raster_canvas.h"
 #include "tilevane/render/rasterizer/tile_rasterizer.h"
 
 namespace tilevane {
@@ -148,9 +149,11 @@ bool TileRenderer::rasterize(DisplayTile& tile, RenderJob& job, std::chrono::nan
   const DisplayTileData data = tileDataOf(tile, job, host_.demEncodings());
   const double ratio = host_.devicePixelRatio();
   if (job.recordingRatio != ratio) {
-    job.underSlices.clear();
-    job.overSlices.clear();
+    job.underImage = QImage();
+    job.overImage = QImage();
+    job.underDrawn = job.overDrawn = false;
     job.nextLayer = 0;
+    job.nextFeature = 0;
     job.recordingRatio = ratio;
   }
   const Theme& theme = host_.theme();
@@ -163,20 +166,25 @@ bool TileRenderer::rasterize(DisplayTile& tile, RenderJob& job, std::chrono::nan
     // they draw into the over image (with extrusions flat the cut is the end).
     const bool under = job.nextLayer < cut;
     const int end = under ? cut : layerCount;
-    SliceResult slice = TileRasterizer::recordSlice(data, end, true, job.nextLayer, yield, host_.patternResolver(),
-                                                    ratio, styleZoom, theme);
-    if (slice.picture) (under ? job.underSlices : job.overSlices).push_back(std::move(slice.picture));
+    QImage& target = under ? job.underImage : job.overImage;
+    if (target.isNull()) target = TileRasterizer::blankImage(ratio);
+    DrawnSlice slice;
+    {
+      RasterCanvas canvas(target);
+      slice = TileRasterizer::drawSlice(canvas, data, end, true, job.nextLayer, job.nextFeature, yield,
+                                        host_.patternResolver(), ratio, styleZoom, theme);
+    }
+    if (slice.drew) (under ? job.underDrawn : job.overDrawn) = true;
+    job.nextFeature = slice.nextFeature;
     job.nextLayer = std::max(slice.nextLayer, job.nextLayer);
     if (job.nextLayer >= layerCount) break;
     if (job.nextLayer < cut || yield()) return false;
   }
-  const PicturePtr under = TileRasterizer::compose(std::move(job.underSlices));
-  const PicturePtr over = TileRasterizer::compose(std::move(job.overSlices));
-  job.underSlices.clear();
-  job.overSlices.clear();
   const bool follow = symbolsFollow(tile, job.sources);
-  QImage image = under ? TileRasterizer::toImage(under, ratio) : QImage();
-  QImage overImage = over ? TileRasterizer::toImage(over, ratio) : QImage();
+  QImage image = job.underDrawn ? std::move(job.underImage) : QImage();
+  QImage overImage = job.overDrawn ? std::move(job.overImage) : QImage();
+  job.underImage = QImage();
+  job.overImage = QImage();
   tile.setImage(job.fadeIn, std::move(image), std::move(overImage), job.provisional, follow);
   tile.heatmap = host_.layoutHeatmap(data, styleZoom);
   tile.extrusions = host_.layoutExtrusions(data, styleZoom);

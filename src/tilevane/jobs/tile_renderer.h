@@ -4,8 +4,8 @@
 // render jobs (render_job.h) from the queue (render_job_queue.h) until 4 ms
 // (camera moving) or 12 ms (camera still) are spent, always at least one job,
 // and long jobs resume where they stopped in a later frame. A raster job
-// records a few style layers at a time through TileRasterizer and ends with
-// the tile's images; a symbols job follows when labels draw at the tile's
+// draws a few style layers at a time straight into the tile's images through
+// TileRasterizer (a layer is the smallest step); a symbols job follows when labels draw at the tile's
 // zoom, waiting at most 5 s for missing glyphs (parked meanwhile). Labels of
 // tiles that leave the screen fade out as ghost labels.
 //

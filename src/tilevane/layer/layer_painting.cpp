@@ -8,8 +8,7 @@
 #include <string>
 #include <tuple>
 
-#include <QPaintDevice>
-
+#include "tilevane/layer/image_drawing.h"
 #include "tilevane/layer/vector_tile_layer_state.h"
 #include "tilevane/render/canvas/raster_canvas.h"
 #include "tilevane/render/heatmap/heatmap_layouter.h"
@@ -58,8 +57,8 @@ void VectorTileLayerState::paint(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   // Tiles are placed where the unturned view has them (and snapped to device
-  // pixels when drawn at their own size); a turned map turns them about the
-  // view's centre.
+  // pixels when drawn at their own size, see drawLayerImage); a turned map
+  // turns them about the view's centre.
   if (camera.rotationDegrees != 0) {
     painter.translate(centre);
     painter.rotate(camera.rotationDegrees);
@@ -113,19 +112,7 @@ void VectorTileLayerState::drawTileImage(QPainter& painter, const DisplayTile& t
 void VectorTileLayerState::paintTileImage(QPainter& painter, const QImage& image, const QRectF& rect,
                                           double opacity) const {
   painter.setOpacity(std::min(1.0, opacity));
-  QRectF target = rect;
-  const QTransform& transform = painter.worldTransform();
-  if (transform.type() <= QTransform::TxTranslate) {
-    // Drawn at its own size, the image goes down pixel for pixel: its corner
-    // is put on a device pixel (no resampling, no blur).
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    if (std::abs(rect.width() * ratio - image.width()) < 1e-6) {
-      const double x = std::round((rect.left() + transform.dx()) * ratio) / ratio - transform.dx();
-      const double y = std::round((rect.top() + transform.dy()) * ratio) / ratio - transform.dy();
-      target.moveTopLeft(QPointF(x, y));
-    }
-  }
-  painter.drawImage(target, image);
+  drawLayerImage(painter, image, rect);
 }
 
 void VectorTileLayerState::paintOverlays(QPainter& painter, double styleZoom, QPointF origin) {
@@ -166,7 +153,7 @@ void VectorTileLayerState::paintOverlays(QPainter& painter, double styleZoom, QP
     }
   }
   layer.setDevicePixelRatio(ratio);
-  painter.drawImage(QRectF(0, 0, camera_.width, camera_.height), layer);
+  drawLayerImage(painter, layer, QRectF(0, 0, camera_.width, camera_.height));
 }
 
 std::vector<HeatmapTileRecord> VectorTileLayerState::heatmapOffers() const {
@@ -286,7 +273,7 @@ void VectorTileLayerState::paintLabels(QPainter& painter, QSizeF size, QPointF c
   }
   if (!drawn.empty()) {
     labels.setDevicePixelRatio(ratio);
-    painter.drawImage(QRectF(QPointF(0, 0), size), labels);
+    drawLayerImage(painter, labels, QRectF(QPointF(0, 0), size));
   }
   drawnLabelIds_.clear();
   for (const auto& placed : drawn) drawnLabelIds_.insert(placed.id);

@@ -5,6 +5,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
+#include "tilevane/core/decoding_pool.h"
 #include "tilevane/core/gunzip.h"
 
 namespace tilevane {
@@ -37,7 +38,7 @@ QImage decodeRasterImage(const std::vector<std::uint8_t>& bytes, bool elevation)
 
 QCoro::Task<QImage> decodeRasterImageOffThread(std::shared_ptr<const std::vector<std::uint8_t>> bytes, bool elevation) {
   if (!bytes) co_return QImage();
-  QFuture<QImage> decoding = QtConcurrent::run([bytes, elevation] { return decodeRasterImage(*bytes, elevation); });
+  QFuture<QImage> decoding = QtConcurrent::run(&decodingPool(), [bytes, elevation] { return decodeRasterImage(*bytes, elevation); });
   co_return co_await decoding;
 }
 

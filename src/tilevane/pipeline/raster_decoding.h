@@ -19,7 +19,7 @@ inline constexpr int kMaxRasterTileSide = 2048;
 // a null image for bytes that are not an image, are too large or fail.
 QImage decodeRasterImage(const std::vector<std::uint8_t>& bytes, bool elevation);
 
-// decodeRasterImage on a worker thread of Qt's pool.
+// decodeRasterImage on a thread of decodingPool().
 QCoro::Task<QImage> decodeRasterImageOffThread(std::shared_ptr<const std::vector<std::uint8_t>> bytes, bool elevation);
 
 }  // namespace tilevane

@@ -1,8 +1,10 @@
 // The layer's frame in pixels: tiles where the camera puts them, the old
-// image under a fading one, a turned map, and tiles drawn at the device
-// pixel ratio.
+// image under a fading one, a turned map, tiles drawn at the device pixel
+// ratio, and images put down without Qt's thread pool looking as Qt's own
+// smooth draw does.
 #include <gtest/gtest.h>
 
+#include "tilevane/layer/image_drawing.h"
 #include "tilevane/layer/layer_test_support.h"
 
 namespace tilevane {
@@ -97,6 +99,77 @@ TEST(VectorLayerPainting, TilesAreDrawnAtTheDevicePixelRatio) {
   EXPECT_TRUE(near(image.pixelColor(300, 100), kRed));
   EXPECT_TRUE(near(image.pixelColor(200, 100), kBackground));
   EXPECT_NE(layer.resultSignature().find("|2.0|"), std::string::npos);
+}
+
+// Translucent, with detail in every pixel, so that a resampled, misplaced,
+// doubled or missing row shows.
+QImage patterned(int side) {
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const int a = 96 + (x * 7 + y * 13) % 160;
+      image.setPixel(x, y, qPremultiply(qRgba((x * 37) % 256, (y * 53) % 256, ((x ^ y) * 11) % 256, a)));
+    }
+  }
+  return image;
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  }
+  return differing;
+}
+
+QImage canvasAt(double ratio) {
+  QImage image(int(300 * ratio), int(300 * ratio), QImage::Format_ARGB32_Premultiplied);
+  image.fill(QColor(0x30, 0x60, 0x90, 0xC0));
+  image.setDevicePixelRatio(ratio);
+  return image;
+}
+
+TEST(VectorLayerImageDrawing, PutsDownThePixelsOfQtsSmoothDraw) {
+  struct Case {
+    const char* name;
+    double ratio;
+    QRectF target;
+    // Where Qt's smooth draw puts the same pixels: the target with its corner
+    // on a device pixel when drawn pixel for pixel, else the target itself.
+    QRectF reference;
+    QPointF translation;
+  };
+  const Case cases[] = {
+      {"own size, corner between pixels", 1, {10.3, 20.6, 128, 128}, {10, 21, 128, 128}, {}},
+      {"own size at ratio 2", 2, {10.3, 20.6, 128, 128}, {10.5, 20.5, 128, 128}, {}},
+      {"own size under a translation", 2, {10, 20, 128, 128}, {10.25, 20.25, 128, 128}, {0.25, 0.75}},
+      {"enlarged", 1, {-7.25, 3.5, 351.4, 300.2}, {-7.25, 3.5, 351.4, 300.2}, {}},
+      {"reduced at ratio 2", 2, {5.3, -2.1, 101.7, 180.9}, {5.3, -2.1, 101.7, 180.9}, {}},
+      {"enlarged at ratio 2 under a translation", 2, {1, 2, 190.5, 201.3}, {1, 2, 190.5, 201.3}, {0.3, 0.6}},
+  };
+  for (const Case& c : cases) {
+    const QImage image = patterned(int(c.ratio * 128));
+    QImage drawn = canvasAt(c.ratio);
+    QImage expected = canvasAt(c.ratio);
+    {
+      QPainter painter(&drawn);
+      painter.translate(c.translation);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.setOpacity(0.7);
+      drawLayerImage(painter, image, c.target);
+      // The painter is left as it was found: no clip, the smooth hint on.
+      EXPECT_FALSE(painter.hasClipping()) << c.name;
+      EXPECT_TRUE(painter.testRenderHint(QPainter::SmoothPixmapTransform)) << c.name;
+    }
+    {
+      QPainter painter(&expected);
+      painter.translate(c.translation);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.setOpacity(0.7);
+      painter.drawImage(c.reference, image);
+    }
+    EXPECT_EQ(differingPixels(drawn, expected), 0) << c.name;
+  }
 }
 
 }  // namespace

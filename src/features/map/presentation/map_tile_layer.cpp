@@ -8,6 +8,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "core/diagnostics/detached_task.h"
+#include "tilevane/core/decoding_pool.h"
 
 namespace orvanta {
 
@@ -97,7 +98,7 @@ void MapTileLayer::store(const MapTileId& id, QImage image) {
 }
 
 QCoro::Task<QImage> decodeTileImage(QByteArray bytes) {
-  QFuture<QImage> decoding = QtConcurrent::run([bytes = std::move(bytes)]() -> QImage {
+  QFuture<QImage> decoding = QtConcurrent::run(&tilevane::decodingPool(), [bytes = std::move(bytes)]() -> QImage {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

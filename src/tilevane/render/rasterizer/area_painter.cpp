@@ -90,7 +90,7 @@ bool paintBackground(Canvas& canvas, BackgroundThemeLayer& layer, const TileKey&
 }
 
 bool paintFill(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
-               double zoom, double pixelScale) {
+               double zoom, double pixelScale, FeatureSpan* span) {
   if (layer.extrusion) return paintExtrusion(canvas, layer, data, resolver, zoom);
   const QPointF offset = translateOf(layer.translate ? &*layer.translate : nullptr, zoom);
   const bool outline = layer.antialias && layer.outlineColor.has_value();
@@ -109,7 +109,7 @@ bool paintFill(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData& dat
   }
   bool drew = false;
   raster::eachFeature(
-      layer, data, PreparedGeomType::polygon, offset, zoom, layer.sortKey ? &*layer.sortKey : nullptr,
+      layer, data, PreparedGeomType::polygon, offset, zoom, layer.sortKey ? &*layer.sortKey : nullptr, span,
       [&](const PreparedFeature& feature, const EvalContext& context, const TileTransform& transform,
           const ClipRect* clip) {
         const auto path = polygonPath(feature, transform, clip);

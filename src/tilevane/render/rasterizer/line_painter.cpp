@@ -191,7 +191,7 @@ std::optional<LineStyle> lineStyle(LineThemeLayer& layer, const EvalContext& con
 namespace raster {
 
 bool paintLine(Canvas& canvas, LineThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
-               double zoom, double s) {
+               double zoom, double s, FeatureSpan* span) {
   const QPointF translate = translateOf(layer.translate ? &*layer.translate : nullptr, zoom);
   std::optional<LineStyle> shared;
   const bool layerWideStyle = !layer.pattern && layerWide(layer.color) && layerWide(layer.width) &&
@@ -207,7 +207,7 @@ bool paintLine(Canvas& canvas, LineThemeLayer& layer, const DisplayTileData& dat
   QPainterPath batch;
   bool drew = false;
   raster::eachFeature(
-      layer, data, std::nullopt, translate, zoom, layer.sortKey ? &*layer.sortKey : nullptr,
+      layer, data, std::nullopt, translate, zoom, layer.sortKey ? &*layer.sortKey : nullptr, batching ? nullptr : span,
       [&](const PreparedFeature& feature, const EvalContext& context, const TileTransform& transform,
           const ClipRect* clip) {
         if (feature.type == PreparedGeomType::point) return;

@@ -1,7 +1,10 @@
 #pragma once
 // Internal: the feature walk and the layer painters of the tile rasterizer.
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "tilevane/render/canvas/canvas.h"
 #include "tilevane/render/rasterizer/tile_transform.h"
@@ -24,12 +27,28 @@ constexpr double kCullMargin = 64;
 // source order, NaN last), cached per list, layer and zoom.
 FeatureListPtr sortedFeatures(const FeatureListPtr& list, const ThemeLayer& layer, DoubleProp& sortKey, double zoom);
 
+// A layer drawn over several steps, feature by feature: the walk passes over
+// the features an earlier step visited and ends once `stop` says so. It asks
+// after each feature it draws from the second on (the first follows the ask
+// made before the layer), so every step draws at least one. The walk's
+// order is the same at every step for the same tile data.
+struct FeatureSpan {
+  // Features visited by earlier steps.
+  std::size_t skip = 0;
+  const std::function<bool()>* stop = nullptr;
+  // Set by the walk: the features visited so far, the skipped ones included,
+  // and whether it ended before the last.
+  std::size_t visited = 0;
+  bool stopped = false;
+};
+
 // Calls visit(feature, context, transform, clip) for every feature of the
 // layer drawn in this display tile, in drawing order. `clip` is nullptr for
-// features wholly inside the clip rectangle or when none applies.
+// features wholly inside the clip rectangle or when none applies. With a
+// span, only the span's part of them.
 template <typename Visit>
 void eachFeature(ThemeLayer& layer, const DisplayTileData& data, std::optional<PreparedGeomType> type, QPointF offset,
-                 double zoom, DoubleProp* sortKey, Visit&& visit) {
+                 double zoom, DoubleProp* sortKey, FeatureSpan* span, Visit&& visit) {
   if (!layer.source || !layer.sourceLayer) return;
   auto visitTile = [&](const PreparedTile& tile) {
     const PreparedSourceLayer* source = tile.layer(*layer.sourceLayer);
@@ -51,6 +70,7 @@ void eachFeature(ThemeLayer& layer, const DisplayTileData& data, std::optional<P
     FeatureListPtr list = filtered ? matched : source->allFeatures();
     if (sortKey && !sortKey->isConstant() && !sortKey->zoomOnly()) list = sortedFeatures(list, layer, *sortKey, zoom);
     for (const PreparedFeature* f : list->features) {
+      if (span && span->stopped) return;
       if (type && f->type != *type) continue;
       if (f->maxX < window.left || f->minX > window.right || f->maxY < window.top || f->minY > window.bottom) continue;
       const std::u16string_view typeName = geometryTypeName(f->type);
@@ -58,7 +78,11 @@ void eachFeature(ThemeLayer& layer, const DisplayTileData& data, std::optional<P
         if (!filtered && !layer.matches(context)) return;
         const bool inside = clip && f->minX >= clip->left && f->maxX <= clip->right && f->minY >= clip->top &&
                             f->maxY <= clip->bottom;
+        if (span && span->visited++ < span->skip) return;
         visit(*f, context, transform, clip && !inside ? &*clip : nullptr);
+        if (span && span->stop && span->visited - span->skip >= 2 && (*span->stop)()) {
+          span->stopped = true;
+        }
       };
       if (layer.readsGeometry) {
         run(FeatureEvalContext(zoom, f->properties, typeName, f->id, featureGeometry(tile.key, *source, *f),
@@ -72,9 +96,16 @@ void eachFeature(ThemeLayer& layer, const DisplayTileData& data, std::optional<P
     visitTile(*it->second);
   } else if (auto d = data.descendantSources.find(*layer.source); d != data.descendantSources.end()) {
     for (const auto& tile : d->second) {
+      if (span && span->stopped) return;
       if (tile) visitTile(*tile);
     }
   }
+}
+
+template <typename Visit>
+void eachFeature(ThemeLayer& layer, const DisplayTileData& data, std::optional<PreparedGeomType> type, QPointF offset,
+                 double zoom, DoubleProp* sortKey, Visit&& visit) {
+  eachFeature(layer, data, type, offset, zoom, sortKey, nullptr, std::forward<Visit>(visit));
 }
 
 // Widths, radii, offsets and blur beyond 16 tile sides (or not finite) are
@@ -86,12 +117,15 @@ inline bool drawable(double v) { return std::isfinite(v) && std::abs(v) <= kMaxD
 
 bool paintBackground(Canvas& canvas, BackgroundThemeLayer& layer, const TileKey& key, const EvalContext& layerContext,
                      PatternResolver* resolver);
+// Fill and line layers draw feature by feature and take a span (nullptr for
+// all the features); a layer that must be drawn in one piece (a flat
+// extrusion, blurred lines drawn as one path) ignores it.
 bool paintFill(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
-               double zoom, double pixelScale);
+               double zoom, double pixelScale, FeatureSpan* span = nullptr);
 bool paintExtrusion(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
                     double zoom);
 bool paintLine(Canvas& canvas, LineThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
-               double zoom, double pixelScale);
+               double zoom, double pixelScale, FeatureSpan* span = nullptr);
 bool paintCircle(Canvas& canvas, CircleThemeLayer& layer, const DisplayTileData& data, double zoom, double pixelScale);
 bool paintRaster(Canvas& canvas, RasterThemeLayer& layer, const DisplayTileData& data, const EvalContext& layerContext);
 

@@ -37,11 +37,20 @@ bool totalLess(double a, double b) {
   return a < b;
 }
 
+struct LayersDrawn {
+  int nextLayer = 0;
+  // Features of nextLayer already drawn (a layer stopped part way).
+  std::size_t nextFeature = 0;
+  bool drew = false;
+};
+
 // Draws the layers [start, end) and reports where it stopped and whether it
-// drew anything.
-std::pair<int, bool> paintLayers(Canvas& canvas, const DisplayTileData& data, int start, int end, bool flatExtrusions,
-                                 const TileRasterizer::YieldCallback& yield, double pixelScale, double zoom,
-                                 PatternResolver* resolver, const Theme& theme) {
+// drew anything. With `byFeature`, a fill or line layer may also stop
+// between two of its features (and `startFeature` of the start layer's
+// features were drawn before).
+LayersDrawn paintLayers(Canvas& canvas, const DisplayTileData& data, int start, std::size_t startFeature, int end,
+                        bool flatExtrusions, const TileRasterizer::YieldCallback& yield, bool byFeature,
+                        double pixelScale, double zoom, PatternResolver* resolver, const Theme& theme) {
   const EvalContext layerContext(zoom, emptyMap(), u"", ExprValue());
   const auto& layers = theme.layers();
   const int last = std::min<int>(end, static_cast<int>(layers.size()));
@@ -53,8 +62,12 @@ std::pair<int, bool> paintLayers(Canvas& canvas, const DisplayTileData& data, in
     if (type == ThemeLayerType::symbol || type == ThemeLayerType::heatmap) continue;
     if (auto* fill = layer.as<FillThemeLayer>(); fill && !flatExtrusions && fill->extrusion && !fill->pattern) continue;
     if (!layer.visibleAt(zoom)) continue;
-    if (drawnOne && yield && yield()) return {i, drew};
+    if (drawnOne && yield && yield()) return {i, 0, drew};
     const auto started = Clock::now();
+    raster::FeatureSpan span;
+    span.skip = i == start ? startFeature : 0;
+    span.stop = yield ? &yield : nullptr;
+    raster::FeatureSpan* const spanOrNone = byFeature ? &span : nullptr;
     bool painted = false;
     switch (type) {
       case ThemeLayerType::circle:
@@ -67,10 +80,10 @@ std::pair<int, bool> paintLayers(Canvas& canvas, const DisplayTileData& data, in
         painted = raster::paintRaster(canvas, *layer.as<RasterThemeLayer>(), data, layerContext);
         break;
       case ThemeLayerType::line:
-        painted = raster::paintLine(canvas, *layer.as<LineThemeLayer>(), data, resolver, zoom, pixelScale);
+        painted = raster::paintLine(canvas, *layer.as<LineThemeLayer>(), data, resolver, zoom, pixelScale, spanOrNone);
         break;
       case ThemeLayerType::fill:
-        painted = raster::paintFill(canvas, *layer.as<FillThemeLayer>(), data, resolver, zoom, pixelScale);
+        painted = raster::paintFill(canvas, *layer.as<FillThemeLayer>(), data, resolver, zoom, pixelScale, spanOrNone);
         break;
       case ThemeLayerType::background:
         painted = raster::paintBackground(canvas, *layer.as<BackgroundThemeLayer>(), data.key, layerContext, resolver);
@@ -80,9 +93,10 @@ std::pair<int, bool> paintLayers(Canvas& canvas, const DisplayTileData& data, in
     }
     drew = drew || painted;
     TileRasterizer::stats().layerMicros[layer.id] += microsSince(started);
+    if (span.stopped) return {i, span.visited, drew};
     drawnOne = true;
   }
-  return {std::max(end, start), drew};
+  return {std::max(end, start), 0, drew};
 }
 
 }  // namespace
@@ -119,25 +133,57 @@ RasterizerStats& TileRasterizer::stats() {
   return stats;
 }
 
+namespace {
+
+// One slice's drawing on `canvas`: the tile's clip and pixel scale, then the
+// layers.
+LayersDrawn drawSliceOn(Canvas& canvas, const DisplayTileData& data, int endLayer, bool flatExtrusions, int startLayer,
+                        std::size_t startFeature, const TileRasterizer::YieldCallback& yield, bool byFeature,
+                        PatternResolver* resolver, double ratio, double zoom, const Theme& theme) {
+  if (startLayer == 0) ++TileRasterizer::stats().tilesStarted;
+  ++TileRasterizer::stats().slicesRecorded;
+  const double c = tilePixelSize(ratio);
+  canvas.clipRect(QRectF(0, 0, c, c));
+  const double scale = pixelScaleFor(ratio);
+  canvas.scale(scale, scale);
+  return paintLayers(canvas, data, startLayer, startFeature, endLayer, flatExtrusions, yield, byFeature, scale, zoom,
+                     resolver, theme);
+}
+
+struct AddTime {
+  Clock::time_point started = Clock::now();
+  ~AddTime() { TileRasterizer::stats().micros += microsSince(started); }
+};
+
+}  // namespace
+
 SliceResult TileRasterizer::recordSlice(const DisplayTileData& data, int endLayer, bool flatExtrusions, int startLayer,
                                         const YieldCallback& yield, PatternResolver* resolver, double ratio,
                                         double zoom, const Theme& theme) {
-  const auto started = Clock::now();
-  if (startLayer == 0) ++stats().tilesStarted;
-  ++stats().slicesRecorded;
-  struct AddTime {
-    Clock::time_point started;
-    ~AddTime() { TileRasterizer::stats().micros += microsSince(started); }
-  } addTime{started};
+  const AddTime addTime;
   PictureRecorder recorder;
-  const double c = tilePixelSize(ratio);
-  recorder.clipRect(QRectF(0, 0, c, c));
-  const double scale = pixelScaleFor(ratio);
-  recorder.scale(scale, scale);
-  const auto [next, drew] =
-      paintLayers(recorder, data, startLayer, endLayer, flatExtrusions, yield, scale, zoom, resolver, theme);
-  if (!drew) return SliceResult{next, nullptr};
-  return SliceResult{next, recorder.finish()};
+  const LayersDrawn drawn =
+      drawSliceOn(recorder, data, endLayer, flatExtrusions, startLayer, 0, yield, false, resolver, ratio, zoom, theme);
+  if (!drawn.drew) return SliceResult{drawn.nextLayer, nullptr};
+  return SliceResult{drawn.nextLayer, recorder.finish()};
+}
+
+DrawnSlice TileRasterizer::drawSlice(Canvas& canvas, const DisplayTileData& data, int endLayer, bool flatExtrusions,
+                                     int startLayer, std::size_t startFeature, const YieldCallback& yield,
+                                     PatternResolver* resolver, double ratio, double zoom, const Theme& theme) {
+  const AddTime addTime;
+  canvas.save();
+  const LayersDrawn drawn = drawSliceOn(canvas, data, endLayer, flatExtrusions, startLayer, startFeature, yield, true,
+                                        resolver, ratio, zoom, theme);
+  canvas.restore();
+  return DrawnSlice{drawn.nextLayer, drawn.nextFeature, drawn.drew};
+}
+
+QImage TileRasterizer::blankImage(double ratio) {
+  const int size = tilePixelSize(ratio);
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  clearToTransparent(image);
+  return image;
 }
 
 PicturePtr TileRasterizer::compose(std::vector<PicturePtr> pictures) {
@@ -156,15 +202,12 @@ PicturePtr TileRasterizer::compose(std::vector<PicturePtr> pictures) {
 }
 
 QImage TileRasterizer::toImage(const PicturePtr& picture, double ratio) {
-  const auto started = Clock::now();
-  const int size = tilePixelSize(ratio);
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  const AddTime addTime;
+  QImage image = blankImage(ratio);
   if (picture) {
     RasterCanvas canvas(image);
     canvas.drawPicture(picture);
   }
-  stats().micros += microsSince(started);
   return image;
 }
 

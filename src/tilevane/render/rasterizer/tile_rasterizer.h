@@ -5,6 +5,10 @@
 // before the first drawn layer, so every slice makes progress). The caller
 // keeps the pictures, resumes from the returned index on a later frame, and
 // at the end joins them with compose() and renders them with toImage().
+// drawSlice draws the same run straight into the tile's image instead (a
+// canvas over blankImage()), so that what a slice costs is known while it is
+// drawn and no whole-tile replay is left for the end; it also stops inside
+// a fill or line layer, between two features, and resumes there.
 //
 //   std::vector<PicturePtr> slices;
 //   int next = 0;
@@ -19,6 +23,7 @@
 // layers are drawn (hillshade only once HillshadePrograms::load() was
 // called); symbol and heatmap layers are drawn elsewhere. Runs on one
 // thread; its caches belong to that thread.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,6 +47,14 @@ struct SliceResult {
   PicturePtr picture;
 };
 
+struct DrawnSlice {
+  // Equal to the end index once the slice finished its range.
+  int nextLayer = 0;
+  // The features of nextLayer drawn so far when the slice stopped inside it.
+  std::size_t nextFeature = 0;
+  bool drew = false;
+};
+
 // Never read by the rest of the program; kept for profiling.
 struct RasterizerStats {
   std::int64_t tilesStarted = 0;
@@ -57,6 +70,15 @@ class TileRasterizer {
   static SliceResult recordSlice(const DisplayTileData& data, int endLayer, bool flatExtrusions, int startLayer,
                                  const YieldCallback& yield, PatternResolver* resolver, double ratio, double zoom,
                                  const Theme& theme);
+  // Draws what recordSlice would record onto `canvas`, a canvas over an
+  // image of blankImage(ratio)'s size, starting after `startFeature`
+  // features of the start layer; the same pixels as the recorded slices put
+  // through toImage.
+  static DrawnSlice drawSlice(Canvas& canvas, const DisplayTileData& data, int endLayer, bool flatExtrusions,
+                              int startLayer, std::size_t startFeature, const YieldCallback& yield,
+                              PatternResolver* resolver, double ratio, double zoom, const Theme& theme);
+  // A transparent premultiplied image of ceil(256 × ratio) pixels a side.
+  static QImage blankImage(double ratio);
   // nullptr for no pictures, the picture itself for one, else a picture that
   // draws them all in order.
   static PicturePtr compose(std::vector<PicturePtr> pictures);

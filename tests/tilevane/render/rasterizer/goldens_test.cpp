@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include "rasterizer_test_support.h"
+#include "tilevane/render/canvas/raster_canvas.h"
 #include "tilevane/render/render_goldens.h"
 #include "render_fixtures.h"
 
@@ -76,5 +77,36 @@ TEST(RenderGoldens, RealStreetTileAsTheMapDrawsIt) {
   data.sources["mapbox"] = tile;
   for (double ratio : {1.0, 2.0}) {
     expectGolden(drawTile(*theme, data, 15, ratio), "sanfrancisco@" + std::to_string(static_cast<int>(ratio)) + "x");
+  }
+}
+
+TEST(RenderGoldens, AStreetTileDrawnInStepsCutInsideLayersIsTheTileDrawnAtOnce) {
+  // As the render pump draws it when frames are short: each step goes on
+  // from the feature the last one stopped after, on the same image.
+  const auto tile = renderFixtureTile("real/sanfrancisco-15-5238-12666.mvt", TileKey(15, 5238, 12666));
+  const auto theme = ThemeReader().read(readRenderJson(kRenderFixtures + "real/bright-v9.json"));
+  DisplayTileData data;
+  data.key = TileKey(16, 10477, 25332);
+  data.sources["mapbox"] = tile;
+  const int n = static_cast<int>(theme->layers().size());
+  for (double ratio : {1.0, 2.0}) {
+    QImage image = TileRasterizer::blankImage(ratio);
+    int layer = 0;
+    std::size_t feature = 0;
+    int cutsInsideLayers = 0;
+    for (int steps = 0; layer < n; ++steps) {
+      ASSERT_LT(steps, 10000);
+      DrawnSlice slice;
+      {
+        RasterCanvas canvas(image);
+        slice = TileRasterizer::drawSlice(canvas, data, n, true, layer, feature, [] { return true; }, nullptr, ratio,
+                                          15, *theme);
+      }
+      cutsInsideLayers += slice.nextFeature > 0 ? 1 : 0;
+      layer = slice.nextLayer;
+      feature = slice.nextFeature;
+    }
+    EXPECT_GT(cutsInsideLayers, 10) << ratio;
+    EXPECT_TRUE(image == drawTile(*theme, data, 15, ratio)) << ratio;
   }
 }

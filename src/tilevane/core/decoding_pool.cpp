@@ -1,0 +1,10 @@
+#include "tilevane/core/decoding_pool.h"
+
+namespace tilevane {
+
+QThreadPool& decodingPool() {
+  static QThreadPool pool;
+  return pool;
+}
+
+}  // namespace tilevane
