@@ -12,7 +12,6 @@ namespace {
 using detail::ProtoReader;
 using CommandScratch = std::vector<std::uint32_t, UninitializedAllocator<std::uint32_t>>;
 
-constexpr std::uint8_t kMoveToOne = 9;  // command 1 (MoveTo), count 1
 constexpr const char* kTruncatedPacked = "truncated varint in packed field";
 
 // Invalid UTF-8 sequences become U+FFFD; valid text is copied as is.
@@ -146,17 +145,17 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch, LayerFi
         // two numbers, read here one by one (failing as the packed reading
         // would) and placed without the general decoding.
         onePoint = false;
-        if (field.size() >= 3 && field.begin[0] == kMoveToOne) {
+        if (field.size() >= 3 && field.begin[0] == kMvtMoveToOne) {
           const std::uint8_t* p = field.begin + 1;
           const auto x = static_cast<std::uint32_t>(ProtoReader::readVarint(p, field.end, kTruncatedPacked));
           if (p < field.end) {
             const auto y = static_cast<std::uint32_t>(ProtoReader::readVarint(p, field.end, kTruncatedPacked));
             if (p == field.end) {
-              scratch[0] = kMoveToOne;
+              scratch[0] = kMvtMoveToOne;
               scratch[1] = x;
               scratch[2] = y;
               commands = 3;
-              commandBits = kMoveToOne | x | y;
+              commandBits = kMvtMoveToOne | x | y;
               onePoint = true;
               break;
             }

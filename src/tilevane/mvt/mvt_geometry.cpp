@@ -42,9 +42,10 @@ struct Box4 {
 // moving the cursor (x, y) and widening the box. When no sum can leave 32
 // bits (`narrow`; coordinates of real tiles stay far inside), two points at
 // a time: the deltas of both summed onto the cursor in four 32-bit lanes and
-// converted together, which gives the floats the 64-bit sums give.
-void appendDeltas(const std::uint32_t* d, std::size_t count, bool narrow, std::int64_t& x, std::int64_t& y, float* out,
-                  Box4& box) {
+// converted together, which gives the floats the 64-bit sums give. Kept
+// inline in both its callers: a call costs more than most lines' points.
+[[gnu::always_inline]] inline void appendDeltas(const std::uint32_t* d, std::size_t count, bool narrow,
+                                                std::int64_t& x, std::int64_t& y, float* out, Box4& box) {
   std::size_t k = 0;
   if (narrow && count >= 2) {
     Int4 cursor = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(x),
@@ -72,6 +73,41 @@ void appendDeltas(const std::uint32_t* d, std::size_t count, bool narrow, std::i
   }
 }
 
+// Twice the signed area of the ring of `n` floats at `p`,
+// Σ (x_i − x_{i+1})(y_i + y_{i+1}) over the closed ring, summed in two halves
+// that do not wait on each other.
+double twiceRingArea(const float* p, std::size_t n) {
+  double even = 0, odd = 0;
+  std::size_t i = 0;
+  for (; i + 4 < n; i += 4) {
+    even += (static_cast<double>(p[i]) - static_cast<double>(p[i + 2])) *
+            (static_cast<double>(p[i + 1]) + static_cast<double>(p[i + 3]));
+    odd += (static_cast<double>(p[i + 2]) - static_cast<double>(p[i + 4])) *
+           (static_cast<double>(p[i + 3]) + static_cast<double>(p[i + 5]));
+  }
+  for (; i < n; i += 2) {
+    const std::size_t j = i + 2 == n ? 0 : i + 2;
+    even += (static_cast<double>(p[i]) - static_cast<double>(p[j])) *
+            (static_cast<double>(p[i + 1]) + static_cast<double>(p[j + 1]));
+  }
+  return even + odd;
+}
+
+// Turns the ring of `n` floats at `ring` the other way round.
+void reverseRing(float* ring, std::size_t n) {
+  for (std::size_t a = 0, b = n / 2 - 1; a < b; ++a, --b) {
+    std::swap(ring[2 * a], ring[2 * b]);
+    std::swap(ring[2 * a + 1], ring[2 * b + 1]);
+  }
+}
+
+void storeBox(const Box4& box, MvtFeature& f) {
+  f.minX = std::min(box.lo[0], box.lo[2]);
+  f.minY = std::min(box.lo[1], box.lo[3]);
+  f.maxX = std::max(box.hi[0], box.hi[2]);
+  f.maxY = std::max(box.hi[1], box.hi[3]);
+}
+
 }  // namespace
 
 std::size_t decodeMvtGeometry(const std::uint32_t* in, std::size_t total, std::uint32_t bits, MvtFeature& f,
@@ -89,6 +125,43 @@ std::size_t decodeMvtGeometry(const std::uint32_t* in, std::size_t total, std::u
   const std::size_t minFloats = minimumPoints(f.type) * 2;
   const bool polygon = f.type == MvtGeomType::polygon;
   std::size_t i = 0;  // integers read
+  // Whether no coordinate can leave 32 bits: none of the integers (the
+  // commands included) is larger than `bits`, so no delta is larger than
+  // (bits >> 1) + 1 either way and no sum of them larger than that times the
+  // number of points.
+  const bool narrow = (std::uint64_t{bits >> 1} + 1) * (total / 2) < (std::uint64_t{1} << 31);
+
+  // Most lines are MoveTo(1) LineTo(n) and most rings that and a ClosePath:
+  // one part, whose points are placed here without the command loop. Any
+  // other stream takes the general way below, which reads these the same.
+  if (f.type != MvtGeomType::point && total >= 6 && in[0] == kMvtMoveToOne && (in[3] & 7) == 2) {
+    const std::size_t n = in[3] >> 3;
+    const std::size_t rest = total - 4;
+    const std::size_t tail = 2 * n <= rest ? rest - 2 * n : 2;
+    if (tail == 0 || (tail == 1 && (in[total - 1] & 7) == 7)) {
+      const std::size_t floats = 2 * n + 2;
+      if (floats < minFloats) return 0;
+      std::int64_t x = zigzag(in[1]), y = zigzag(in[2]);
+      out[base] = static_cast<float>(x);
+      out[base + 1] = static_cast<float>(y);
+      Box4 box;
+      box.add(Float4{out[base], out[base + 1], out[base], out[base + 1]});
+      appendDeltas(in + 4, n, narrow, x, y, out + base + 2, box);
+      double area = 0;
+      if (polygon) {
+        area = twiceRingArea(out + base, floats) / 2;
+        if (area < 0) {
+          reverseRing(out + base, floats);
+          area = -area;
+        }
+      }
+      parts.push_back(MvtPart{static_cast<std::uint32_t>(base), static_cast<std::uint32_t>(base + floats), area});
+      f.partsEnd = f.partsBegin + 1;
+      storeBox(box, f);
+      return floats;
+    }
+  }
+
   // A dropped feature leaves the parts as they were.
   auto drop = [&] {
     parts.resize(firstPart);
@@ -104,11 +177,6 @@ std::size_t decodeMvtGeometry(const std::uint32_t* in, std::size_t total, std::u
     open = true;
     partBox = Box4{};
   };
-  // Whether no coordinate can leave 32 bits: none of the integers (the
-  // commands included) is larger than `bits`, so no delta is larger than
-  // (bits >> 1) + 1 either way and no sum of them larger than that times the
-  // number of points.
-  const bool narrow = (std::uint64_t{bits >> 1} + 1) * (total / 2) < (std::uint64_t{1} << 31);
   // The next `count` points of the part, from their deltas at in[i].
   auto append = [&](std::size_t count) {
     appendDeltas(in + i, count, narrow, x, y, out + w, partBox);
@@ -125,26 +193,7 @@ std::size_t decodeMvtGeometry(const std::uint32_t* in, std::size_t total, std::u
     }
     box.add(partBox.lo);
     box.add(partBox.hi);
-    // The ring's signed area, ½ Σ (x_i − x_{i+1})(y_i + y_{i+1}) over the
-    // closed ring, summed in two halves that do not wait on each other.
-    double area = 0;
-    if (polygon) {
-      const float* p = out + partStart;
-      double even = 0, odd = 0;
-      std::size_t i = 0;
-      for (; i + 4 < n; i += 4) {
-        even += (static_cast<double>(p[i]) - static_cast<double>(p[i + 2])) *
-                (static_cast<double>(p[i + 1]) + static_cast<double>(p[i + 3]));
-        odd += (static_cast<double>(p[i + 2]) - static_cast<double>(p[i + 4])) *
-               (static_cast<double>(p[i + 3]) + static_cast<double>(p[i + 5]));
-      }
-      for (; i < n; i += 2) {
-        const std::size_t j = i + 2 == n ? 0 : i + 2;
-        even += (static_cast<double>(p[i]) - static_cast<double>(p[j])) *
-                (static_cast<double>(p[i + 1]) + static_cast<double>(p[j + 1]));
-      }
-      area = even + odd;
-    }
+    const double area = polygon ? twiceRingArea(out + partStart, n) : 0;
     parts.push_back(MvtPart{static_cast<std::uint32_t>(partStart), static_cast<std::uint32_t>(w), area / 2});
   };
 
@@ -173,22 +222,14 @@ std::size_t decodeMvtGeometry(const std::uint32_t* in, std::size_t total, std::u
   closePart();
   if (parts.size() == firstPart) return 0;
   f.partsEnd = static_cast<std::uint32_t>(parts.size());
-  f.minX = std::min(box.lo[0], box.lo[2]);
-  f.minY = std::min(box.lo[1], box.lo[3]);
-  f.maxX = std::max(box.hi[0], box.hi[2]);
-  f.maxY = std::max(box.hi[1], box.hi[3]);
+  storeBox(box, f);
 
   if (polygon) {
     const auto begin = parts.begin() + static_cast<std::ptrdiff_t>(firstPart);
     const auto first = std::find_if(begin, parts.end(), [](const MvtPart& p) { return p.area != 0; });
     if (first != parts.end() && first->area < 0) {
       for (auto part = begin; part != parts.end(); ++part) {
-        float* ring = out + part->begin;
-        const std::size_t n = (part->end - part->begin) / 2;
-        for (std::size_t a = 0, b = n - 1; a < b; ++a, --b) {
-          std::swap(ring[2 * a], ring[2 * b]);
-          std::swap(ring[2 * a + 1], ring[2 * b + 1]);
-        }
+        reverseRing(out + part->begin, part->end - part->begin);
         part->area = -part->area;
       }
     }

@@ -9,6 +9,9 @@
 
 namespace tilevane {
 
+// The command integer of a MoveTo of one point (command 1, count 1).
+inline constexpr std::uint32_t kMvtMoveToOne = 9;
+
 // Reads the feature's `count` command integers and writes the points of its
 // kept parts to the layer's coordinate array `coords` from index `base` on
 // (there is room for `count` floats there), appends the parts to `parts`

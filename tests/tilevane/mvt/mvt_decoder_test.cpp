@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <random>
 #include <string>
@@ -229,6 +230,54 @@ TEST(MvtDecoder, OnePointStreamsAndTheirNearMisses) {
   for (const std::vector<std::uint8_t>& body : {std::vector<std::uint8_t>{0x09, 0x80, 0x80}, {0x09, 0x05, 0x80}}) {
     const Proto bad = tileWith({Proto().field(3, 1).key(4, 2).varint(body.size()).raw(body)});
     EXPECT_EQ(errorOf(bad.data()), "truncated varint in packed field");
+  }
+}
+
+// A line of MoveTo(1) LineTo(n) and a ring of that and a ClosePath (most of
+// a dense tile's lines and polygons) are placed on a shorter way: they and
+// the streams that only start like them give what the general reading gives.
+TEST(MvtDecoder, OnePartLinesAndRingsAndTheirNearMisses) {
+  using Geometry = std::vector<std::vector<float>>;
+  struct Case {
+    const char* what;
+    std::uint32_t type;
+    std::vector<std::uint32_t> stream;
+    std::optional<Geometry> kept;
+    std::vector<double> areas = {};
+    std::array<double, 4> box = {};  // min x, min y, max x, max y
+  };
+  const Case cases[] = {
+      {"line", 2, {cmd(1, 1), zz(0), zz(5), cmd(2, 2), zz(1), zz(1), zz(2), zz(-9)}, Geometry{{0, 5, 1, 6, 3, -3}}, {},
+       {0, -3, 3, 6}},
+      {"line and a ClosePath", 2, {cmd(1, 1), zz(0), zz(0), cmd(2, 1), zz(4), zz(2), cmd(7, 1)}, Geometry{{0, 0, 4, 2}},
+       {}, {0, 0, 4, 2}},
+      {"line and an empty MoveTo", 2, {cmd(1, 1), zz(0), zz(0), cmd(2, 1), zz(4), zz(2), cmd(1, 1)},
+       Geometry{{0, 0, 4, 2}}, {}, {0, 0, 4, 2}},
+      {"line and a bad command", 2, {cmd(1, 1), zz(0), zz(0), cmd(2, 1), zz(4), zz(2), cmd(6, 0)}, std::nullopt},
+      {"line of far points", 2, {cmd(1, 1), zz(2147483647), zz(0), cmd(2, 1), zz(2147483647), zz(0)},
+       Geometry{{2147483647.f, 0, 4294967294.f, 0}}, {}, {2147483647.f, 0, 4294967294.f, 0}},
+      {"ring", 3, kSquareCw, Geometry{{0, 0, 10, 0, 10, 10, 0, 10}}, {100}, {0, 0, 10, 10}},
+      {"counter-clockwise ring", 3, {cmd(1, 1), zz(0), zz(0), cmd(2, 3), zz(0), zz(10), zz(10), zz(0), zz(0), zz(-10),
+                                     cmd(7, 1)},
+       Geometry{{10, 0, 10, 10, 0, 10, 0, 0}}, {100}, {0, 0, 10, 10}},
+      {"ring without ClosePath", 3, {cmd(1, 1), zz(1), zz(1), cmd(2, 2), zz(3), zz(0), zz(0), zz(2)},
+       Geometry{{1, 1, 4, 1, 4, 3}}, {3}, {1, 1, 4, 3}},
+      {"ring of two points", 3, {cmd(1, 1), zz(0), zz(0), cmd(2, 1), zz(4), zz(2), cmd(7, 1)}, std::nullopt},
+      {"ring and a second ring", 3, {cmd(1, 1), zz(0), zz(0), cmd(2, 2), zz(4), zz(0), zz(0), zz(4), cmd(7, 1),
+                                     cmd(1, 1), zz(1), zz(-3), cmd(2, 2), zz(1), zz(0), zz(0), zz(1), cmd(7, 1)},
+       Geometry{{0, 0, 4, 0, 4, 4}, {5, 1, 6, 1, 6, 2}}, {8, 0.5}, {0, 0, 6, 4}},
+      {"LineTo counting past the end", 3, {cmd(1, 1), zz(0), zz(0), cmd(2, 5), zz(4), zz(0), zz(0), zz(4), cmd(7, 1)},
+       Geometry{{0, 0, 4, 0, 4, 4}}, {8}, {0, 0, 4, 4}},
+      {"points", 1, {cmd(1, 1), zz(1), zz(1), cmd(2, 1), zz(1), zz(1)}, Geometry{{1, 1, 2, 2}}, {}, {1, 1, 2, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto f = only(tileWith({feature(c.type, c.stream)}));
+    ASSERT_EQ(f.has_value(), c.kept.has_value());
+    if (!f) continue;
+    EXPECT_EQ(f->geometry, *c.kept);
+    EXPECT_EQ(f->ringAreas, c.areas);
+    EXPECT_EQ((std::array<double, 4>{f->minX, f->minY, f->maxX, f->maxY}), c.box);
   }
 }
 
