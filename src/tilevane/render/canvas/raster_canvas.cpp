@@ -415,12 +415,13 @@ void RasterCanvas::drawImage(QPainter& p, const QRectF& target, const QImage& im
   p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
   const QRectF clip = state().clip.translated(-surface().origin);
   const QRectF covered = t.mapRect(target).intersected(clip);
-  if (antialias || t.type() < QTransform::TxRotate || !(covered.height() > kBandRows)) {
+  if (antialias || !(covered.height() > kBandRows)) {
     p.drawImage(target, image, source);
     return;
   }
-  // An aliased convex shape has one span a row, so a band's batch stays
-  // small; bands of whole rows give the same pixels as one draw.
+  // An aliased convex shape, turned or only scaled (an overlay drawn at a
+  // fraction of the view's resolution), has one span a row, so a band's
+  // batch stays small; bands of whole rows give the same pixels as one draw.
   const QRect rows = covered.toAlignedRect();
   for (int y = rows.top(); y <= rows.bottom(); y += kBandRows) {
     p.resetTransform();

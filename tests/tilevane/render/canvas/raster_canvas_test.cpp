@@ -290,6 +290,7 @@ TEST(CanvasRaster, ImageCopiesLookAsOnePlainQtDraw) {
     QTransform transform;  // the canvas's
     QRectF from, to;
     bool smooth, antialias, atlas;
+    double opacity = 1;
   };
   const std::vector<Case> cases = {
       {"whole pixels, smooth", QTransform::fromTranslate(7, 5), {3, 2, 40, 150}, {0, 0, 40, 150}, true, true, false},
@@ -298,6 +299,12 @@ TEST(CanvasRaster, ImageCopiesLookAsOnePlainQtDraw) {
        true, false, false},
       {"turned atlas copy, aliased", QTransform().translate(120, 20).rotateRadians(-2.3).scale(1.2, 1.2),
        {0, 0, 60, 200}, {0, 0, 60, 200}, true, false, true},
+      // A quarter-resolution overlay scaled up 4 times at an opacity, over
+      // more rows than one band, at ratio 1 and 2.
+      {"upscaled 4x, aliased", QTransform::fromTranslate(-6, 3), {0, 0, 60, 75}, {0, 0, 240, 300}, true, false,
+       false, 0.6},
+      {"upscaled 4x at ratio 2, aliased", QTransform::fromScale(2, 2), {10, 20, 40, 40}, {-3, 1, 160, 160}, true,
+       false, false, 0.6},
   };
   for (const Case& c : cases) {
     QImage expected(320, 320, QImage::Format_ARGB32_Premultiplied);
@@ -308,6 +315,7 @@ TEST(CanvasRaster, ImageCopiesLookAsOnePlainQtDraw) {
       p.setRenderHint(QPainter::SmoothPixmapTransform, c.smooth);
       p.setRenderHint(QPainter::Antialiasing, c.antialias);
       p.setTransform(c.transform);
+      p.setOpacity(c.opacity);
       p.drawImage(c.to, source, c.from);
     }
     {
@@ -317,6 +325,7 @@ TEST(CanvasRaster, ImageCopiesLookAsOnePlainQtDraw) {
       Paint paint;
       paint.filterQuality = c.smooth ? FilterQuality::low : FilterQuality::none;
       paint.antialias = c.antialias;
+      paint.color.a = c.opacity;
       // The linear part as scale and rotation (the cases have no shear).
       const double sx = std::hypot(linear.m11(), linear.m12());
       const double sy = std::hypot(linear.m21(), linear.m22());
