@@ -22,7 +22,9 @@
 // machine they show a change that wall-clock times bury in waiting (the
 // parts Qt hands to its thread pool are not in them). With
 // `overlays`, the style adds a heatmap of the block's points of interest and
-// its buildings in perspective. Run it on two cores as well as on all:
+// its buildings in perspective (overlays:1; its aims are the plain ones + 1
+// ms), or as the application draws them, flat in the tiles (overlays:2).
+// Run it on two cores as well as on all:
 //   taskset -c 0,1 build-bench/bench/bench_map_view --benchmark_filter=BM_PanVectorMap
 #include <benchmark/benchmark.h>
 
@@ -235,7 +237,7 @@ void BM_PanVectorMap(benchmark::State& state) {
         tilevane::TileProviders::Providers{{"mapbox", std::make_shared<BlockTiles>()}},
         tilevane::TileProviders::PromoteIds{});
     options.signatureFlag = true;
-    if (overlays) options.extrusionMode = tilevane::ExtrusionMode::perspective;
+    if (state.range(1) == 1) options.extrusionMode = tilevane::ExtrusionMode::perspective;
     tilevane::VectorTileLayerState::Environment environment;
     environment.clock = std::make_shared<orvanta::SystemClock>();
     environment.timers = timers;
@@ -328,6 +330,8 @@ BENCHMARK(BM_PanVectorMap)
     ->Args({2, 0})
     ->Args({1, 1})
     ->Args({2, 1})
+    ->Args({1, 2})
+    ->Args({2, 2})
     ->Iterations(3)
     ->Unit(benchmark::kSecond);
 

@@ -70,7 +70,12 @@ inline void protozeroFeature(protozero::pbf_reader r, tilevane::MvtLayer& layer)
     commands.push_back(in.next());
     bits |= commands.back();
   }
-  if (!tilevane::decodeMvtGeometry(commands.data(), commands.size(), bits, f, layer)) {
+  const std::size_t base = layer.coords.size();
+  layer.coords.resize(base + commands.size());
+  const std::size_t floats =
+      tilevane::decodeMvtGeometry(commands.data(), commands.size(), bits, f, layer.coords.data(), base, layer.parts);
+  layer.coords.resize(base + floats);
+  if (floats == 0) {
     layer.features.pop_back();
     return;
   }

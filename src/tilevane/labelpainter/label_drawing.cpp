@@ -1,11 +1,13 @@
 // The frame's drawables painted in screen space: style order, then z-order,
-// then frame order; opaque labels first, fading ones in one layer per
-// opacity; text scaled to whole device pixels with its halo below it; icons
+// then frame order; opaque labels first, fading ones in layers by opacity
+// (one layer per opacity and neighbourhood; a lone label drawn in one image
+// copy takes its opacity without a layer); text scaled to whole device pixels with its halo below it; icons
 // as plain sprites, tinted SDF sprites with halos, or stretched meshes drawn
 // one image rectangle per cell.
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "tilevane/labelpainter/label_drawing.h"
 #include "tilevane/labelpainter/label_frame_math.h"
@@ -52,46 +54,70 @@ void paintIcon(Canvas& canvas, const DrawableIcon& icon, double ratio) {
   drawSprite(canvas, icon, sdfPaint(icon, *icon.color, 0.75, ratio, 0));
 }
 
-// Text copied from its image at the label's device scale: unturned at whole
-// device pixels, turned about the label's position. Without a cache, or for
-// a text too large for an image, it is drawn from its shapes.
-void drawText(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText& text, double s, double ratio,
-              TextRasterCache* rasters) {
-  const double deviceScale = s * ratio;
+// Text copied from its image at the label's device scale, at `opacity`:
+// unturned at whole device pixels, turned about the label's position.
+void drawTextImage(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText& text,
+                   const LaidOutText::Raster& raster, double s, double ratio, double opacity) {
   const QPointF half(text.width() / 2, text.height() / 2);
-  const auto raster = rasters ? rasters->get(text, deviceScale) : nullptr;
-  if (!raster) {
-    canvas.save();
-    if (drawable.angle != 0) {
-      canvas.translate(drawable.position.x(), drawable.position.y());
-      canvas.rotate(drawable.angle);
-      const QPointF shift = drawable.textBox.center() - drawable.position;
-      if (shift != QPointF()) canvas.translate(shift.x(), shift.y());
-    } else {
-      canvas.translate(drawable.textBox.center().x(), drawable.textBox.center().y());
-    }
-    if (s != 1) canvas.scale(s, s);
-    text.paintCentred(canvas, deviceScale);
-    canvas.restore();
-    return;
-  }
-  const QSizeF size(raster->image.width() / ratio, raster->image.height() / ratio);
-  const QPointF corner = -(half + QPointF(raster->margin, raster->margin)) * s;
-  const QRectF source(QPointF(0, 0), raster->image.size());
+  const QSizeF size(raster.image.width() / ratio, raster.image.height() / ratio);
+  const QPointF corner = -(half + QPointF(raster.margin, raster.margin)) * s;
+  const QRectF source(QPointF(0, 0), raster.image.size());
+  Paint paint;
+  paint.color = Color{1, 1, 1, opacity};
   if (drawable.angle == 0) {
     QPointF at = (s == 1 ? drawable.textBox.topLeft() + half : drawable.textBox.center()) + corner;
     at = QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio);
-    canvas.drawImageRect(raster->image, source, QRectF(at, size), Paint{});
+    canvas.drawImageRect(raster.image, source, QRectF(at, size), paint);
     return;
   }
   canvas.save();
   canvas.translate(drawable.position.x(), drawable.position.y());
   canvas.rotate(drawable.angle);
   const QPointF shift = drawable.textBox.center() - drawable.position;
-  Paint smooth;
-  smooth.filterQuality = FilterQuality::low;
-  canvas.drawImageRect(raster->image, source, QRectF(shift + corner, size), smooth);
+  paint.filterQuality = FilterQuality::low;
+  // The image's margin is clear, so its turned edges need no antialiasing
+  // (which would send the draw through Qt's thread pool).
+  paint.antialias = false;
+  canvas.drawImageRect(raster.image, source, QRectF(shift + corner, size), paint);
   canvas.restore();
+}
+
+// Text from its image; without a cache, or for a text too large for an
+// image, from its shapes.
+void drawText(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText& text, double s, double ratio,
+              TextRasterCache* rasters) {
+  const auto raster = rasters ? rasters->get(text, s * ratio) : nullptr;
+  if (raster) {
+    drawTextImage(canvas, drawable, text, *raster, s, ratio, 1);
+    return;
+  }
+  canvas.save();
+  if (drawable.angle != 0) {
+    canvas.translate(drawable.position.x(), drawable.position.y());
+    canvas.rotate(drawable.angle);
+    const QPointF shift = drawable.textBox.center() - drawable.position;
+    if (shift != QPointF()) canvas.translate(shift.x(), shift.y());
+  } else {
+    canvas.translate(drawable.textBox.center().x(), drawable.textBox.center().y());
+  }
+  if (s != 1) canvas.scale(s, s);
+  text.paintCentred(canvas, s * ratio);
+  canvas.restore();
+}
+
+// A fading label drawn in one image copy (text from its image, nothing
+// else) needs no layer: the copy at the label's opacity gives the pixels
+// the layer would. False when the label draws otherwise.
+bool drawInOneCopy(Canvas& canvas, const DrawableSymbol& drawable, double ratio, double opacity,
+                   TextRasterCache& rasters) {
+  if (drawable.icon || drawable.spriteBatches || drawable.curvedGlyphs) return false;
+  const auto* text = dynamic_cast<const LaidOutText*>(drawable.text.get());
+  if (!text) return false;
+  const double s = snapTextScale(drawable.textScale, ratio);
+  const auto raster = rasters.get(*text, s * ratio);
+  if (!raster) return false;
+  drawTextImage(canvas, drawable, *text, *raster, s, ratio, opacity);
+  return true;
 }
 
 // A curved label's clusters, every halo before any fill so that no halo
@@ -210,6 +236,8 @@ void drawSpriteBatch(Canvas& canvas, const SpriteBatch& batch) {
   }
   Paint paint;
   paint.filterQuality = FilterQuality::low;
+  // Cells have clear borders: turned copies need no antialiased edges.
+  paint.antialias = false;
   canvas.drawAtlas(batch.image, transforms, sources, colors, batch.colors ? BlendMode::modulate : BlendMode::srcOver,
                    paint);
 }
@@ -243,18 +271,55 @@ std::vector<PlacedSymbol> LabelPainter::draw(Canvas& canvas, std::vector<Drawabl
     }
   }
   for (const auto& [opacity, group] : groups) {
-    QRectF bounds;
-    for (const DrawableSymbol* d : group) bounds = bounds.united(d->bounds());
+    for (const DrawableSymbol* d : group) drawn.push_back(d->symbol);
     Paint paint;
     paint.color = Color{0, 0, 0, opacity};
-    canvas.saveLayer(bounds.adjusted(-24, -24, 24, 24), paint);
-    for (const DrawableSymbol* d : group) {
-      drawSymbol(canvas, *d, devicePixelRatio, &rasters_);
-      drawn.push_back(d->symbol);
+    for (const LayerCluster& cluster : layerClusters(group)) {
+      if (cluster.members.size() == 1 &&
+          drawInOneCopy(canvas, *cluster.members.front(), devicePixelRatio, opacity, rasters_)) {
+        continue;
+      }
+      canvas.saveLayer(cluster.bounds, paint);
+      for (const DrawableSymbol* d : cluster.members) drawSymbol(canvas, *d, devicePixelRatio, &rasters_);
+      canvas.restore();
     }
-    canvas.restore();
   }
   return drawn;
+}
+
+std::vector<LayerCluster> layerClusters(const std::vector<const DrawableSymbol*>& group) {
+  // Whole device pixels around a layer's bounds, at most one logical pixel:
+  // layers that would share a device pixel are one.
+  constexpr double kPixel = 1;
+  std::vector<LayerCluster> clusters;
+  for (const DrawableSymbol* d : group) {
+    LayerCluster joined{d->bounds().adjusted(-kLayerMargin, -kLayerMargin, kLayerMargin, kLayerMargin), {d}};
+    // Joining two clusters can grow the bounds into a third: look again
+    // until none meets the joined one.
+    for (bool met = true; met;) {
+      met = false;
+      const QRectF reach = joined.bounds.adjusted(-kPixel, -kPixel, kPixel, kPixel);
+      for (auto it = clusters.begin(); it != clusters.end();) {
+        if (!it->bounds.intersects(reach)) {
+          ++it;
+          continue;
+        }
+        joined.bounds = joined.bounds.united(it->bounds);
+        joined.members.insert(joined.members.end(), it->members.begin(), it->members.end());
+        it = clusters.erase(it);
+        met = true;
+      }
+    }
+    clusters.push_back(std::move(joined));
+  }
+  // Members keep the group's drawing order.
+  std::unordered_map<const DrawableSymbol*, std::size_t> rank;
+  for (std::size_t i = 0; i < group.size(); ++i) rank.emplace(group[i], i);
+  for (LayerCluster& cluster : clusters) {
+    std::sort(cluster.members.begin(), cluster.members.end(),
+              [&rank](const DrawableSymbol* a, const DrawableSymbol* b) { return rank.at(a) < rank.at(b); });
+  }
+  return clusters;
 }
 
 }  // namespace tilevane::labels

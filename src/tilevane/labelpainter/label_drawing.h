@@ -4,6 +4,8 @@
 // stretched mesh as one image rectangle per cell), then its text (glyph
 // sprites when it has batches, else the paragraph with its halo, scaled to
 // whole device pixels). The painter orders and groups the labels.
+#include <vector>
+
 #include "tilevane/label/drawable_label.h"
 #include "tilevane/labelpainter/laid_out_text.h"
 #include "tilevane/render/canvas/canvas.h"
@@ -16,6 +18,21 @@ void drawSymbol(Canvas& canvas, const DrawableSymbol& drawable, double devicePix
                 TextRasterCache* rasters = nullptr);
 void drawIcon(Canvas& canvas, const DrawableIcon& icon, double devicePixelRatio);
 void drawSpriteBatch(Canvas& canvas, const SpriteBatch& batch);
+
+// Fading labels of one opacity are drawn into layers that are put down at
+// that opacity, so that a label's halo does not show through its own fill.
+// A layer reaches this far beyond its labels' bounds.
+inline constexpr double kLayerMargin = 24;
+
+// The layers of one opacity: labels whose reaches meet share a layer; the
+// layers' bounds are apart by at least a pixel, so the picture is that of
+// one layer over the whole group, without clearing and putting down the
+// space between far-apart labels. Members keep the group's order.
+struct LayerCluster {
+  QRectF bounds;
+  std::vector<const DrawableSymbol*> members;
+};
+std::vector<LayerCluster> layerClusters(const std::vector<const DrawableSymbol*>& group);
 
 // The paint that turns an SDF sprite's distance field into `color` with its
 // edge where the field equals `edge`, sharper the larger it is drawn.

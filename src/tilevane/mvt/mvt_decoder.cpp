@@ -1,5 +1,6 @@
 #include "tilevane/mvt/mvt_decoder.h"
 
+#include <cstring>
 #include <utility>
 
 #include "tilevane/mvt/mvt_geometry.h"
@@ -52,12 +53,40 @@ std::string sanitizeUtf8(std::string s) {
   return out;
 }
 
-MvtValue decodeValue(ProtoReader r) {
-  MvtValue value;
+// Whether the `n` bytes at `p` are plain ASCII (valid as they stand), eight
+// at a time.
+bool plainAscii(const std::uint8_t* p, std::size_t n) {
+  std::uint64_t seen = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    seen |= word;
+  }
+  for (; i < n; ++i) seen |= p[i];
+  return (seen & 0x8080808080808080ull) == 0;
+}
+
+// Sets `value` to the value of a value message (empty when it has none).
+// A text goes into the string `value` may already hold, reusing its room.
+void readValue(ProtoReader r, MvtValue& value) {
+  bool set = false;
   while (!r.atEnd()) {
     const std::uint64_t key = r.varint();
     switch (key) {
-      case 10: value = sanitizeUtf8(r.text()); break;
+      case 10: {
+        const ProtoReader text = r.payload("truncated string");
+        const auto* begin = reinterpret_cast<const char*>(text.position());
+        const auto size = static_cast<std::size_t>(text.end() - text.position());
+        if (!plainAscii(text.position(), size)) {
+          value = sanitizeUtf8(std::string(begin, size));
+        } else if (auto* held = std::get_if<std::string>(&value)) {
+          held->assign(begin, size);
+        } else {
+          value.emplace<std::string>(begin, size);
+        }
+        break;
+      }
       case 21: value = r.fixed32Float(); break;
       case 25: value = r.fixed64Double(); break;
       case 32: value = static_cast<std::int64_t>(r.varint()); break;
@@ -68,21 +97,28 @@ MvtValue decodeValue(ProtoReader r) {
         break;
       }
       case 56: value = r.varint() != 0; break;
-      default: r.skip(static_cast<std::uint32_t>(key & 7)); break;
+      default: r.skip(static_cast<std::uint32_t>(key & 7)); continue;
     }
+    set = true;
   }
-  return value;
+  if (!set) value = std::monostate{};
 }
+
+// Where the next feature's tags and coordinates go in the layer's arrays,
+// which are sized for the most the features can hold while they are read.
+struct LayerFill {
+  std::size_t tags = 0;
+  std::size_t coords = 0;
+};
 
 // Appends the feature with its tags and geometry to the layer, or leaves the
 // layer as it was when the feature is dropped. Packed fields are read (and
 // fail) in the order they come; a repeated one replaces the earlier one.
 // `scratch` holds the command integers between reading and decoding them.
-void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
+void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch, LayerFill& fill) {
   std::int64_t id = 0;
   MvtGeomType type = MvtGeomType::unknown;
-  // Tags go straight into the layer's array, with room for one a byte.
-  const std::size_t tagsBefore = layer.tagData.size();
+  std::size_t tags = 0;
   std::size_t commands = 0;
   std::uint32_t commandBits = 0;
   while (!r.atEnd()) {
@@ -90,11 +126,8 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
     switch (key) {
       case 8: id = static_cast<std::int64_t>(r.varint()); break;
       case 18: {
-        const ProtoReader::PackedBytes field = r.packedBytes();
-        layer.tagData.resize(tagsBefore + field.size());
         std::uint32_t unused = 0;
-        layer.tagData.resize(tagsBefore +
-                             detail::decodePackedVarints(field, layer.tagData.data() + tagsBefore, unused));
+        tags = detail::decodePackedVarints(r.packedBytes(), layer.tagData.data() + fill.tags, unused);
         break;
       }
       case 24: {
@@ -104,7 +137,7 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
       }
       case 34: {
         const ProtoReader::PackedBytes field = r.packedBytes();
-        if (scratch.size() < field.size()) scratch.resize(field.size());
+        if (scratch.size() < field.size() + detail::kPackedSlack) scratch.resize(field.size() + detail::kPackedSlack);
         commandBits = 0;
         commands = detail::decodePackedVarints(field, scratch.data(), commandBits);
         break;
@@ -115,13 +148,16 @@ void addFeature(ProtoReader r, MvtLayer& layer, CommandScratch& scratch) {
   MvtFeature& f = layer.features.emplace_back();
   f.id = id;
   f.type = type;
-  if (!decodeMvtGeometry(scratch.data(), commands, commandBits, f, layer)) {
+  const std::size_t floats =
+      decodeMvtGeometry(scratch.data(), commands, commandBits, f, layer.coords.data(), fill.coords, layer.parts);
+  if (floats == 0) {
     layer.features.pop_back();
-    layer.tagData.resize(tagsBefore);
     return;
   }
-  f.tagsBegin = static_cast<std::uint32_t>(tagsBefore);
-  f.tagsEnd = static_cast<std::uint32_t>(layer.tagData.size());
+  f.tagsBegin = static_cast<std::uint32_t>(fill.tags);
+  f.tagsEnd = static_cast<std::uint32_t>(fill.tags + tags);
+  fill.tags += tags;
+  fill.coords += floats;
 }
 
 // Decodes into `layer`, emptied first; its arrays keep their room.
@@ -130,7 +166,9 @@ void decodeLayerInto(const ProtoReader& message, MvtLayer& layer, CommandScratch
   layer.extent = 4096;
   layer.version = 1;
   layer.keys.clear();
-  layer.values.clear();
+  // The values are read over the last tile's, whose strings keep their
+  // room, and cut to the count at the end.
+  std::size_t values = 0;
   layer.features.clear();
   layer.tagData.clear();
   layer.parts.clear();
@@ -153,27 +191,35 @@ void decodeLayerInto(const ProtoReader& message, MvtLayer& layer, CommandScratch
         break;
       }
       case 26: layer.keys.push_back(sanitizeUtf8(r.text())); break;
-      case 34: layer.values.push_back(decodeValue(r.payload("truncated message"))); break;
+      case 34:
+        if (values == layer.values.size()) layer.values.emplace_back();
+        readValue(r.payload("truncated message"), layer.values[values++]);
+        break;
       case 40: layer.extent = static_cast<std::int64_t>(r.varint()); break;
       case 120: layer.version = static_cast<std::int64_t>(r.varint()); break;
       default: r.skip(static_cast<std::uint32_t>(key & 7)); break;
     }
   }
+  layer.values.resize(values);
   layer.features.reserve(featureCount);
   layer.parts.reserve(featureCount);
-  // Neither geometry floats nor tags outnumber the feature bytes. Room made
-  // once beats growing (each step copies and touches new pages).
-  layer.coords.reserve(featureBytes);
-  layer.tagData.reserve(featureBytes);
+  // Neither geometry floats nor tags outnumber the feature bytes: the arrays
+  // are made that large once (growing copies and touches new pages), filled
+  // from the front through pointers and cut to what they hold.
+  layer.coords.resize(featureBytes);
+  layer.tagData.resize(featureBytes + detail::kPackedSlack);
+  LayerFill fill;
   // Then the features, in order; the framing around them was checked above.
   for (ProtoReader r = message; !r.atEnd();) {
     const std::uint64_t key = r.varint();
     if (key == 18) {
-      addFeature(r.payload("truncated message"), layer, scratch);
+      addFeature(r.payload("truncated message"), layer, scratch, fill);
     } else {
       r.skip(static_cast<std::uint32_t>(key & 7));
     }
   }
+  layer.coords.resize(fill.coords);
+  layer.tagData.resize(fill.tags);
 }
 
 MvtLayer decodeLayer(const ProtoReader& message, CommandScratch& scratch) {

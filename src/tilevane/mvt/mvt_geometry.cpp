@@ -74,28 +74,25 @@ void appendDeltas(const std::uint32_t* d, std::size_t count, bool narrow, std::i
 
 }  // namespace
 
-bool decodeMvtGeometry(const std::uint32_t* in, std::size_t total, std::uint32_t bits, MvtFeature& f, MvtLayer& layer) {
-  f.partsBegin = f.partsEnd = static_cast<std::uint32_t>(layer.parts.size());
-  if (f.type == MvtGeomType::unknown || total == 0) return false;
+std::size_t decodeMvtGeometry(const std::uint32_t* in, std::size_t total, std::uint32_t bits, MvtFeature& f,
+                              float* coords, std::size_t base, std::vector<MvtPart>& parts) {
+  const std::size_t firstPart = parts.size();
+  f.partsBegin = f.partsEnd = static_cast<std::uint32_t>(firstPart);
+  if (f.type == MvtGeomType::unknown || total == 0) return 0;
 
   // Every point takes two of the integers, so the stream never yields more
-  // floats than it has integers: room for them is made once, written through
-  // a pointer and trimmed at the end.
-  const std::size_t base = layer.coords.size();
-  layer.coords.resize(base + total);
-  float* const out = layer.coords.data();
+  // floats than there is room for.
+  float* const out = coords;
   std::size_t w = base;
   std::size_t partStart = base;
   bool open = false;
   const std::size_t minFloats = minimumPoints(f.type) * 2;
   const bool polygon = f.type == MvtGeomType::polygon;
-  const std::size_t firstPart = layer.parts.size();
   std::size_t i = 0;  // integers read
-  // A dropped feature leaves the layer's arrays as they were.
+  // A dropped feature leaves the parts as they were.
   auto drop = [&] {
-    layer.coords.resize(base);
-    layer.parts.resize(firstPart);
-    return false;
+    parts.resize(firstPart);
+    return std::size_t{0};
   };
 
   // The box lives in locals while parts are read and is stored once at the
@@ -148,7 +145,7 @@ bool decodeMvtGeometry(const std::uint32_t* in, std::size_t total, std::uint32_t
       }
       area = even + odd;
     }
-    layer.parts.push_back(MvtPart{static_cast<std::uint32_t>(partStart), static_cast<std::uint32_t>(w), area / 2});
+    parts.push_back(MvtPart{static_cast<std::uint32_t>(partStart), static_cast<std::uint32_t>(w), area / 2});
   };
 
   while (i < total) {
@@ -174,19 +171,18 @@ bool decodeMvtGeometry(const std::uint32_t* in, std::size_t total, std::uint32_t
     }
   }
   closePart();
-  if (layer.parts.size() == firstPart) return drop();
-  layer.coords.resize(w);
-  f.partsEnd = static_cast<std::uint32_t>(layer.parts.size());
+  if (parts.size() == firstPart) return 0;
+  f.partsEnd = static_cast<std::uint32_t>(parts.size());
   f.minX = std::min(box.lo[0], box.lo[2]);
   f.minY = std::min(box.lo[1], box.lo[3]);
   f.maxX = std::max(box.hi[0], box.hi[2]);
   f.maxY = std::max(box.hi[1], box.hi[3]);
 
   if (polygon) {
-    const auto begin = layer.parts.begin() + static_cast<std::ptrdiff_t>(firstPart);
-    const auto first = std::find_if(begin, layer.parts.end(), [](const MvtPart& p) { return p.area != 0; });
-    if (first != layer.parts.end() && first->area < 0) {
-      for (auto part = begin; part != layer.parts.end(); ++part) {
+    const auto begin = parts.begin() + static_cast<std::ptrdiff_t>(firstPart);
+    const auto first = std::find_if(begin, parts.end(), [](const MvtPart& p) { return p.area != 0; });
+    if (first != parts.end() && first->area < 0) {
+      for (auto part = begin; part != parts.end(); ++part) {
         float* ring = out + part->begin;
         const std::size_t n = (part->end - part->begin) / 2;
         for (std::size_t a = 0, b = n - 1; a < b; ++a, --b) {
@@ -197,7 +193,7 @@ bool decodeMvtGeometry(const std::uint32_t* in, std::size_t total, std::uint32_t
       }
     }
   }
-  return true;
+  return w - base;
 }
 
 }  // namespace tilevane

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "tilevane/mvt/mvt_tile.h"
 
 namespace tilevane::detail {
@@ -125,48 +129,62 @@ class ProtoReader {
   const std::uint8_t* end_;
 };
 
+// How many values past a packed field's byte count decodePackedVarints may
+// write (and later overwrite or leave beyond what it returns).
+inline constexpr std::size_t kPackedSlack = 8;
+
+// Widens the eight bytes of `word` (little-endian) to eight 32-bit values.
+inline void widenBytes(std::uint64_t word, std::uint32_t* out) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(word));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i halves = _mm_unpacklo_epi8(bytes, zero);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(halves, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(halves, zero));
+#else
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<std::uint32_t>(word >> (8 * i)) & 0xff;
+#endif
+}
+
 // Reads the varints of a packed field as their low 32 bits into `out`, which
-// has room for one value per byte, and returns how many there were; `bits`
-// gets every value's bits or'ed in (and may get more: a bound on the values,
-// not their union). Fails like reading them one by one would: on a varint
-// longer than ten bytes or one cut off at the field's end.
+// has room for one value per byte and kPackedSlack more, and returns how
+// many there were; `bits` gets every value's bits or'ed in (and may get
+// more: a bound on the values, not their union). Fails like reading them
+// one by one would: on a varint longer than ten bytes or one cut off at the
+// field's end.
 //
-// Eight bytes are read at a time: the clear high bits of a word are the
-// bytes that end a varint. A word of eight one-byte varints (most of a
-// tile's geometry) is widened at once; from any other word each varint that
-// ends in it is cut out of its joined seven-bit groups, without a branch per
-// byte. Only the low 32 bits are kept, as a 32-bit cast of a longer value
-// would.
+// Eight bytes are read at a time, and the clear high bits of a word are the
+// bytes that end a varint. Most of a tile's varints are one byte long: a
+// word of them is widened at once. From any other word each varint that
+// ends in it is cut out of its joined seven-bit groups, all from the one
+// load (reading the next varint never waits on a reload). Only the low 32
+// bits are kept, as a 32-bit cast of a longer value would.
 inline std::size_t decodePackedVarints(const ProtoReader::PackedBytes& field, std::uint32_t* out, std::uint32_t& bits) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ull;
   const std::uint8_t* p = field.begin;
   const std::uint8_t* const end = field.end;
   std::uint32_t* o = out;
-  std::uint64_t singles = 0;  // the words of one-byte varints, or'ed
-  std::uint32_t any = 0;
+  // Every one-byte varint is below 0x80; the longer ones are or'ed here.
+  std::uint32_t any = 0x7f;
+  // Bytes past the field's end end no varint.
+  auto inField = [&](std::ptrdiff_t left) {
+    return left >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * left)) - 1;
+  };
   while (p < end) {
     if (field.readable - p >= 8) {
       std::uint64_t word;
       std::memcpy(&word, p, 8);
       const std::ptrdiff_t left = end - p;
-      // Bytes past the field's end stop nothing.
-      const std::uint64_t inField = left >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * left)) - 1;
-      std::uint64_t stops = ~word & kHigh & inField;
-      if (stops == kHigh) {
-        using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
-        using Uint8 = std::uint32_t __attribute__((vector_size(32)));
-        Bytes8 bytes;
-        std::memcpy(&bytes, p, 8);
-        const Uint8 wide = __builtin_convertvector(bytes, Uint8);
-        std::memcpy(o, &wide, sizeof wide);
-        singles |= word;
-        o += 8;
-        p += 8;
+      const std::uint64_t continued = word & kHigh & inField(left);
+      widenBytes(word, o);
+      if (continued == 0) {
+        const std::size_t n = left >= 8 ? 8 : static_cast<std::size_t>(left);
+        o += n;
+        p += n;
         continue;
       }
+      std::uint64_t stops = ~word & kHigh & inField(left);
       if (stops != 0) {
-        // The word's seven-bit groups side by side (56 bits): a varint is
-        // one shift and one mask of them.
         std::uint64_t groups = word & 0x7f7f7f7f7f7f7f7full;
         groups = (groups & 0x007f007f007f007full) | ((groups >> 1) & 0x3f803f803f803f80ull);
         groups = (groups & 0x00003fff00003fffull) | ((groups >> 2) & 0x0fffc0000fffc000ull);
@@ -190,10 +208,7 @@ inline std::size_t decodePackedVarints(const ProtoReader::PackedBytes& field, st
     *o++ = value;
     any |= value;
   }
-  singles |= singles >> 32;
-  singles |= singles >> 16;
-  singles |= singles >> 8;
-  bits |= any | static_cast<std::uint32_t>(singles & 0x7f);
+  bits |= any;
   return static_cast<std::size_t>(o - out);
 }
 

@@ -76,10 +76,25 @@ class LabelPainterTest : public testing::ParagraphTest {
     last = canvas.finish();
     return drawn;
   }
-  std::vector<double> layerOpacities() const {
+  // The opacities fading labels were drawn at: each layer's, and each image
+  // copy's below 1 outside layers.
+  std::vector<double> fadeOpacities() const {
     std::vector<double> out;
+    int layers = 0;
+    std::vector<bool> opened;  // whether each open save is a layer
     for (const DrawCommand& c : last->commands()) {
-      if (const auto* layer = std::get_if<cmd::SaveLayer>(&c)) out.push_back(layer->paint.color.a);
+      if (const auto* layer = std::get_if<cmd::SaveLayer>(&c)) {
+        if (layers == 0) out.push_back(layer->paint.color.a);
+        opened.push_back(true);
+        ++layers;
+      } else if (std::holds_alternative<cmd::Save>(c)) {
+        opened.push_back(false);
+      } else if (std::holds_alternative<cmd::Restore>(c) && !opened.empty()) {
+        if (opened.back()) --layers;
+        opened.pop_back();
+      } else if (const auto* image = std::get_if<cmd::DrawImageRect>(&c)) {
+        if (layers == 0 && image->paint.color.a < 1) out.push_back(image->paint.color.a);
+      }
     }
     return out;
   }
@@ -161,13 +176,13 @@ TEST_F(LabelPainterTest, AFirstFramePlacesAtOnceAndLabelsFadeInByEighths) {
   frame.add(layer, u"تهران", {100, 100});
   frame.add(layer, u"Karaj", {300, 200});
   EXPECT_EQ(idsOf(paint(frame, 1000000, 1)), (std::vector<std::int32_t>{1, 2}));
-  EXPECT_EQ(layerOpacities(), std::vector<double>{0.125});  // both labels in one layer
+  EXPECT_EQ(fadeOpacities(), (std::vector<double>{0.125, 0.125}));
   EXPECT_EQ(painter.placedIds().size(), 2u);
   // 75 ms later: half way.
   paint(frame, 1075000, 1);
-  EXPECT_EQ(layerOpacities(), std::vector<double>{0.5});
+  EXPECT_EQ(fadeOpacities(), (std::vector<double>{0.5, 0.5}));
   paint(frame, 1300000, 1);
-  EXPECT_TRUE(layerOpacities().empty()) << "fully shown labels are drawn without a layer";
+  EXPECT_TRUE(fadeOpacities().empty()) << "fully shown";
 }
 
 TEST_F(LabelPainterTest, FramesWithoutAPassShowOnlyTheLastPassLabels) {
@@ -218,7 +233,7 @@ TEST_F(LabelPainterTest, ALabelFadesOutFromItsLastCopyAfterItsCandidateWent) {
   ghost.add(layer, u"Qom", {300, 200});
   const auto drawn = paint(ghost, 1375000, 2);
   EXPECT_EQ(idsOf(drawn), (std::vector<std::int32_t>{2, 1}));
-  EXPECT_EQ(layerOpacities(), (std::vector<double>{0.125, 0.5}));
+  EXPECT_EQ(fadeOpacities(), (std::vector<double>{0.125, 0.5}));
   EXPECT_TRUE(painter.hasActiveFades());
   EXPECT_EQ(idsOf(paint(ghost, 1600000, 2)), std::vector<std::int32_t>{2}) << "faded out";
 }
@@ -228,9 +243,9 @@ TEST_F(LabelPainterTest, LayersNearTheirMaximumZoomFadeAndAreHiddenAtTheEnd) {
   frame.add(symbolLayer("{}", "{}", R"("minzoom": 10, "maxzoom": 14,)"), u"Tehran", {100, 100});
   paint(frame, 1000000, 1, 13.75);
   paint(frame, 1300000, 1, 13.75);
-  EXPECT_TRUE(layerOpacities().empty());
+  EXPECT_TRUE(fadeOpacities().empty());
   paint(frame, 1310000, 2, 13.875);
-  EXPECT_EQ(layerOpacities(), std::vector<double>{0.5});
+  EXPECT_EQ(fadeOpacities(), std::vector<double>{0.5});
   EXPECT_TRUE(paint(frame, 1500000, 3, 13.97).empty()) << "placed but invisible";
   EXPECT_EQ(painter.placedIds().size(), 1u);
 }
@@ -372,6 +387,96 @@ TEST(LabelDrawing, IconsTurnAboutTheirPositionAndMeshesDrawOneRectanglePerCell) 
   EXPECT_EQ((*std::get<cmd::DrawImageRect>(haloed[0]).paint.colorFilter)[4], 0) << "the halo first";
   icon.haloWidth = 6;
   EXPECT_EQ((*std::get<cmd::DrawImageRect>(commandsOf(icon)[0]).paint.colorFilter)[19], 255 * 0.5) << "edge 0";
+}
+
+// Icon labels of 10 × 10 at the given corners.
+std::vector<DrawableSymbol> iconLabels(const std::vector<QPointF>& corners) {
+  QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+  image.fill(qRgba(90, 0, 40, 160));
+  auto sheet = std::make_shared<const SpriteAtlas>(image, SpriteMap{}, 1, "sheet");
+  std::vector<DrawableSymbol> labels(corners.size());
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    DrawableIcon& icon = labels[i].icon.emplace();
+    icon.sheet = sheet;
+    icon.sprite.width = icon.sprite.height = 10;
+    icon.rect = QRectF(corners[i], QSizeF(10, 10));
+    icon.position = icon.rect.center();
+  }
+  return labels;
+}
+
+TEST(LabelDrawing, FadingLabelsShareALayerWithTheLabelsTheirMarginsMeet) {
+  struct Case {
+    const char* name;
+    std::vector<QPointF> corners;
+    std::vector<std::vector<std::size_t>> layers;  // members by index, in drawing order
+  };
+  const double reach = 10 + 2 * kLayerMargin;  // corner to corner where margins touch
+  const std::vector<Case> cases = {
+      {"apart", {{0, 0}, {200, 0}}, {{0}, {1}}},
+      {"margins overlap", {{0, 0}, {reach - 5, 0}}, {{0, 1}}},
+      {"layers less than a pixel apart", {{0, 0}, {reach + 0.5, 0.25}}, {{0, 1}}},
+      {"layers a pixel and more apart", {{0, 0}, {reach + 1.25, 0.25}}, {{0}, {1}}},
+      // The first meets neither of the others, only the bounds they make
+      // together once the third joins the second.
+      {"joined bounds meet a third", {{60, -20}, {0, 0}, {40, 40}}, {{0, 1, 2}}},
+      {"order kept within a layer", {{300, 0}, {0, 0}, {320, 10}, {10, 5}}, {{0, 2}, {1, 3}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<DrawableSymbol> labels = iconLabels(c.corners);
+    std::vector<const DrawableSymbol*> group;
+    for (const DrawableSymbol& d : labels) group.push_back(&d);
+    const std::vector<LayerCluster> clusters = layerClusters(group);
+    std::vector<std::vector<std::size_t>> layers;
+    for (const LayerCluster& cluster : clusters) {
+      auto& members = layers.emplace_back();
+      QRectF bounds;
+      for (const DrawableSymbol* d : cluster.members) {
+        members.push_back(static_cast<std::size_t>(d - labels.data()));
+        bounds = bounds.united(d->bounds().adjusted(-kLayerMargin, -kLayerMargin, kLayerMargin, kLayerMargin));
+      }
+      EXPECT_EQ(cluster.bounds, bounds) << c.name;
+    }
+    std::sort(layers.begin(), layers.end());
+    EXPECT_EQ(layers, c.layers) << c.name;
+  }
+}
+
+TEST(LabelDrawing, LayersByNeighbourhoodLookLikeOneLayerOverTheGroup) {
+  // Two labels overlapping each other, one whose layer is just over a pixel
+  // from theirs, one far away; at fractional positions.
+  const std::vector<DrawableSymbol> labels = iconLabels({{20.3, 20.6}, {25.5, 24.2}, {84.8, 30.1}, {150.2, 70.7}});
+  std::vector<const DrawableSymbol*> group;
+  QRectF bounds;
+  for (const DrawableSymbol& d : labels) {
+    group.push_back(&d);
+    bounds = bounds.united(d.bounds());
+  }
+  ASSERT_EQ(layerClusters(group).size(), 3u);
+  Paint half;
+  half.color = Color{0, 0, 0, 0.5};
+  for (const double ratio : {1.0, 2.0}) {
+    QImage whole(static_cast<int>(200 * ratio), static_cast<int>(120 * ratio), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(qRgba(0, 60, 0, 255));
+    QImage split = whole;
+    {
+      RasterCanvas canvas(whole);
+      canvas.scale(ratio, ratio);
+      canvas.saveLayer(bounds.adjusted(-kLayerMargin, -kLayerMargin, kLayerMargin, kLayerMargin), half);
+      for (const DrawableSymbol* d : group) drawSymbol(canvas, *d, ratio);
+      canvas.restore();
+    }
+    {
+      RasterCanvas canvas(split);
+      canvas.scale(ratio, ratio);
+      for (const LayerCluster& cluster : layerClusters(group)) {
+        canvas.saveLayer(cluster.bounds, half);
+        for (const DrawableSymbol* d : cluster.members) drawSymbol(canvas, *d, ratio);
+        canvas.restore();
+      }
+    }
+    EXPECT_EQ(split, whole) << "ratio " << ratio;
+  }
 }
 
 TEST(LabelDrawing, SdfPaintsFollowTheirColourEdgeAndGain) {

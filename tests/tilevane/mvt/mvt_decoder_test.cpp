@@ -332,10 +332,27 @@ TEST(MvtDecoder, MalformedFramingFailsWithItsMessage) {
 TEST(MvtDecoder, DecodingIntoAKeptTileGivesWhatAFreshDecodeGives) {
   Proto line = feature(2, {cmd(1, 1), zz(1), zz(1), cmd(2, 1), zz(2), zz(0)});
   line.packed(2, {0, 0});
+  // The kept tile's values are read over: a text over a text, over nothing
+  // and nothing over a text (a value message with no value, or only an
+  // unknown field, is empty).
   const Proto big = Proto()
-                        .message(3, Proto().text(1, "a").text(3, "k").message(2, feature(3, kSquareCw)).message(2, line))
+                        .message(3, Proto()
+                                        .text(1, "a")
+                                        .text(3, "k")
+                                        .message(4, Proto().text(1, "a text too long to be kept in place"))
+                                        .message(4, Proto().text(1, "short"))
+                                        .message(2, feature(3, kSquareCw))
+                                        .message(2, line))
                         .message(3, Proto().text(1, "b").field(5, 512).message(2, feature(3, kSquareCw)));
-  const Proto small = tileWith({feature(1, {cmd(1, 1), zz(3), zz(4)})}, Proto().text(1, "c").field(15, 2));
+  const Proto small = tileWith({feature(1, {cmd(1, 1), zz(3), zz(4)})}, Proto()
+                                                                           .text(1, "c")
+                                                                           .field(15, 2)
+                                                                           .message(4, Proto())
+                                                                           .message(4, Proto().field(8, 1))
+                                                                           .message(4, Proto().text(1, "\xC3\xA9\xFF"))
+                                                                           .message(4, Proto().field(4, 7)));
+  ASSERT_EQ(decode(small).layers.at(0).values,
+            (std::vector<MvtValue>{MvtValue{}, MvtValue{}, std::string("\xC3\xA9\xEF\xBF\xBD"), std::int64_t{7}}));
   const std::vector<std::uint8_t> broken = {0x1a, 0x80};
 
   MvtTile kept;

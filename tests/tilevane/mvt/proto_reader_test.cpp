@@ -42,7 +42,7 @@ std::string decoded(const std::vector<std::uint8_t>& bytes, std::vector<std::uin
   ProtoReader r(bytes.data(), bytes.data() + bytes.size());
   try {
     const ProtoReader::PackedBytes field = r.packedBytes();
-    values.resize(field.size());
+    values.resize(field.size() + tilevane::detail::kPackedSlack);
     std::uint32_t bits = 0;
     values.resize(tilevane::detail::decodePackedVarints(field, values.data(), bits));
     for (const std::uint32_t v : values) EXPECT_EQ(v & ~bits, 0u) << "a bound on every value";

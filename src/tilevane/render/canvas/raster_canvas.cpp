@@ -83,6 +83,18 @@ QImage premultiplied(const QImage& image) {
              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// Qt's raster engine hands a generic image draw whose span batch holds more
+// than about 96 spans (rows, for an aliased convex shape) to its global
+// thread pool and waits for it; on a busy machine the hand-off costs the
+// frame far more than the pixels. Turned, aliased images are drawn in bands
+// of fewer rows than that.
+constexpr int kBandRows = 64;
+
+// Device rows and columns this close to whole numbers count as whole.
+constexpr double kWholePixel = 1.0 / 1024;
+
+bool nearWhole(double value) { return std::abs(value - std::round(value)) < kWholePixel; }
+
 // How far a stroke reaches beyond its path, in local units.
 double strokeReach(const Paint& paint) {
   if (paint.style != PaintStyle::stroke) return 0;
@@ -166,6 +178,9 @@ void RasterCanvas::putDownLayer(Surface layer) {
   // of handing it to its thread pool.
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.setClipRect(state().clip.translated(-parent.origin), Qt::ReplaceClip);
+  // Whole pixels onto whole pixels: without the smoothing hint Qt blends
+  // the rows itself rather than through its thread pool (same pixels).
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.setOpacity(std::clamp(layer.paint.color.a, 0.0, 1.0));
   p.setCompositionMode(compositionOf(layer.paint.blendMode));
   p.drawImage(layer.origin - parent.origin, *layer.image);
@@ -367,10 +382,55 @@ void RasterCanvas::drawImageRect(const QImage& image, const QRectF& source, cons
     return;
   }
   p->setRenderHint(QPainter::Antialiasing, paint.antialias);
-  p->setRenderHint(QPainter::SmoothPixmapTransform, paint.filterQuality != FilterQuality::none);
   p->setOpacity(std::clamp(paint.color.a, 0.0, 1.0));
   p->setCompositionMode(compositionOf(paint.blendMode));
-  p->drawImage(target, drawn, from);
+  drawImage(*p, target, drawn, from, paint.filterQuality != FilterQuality::none, paint.antialias);
+}
+
+void RasterCanvas::drawImage(QPainter& p, const QRectF& target, const QImage& image, const QRectF& source, bool smooth,
+                             bool antialias) {
+  const QTransform t = p.transform();
+  if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 && !source.isEmpty() &&
+      QRectF(image.rect()).contains(source)) {
+    // Pixels copied one to one onto whole device pixels: filtering would
+    // give the same pixels, and without it Qt takes its untransformed path.
+    const QRectF device = t.mapRect(target);
+    if (nearWhole(source.left()) && nearWhole(source.top()) && nearWhole(source.width()) &&
+        nearWhole(source.height()) && nearWhole(device.left()) && nearWhole(device.top()) &&
+        std::abs(device.width() - source.width()) < kWholePixel &&
+        std::abs(device.height() - source.height()) < kWholePixel) {
+      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      if (t.type() <= QTransform::TxTranslate) {
+        p.drawImage(target, image, source);
+        return;
+      }
+      const QRect from(QPoint(static_cast<int>(std::round(source.left())), static_cast<int>(std::round(source.top()))),
+                       QSize(static_cast<int>(std::round(source.width())), static_cast<int>(std::round(source.height()))));
+      p.setTransform(QTransform::fromTranslate(std::round(device.left()), std::round(device.top())));
+      p.drawImage(QRectF(QPointF(0, 0), QSizeF(from.size())), image, QRectF(from));
+      p.setTransform(t);
+      return;
+    }
+  }
+  p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  const QRectF clip = state().clip.translated(-surface().origin);
+  const QRectF covered = t.mapRect(target).intersected(clip);
+  if (antialias || t.type() < QTransform::TxRotate || !(covered.height() > kBandRows)) {
+    p.drawImage(target, image, source);
+    return;
+  }
+  // An aliased convex shape has one span a row, so a band's batch stays
+  // small; bands of whole rows give the same pixels as one draw.
+  const QRect rows = covered.toAlignedRect();
+  for (int y = rows.top(); y <= rows.bottom(); y += kBandRows) {
+    p.resetTransform();
+    p.setClipRect(QRectF(rows.left(), y, rows.width(), kBandRows).intersected(clip), Qt::ReplaceClip);
+    p.setTransform(t);
+    p.drawImage(target, image, source);
+  }
+  p.resetTransform();
+  p.setClipRect(clip, Qt::ReplaceClip);
+  p.setTransform(t);
 }
 
 void RasterCanvas::drawAtlas(const QImage& image, const std::vector<RSTransform>& transforms,
@@ -379,7 +439,7 @@ void RasterCanvas::drawAtlas(const QImage& image, const std::vector<RSTransform>
   QPainter* p = prepare();
   if (!p || image.isNull()) return;
   const QTransform base = p->transform();
-  p->setRenderHint(QPainter::SmoothPixmapTransform, paint.filterQuality != FilterQuality::none);
+  const bool smooth = paint.filterQuality != FilterQuality::none;
   p->setRenderHint(QPainter::Antialiasing, paint.antialias);
   // Tinted copies are cut from the premultiplied sheet, converted once.
   QImage sheet;
@@ -409,7 +469,7 @@ void RasterCanvas::drawAtlas(const QImage& image, const std::vector<RSTransform>
     }
     p->setTransform(QTransform(t.scos, t.ssin, -t.ssin, t.scos, t.tx, t.ty) * base);
     p->setOpacity(opacity);
-    p->drawImage(QPointF(0, 0), *drawn, from);
+    drawImage(*p, QRectF(QPointF(0, 0), from.size()), *drawn, from, smooth, paint.antialias);
   }
   p->setTransform(base);
 }

@@ -78,6 +78,12 @@ class RasterCanvas final : public Canvas {
   // nullptr when nothing can be drawn (empty clip or layer).
   QPainter* prepare();
   void applyPaint(QPainter& painter, const Paint& paint);
+  // `painter.drawImage(target, image, source)` for the top surface's painter
+  // as prepared, taking Qt's untransformed path where the copy is one to one
+  // onto whole pixels and keeping turned aliased copies out of Qt's thread
+  // pool.
+  void drawImage(QPainter& painter, const QRectF& target, const QImage& image, const QRectF& source, bool smooth,
+                 bool antialias);
   // Draws a shape through an offscreen image: blurred when the paint has a
   // blur, and for the modulate blend with a second image of its coverage
   // (drawn by `drawCoverage` in opaque white) that says where the pixels

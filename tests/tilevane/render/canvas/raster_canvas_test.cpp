@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+
+#include <QPainter>
 
 #include "tilevane/render/canvas/picture.h"
 #include "tilevane/render/canvas/raster_canvas.h"
@@ -267,4 +270,106 @@ TEST(CanvasRaster, RotationTurnsClockwiseAndReplaysFromAPicture) {
     canvas.drawPicture(recorder.finish());
   }
   EXPECT_EQ(direct, replayed);
+}
+
+// Image copies go through Qt's fastest path that gives the same pixels: one
+// to one onto whole pixels without filtering, turned aliased copies in bands
+// of rows. Each case is drawn by the canvas and by one plain QPainter draw
+// over a noisy translucent image with a clear border.
+TEST(CanvasRaster, ImageCopiesLookAsOnePlainQtDraw) {
+  QImage source(60, 200, QImage::Format_ARGB32_Premultiplied);
+  source.fill(Qt::transparent);
+  for (int y = 2; y < source.height() - 2; ++y) {
+    for (int x = 2; x < source.width() - 2; ++x) {
+      const int a = 40 + (x * 37 + y * 91) % 216;
+      source.setPixel(x, y, qRgba((x * 13) % (a + 1), (y * 7) % (a + 1), a / 2, a));
+    }
+  }
+  struct Case {
+    const char* name;
+    QTransform transform;  // the canvas's
+    QRectF from, to;
+    bool smooth, antialias, atlas;
+  };
+  const std::vector<Case> cases = {
+      {"whole pixels, smooth", QTransform::fromTranslate(7, 5), {3, 2, 40, 150}, {0, 0, 40, 150}, true, true, false},
+      {"half size at ratio 2", QTransform::fromScale(2, 2), {0, 0, 60, 200}, {3.5, 2, 30, 100}, true, true, false},
+      {"turned, aliased", QTransform().translate(150, 40).rotateRadians(0.4), {0, 0, 60, 200}, {0, 0, 60, 200},
+       true, false, false},
+      {"turned atlas copy, aliased", QTransform().translate(120, 20).rotateRadians(-2.3).scale(1.2, 1.2),
+       {0, 0, 60, 200}, {0, 0, 60, 200}, true, false, true},
+  };
+  for (const Case& c : cases) {
+    QImage expected(320, 320, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(qRgba(0, 40, 0, 255));
+    QImage drawn = expected;
+    {
+      QPainter p(&expected);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, c.smooth);
+      p.setRenderHint(QPainter::Antialiasing, c.antialias);
+      p.setTransform(c.transform);
+      p.drawImage(c.to, source, c.from);
+    }
+    {
+      RasterCanvas canvas(drawn);
+      canvas.translate(c.transform.dx(), c.transform.dy());
+      const QTransform linear(c.transform.m11(), c.transform.m12(), c.transform.m21(), c.transform.m22(), 0, 0);
+      Paint paint;
+      paint.filterQuality = c.smooth ? FilterQuality::low : FilterQuality::none;
+      paint.antialias = c.antialias;
+      // The linear part as scale and rotation (the cases have no shear).
+      const double sx = std::hypot(linear.m11(), linear.m12());
+      const double sy = std::hypot(linear.m21(), linear.m22());
+      canvas.rotate(std::atan2(linear.m12(), linear.m11()));
+      canvas.scale(sx, sy);
+      if (c.atlas) {
+        canvas.drawAtlas(source, {RSTransform{1, 0, c.to.x(), c.to.y()}}, {c.from}, {}, BlendMode::srcOver, paint);
+      } else {
+        canvas.drawImageRect(source, c.from, c.to, paint);
+      }
+    }
+    EXPECT_EQ(drawn, expected) << c.name;
+  }
+}
+
+// A lone image copy at an opacity gives the pixels of the same copy put down
+// through a layer at that opacity, so a label drawn in one copy can fade
+// without a layer.
+TEST(CanvasRaster, AnImageCopyAtAnOpacityLooksLikeItThroughALayer) {
+  QImage source(40, 16, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < source.height(); ++y) {
+    for (int x = 0; x < source.width(); ++x) {
+      const int a = (x * 7 + y * 13) % 256;
+      source.setPixel(x, y, qRgba(a * (x % 3) / 3, a / 2, a, a));
+    }
+  }
+  for (const double ratio : {1.0, 2.0}) {
+    for (const double angle : {0.0, 0.3}) {
+      for (const double opacity : {0.125, 0.5, 0.875}) {
+        QImage direct(static_cast<int>(100 * ratio), static_cast<int>(60 * ratio), QImage::Format_ARGB32_Premultiplied);
+        direct.fill(qRgba(30, 90, 30, 255));
+        QImage layered = direct;
+        const auto draw = [&](QImage& image, bool layer) {
+          RasterCanvas canvas(image);
+          canvas.scale(ratio, ratio);
+          Paint paint;
+          paint.filterQuality = FilterQuality::low;
+          paint.antialias = false;
+          paint.color.a = layer ? 1 : opacity;
+          if (layer) {
+            Paint faded;
+            faded.color.a = opacity;
+            canvas.saveLayer(QRectF(0, 0, 100, 60), faded);
+          }
+          canvas.translate(30.5, 20.25);
+          canvas.rotate(angle);
+          canvas.drawImageRect(source, QRectF(0, 0, 40, 16), QRectF(-10, -4, 20, 8), paint);
+          if (layer) canvas.restore();
+        };
+        draw(direct, false);
+        draw(layered, true);
+        EXPECT_EQ(direct, layered) << "ratio " << ratio << " angle " << angle << " opacity " << opacity;
+      }
+    }
+  }
 }

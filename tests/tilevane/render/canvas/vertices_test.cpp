@@ -3,7 +3,9 @@
 // interpolation, the canvas's transform, clip and layers, and bad input.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <random>
 
 #include "tilevane/render/canvas/picture.h"
 #include "tilevane/render/canvas/raster_canvas.h"
@@ -81,6 +83,46 @@ TEST(Vertices, TrianglesSharingAnEdgeCoverEachPixelCentreOnce) {
       const QRgb pixel = sliver.pixel(x, y);
       EXPECT_TRUE(pixel == 0 || pixel == once) << x << "," << y;
       if (inside) EXPECT_EQ(pixel, once) << x << "," << y;
+    }
+  }
+}
+
+TEST(Vertices, SmallAndNarrowTrianglesCoverExactlyThePixelCentresInsideThem) {
+  // Triangles of a few pixels, the size of a city's walls and roof pieces
+  // far off, at quarter-pixel corners so that edges often run through pixel
+  // centres. With these coordinates the edge values below are exact: a
+  // centre strictly inside must be drawn, one strictly outside never; one
+  // on an edge may go either way (the shared-edge test decides those).
+  std::mt19937 random(45);
+  const auto coordinate = [&](int spread) { return static_cast<float>(random() % (4 * spread)) / 4 + 4; };
+  for (int t = 0; t < 400; ++t) {
+    const int spread = 2 + t % 7;
+    const float x0 = coordinate(spread), y0 = coordinate(spread);
+    const float x1 = x0 + coordinate(spread) - 4 - spread / 2.0f, y1 = y0 + coordinate(spread) - 4 - spread / 2.0f;
+    const float x2 = x0 + coordinate(spread) - 4 - spread / 2.0f, y2 = y0 + coordinate(spread) - 4 - spread / 2.0f;
+    const QRgb colour = t % 2 ? qRgba(200, 40, 40, 255) : qRgba(40, 40, 200, 128);
+    QImage image = blankImage(24);
+    {
+      RasterCanvas canvas(image);
+      canvas.drawVertices(verticesOf({x0, y0, x1, y1, x2, y2}, {colour, colour, colour}, {0, 1, 2}));
+    }
+    const auto side = [](double ax, double ay, double bx, double by, double px, double py) {
+      return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+    };
+    const double area = side(x0, y0, x1, y1, x2, y2);
+    for (int y = 0; y < 24; ++y) {
+      for (int x = 0; x < 24; ++x) {
+        const double px = x + 0.5, py = y + 0.5;
+        const double a = side(x1, y1, x2, y2, px, py) * area, b = side(x2, y2, x0, y0, px, py) * area,
+                     c = side(x0, y0, x1, y1, px, py) * area;
+        const bool drawn = image.pixel(x, y) != 0;
+        if (a > 0 && b > 0 && c > 0) {
+          EXPECT_TRUE(drawn) << "triangle " << t << " at " << x << "," << y;
+        }
+        if (a < 0 || b < 0 || c < 0) {
+          EXPECT_FALSE(drawn) << "triangle " << t << " at " << x << "," << y;
+        }
+      }
     }
   }
 }
