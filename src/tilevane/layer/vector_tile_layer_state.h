@@ -174,7 +174,9 @@ class VectorTileLayerState final : private RenderHost {
   bool isActive() const override { return active_; }
   bool isMounted() const override { return mounted_; }
   bool anySymbolLayerCovers(double styleZoom) const override;
-  SymbolsPtr layoutSymbols(const DisplayTileData& data, double styleZoom) override;
+  std::optional<SymbolsPtr> layoutSymbols(const DisplayTileData& data, double styleZoom,
+                                          std::shared_ptr<labels::SymbolLayoutSteps>& steps,
+                                          const std::function<bool()>& yield) override;
   std::optional<SharedFuture<bool>> glyphsPending(const SymbolsPtr& symbols, double styleZoom) override;
   std::size_t prewarm(const SymbolsPtr& symbols, std::size_t start, const std::function<bool()>& yield,
                       double styleZoom) override;
