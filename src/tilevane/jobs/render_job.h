@@ -46,6 +46,8 @@ struct RenderJob {
   bool fromCache = false;
   // Given (from the result cache) or laid out by the job; none until then.
   std::optional<SymbolsPtr> symbols;
+  // The candidates laid out so far while the layout takes more than a step.
+  std::shared_ptr<labels::SymbolLayoutSteps> layoutSteps;
   int nextLayer = 0;
   // Features of nextLayer drawn already (a layer cut between frames).
   std::size_t nextFeature = 0;

@@ -217,11 +217,17 @@ void TileRenderer::finished(DisplayTile&) {
 SymbolsOutcome TileRenderer::runSymbols(DisplayTile& tile, const JobPtr& job, std::chrono::nanoseconds start) {
   const TimelineSection section("VT symbols");
   const double styleZoom = host_.styleZoomOf(tile.key().z());
+  const auto limit = budget();
+  const auto spent = [&] { return stopwatch_() - start >= limit; };
   if (!job->symbols) {
     DisplayTileData data;
     data.key = tile.key();
     data.sources = job->sources;
-    job->symbols = host_.layoutSymbols(data, styleZoom);
+    // A tile with many labels is laid out over several ticks.
+    auto laid = host_.layoutSymbols(data, styleZoom, job->layoutSteps, spent);
+    if (!laid) return SymbolsOutcome::outOfTick;
+    job->symbols = std::move(*laid);
+    job->layoutSteps.reset();
   }
   const SymbolsPtr symbols = *job->symbols;
   if (!job->glyphsReady) {
@@ -231,9 +237,7 @@ SymbolsOutcome TileRenderer::runSymbols(DisplayTile& tile, const JobPtr& job, st
     }
     job->glyphsReady = true;
   }
-  const auto limit = budget();
-  job->prewarmIndex =
-      host_.prewarm(symbols, job->prewarmIndex, [&] { return stopwatch_() - start >= limit; }, styleZoom);
+  job->prewarmIndex = host_.prewarm(symbols, job->prewarmIndex, spent, styleZoom);
   if (job->prewarmIndex < host_.symbolCount(symbols)) return SymbolsOutcome::outOfTick;
   setTileSymbols(tile, symbols, job->provisional);
   cacheResult(tile, *job, symbols);

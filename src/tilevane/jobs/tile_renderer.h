@@ -66,7 +66,12 @@ class RenderHost {
 
   // Labels.
   virtual bool anySymbolLayerCovers(double styleZoom) const = 0;
-  virtual SymbolsPtr layoutSymbols(const DisplayTileData& data, double styleZoom) = 0;
+  // Lays out the tile's candidates from where `steps` stands (null at first;
+  // the host keeps its progress there), asking `yield` before each feature
+  // after the first; none until the layout is complete.
+  virtual std::optional<SymbolsPtr> layoutSymbols(const DisplayTileData& data, double styleZoom,
+                                                  std::shared_ptr<labels::SymbolLayoutSteps>& steps,
+                                                  const std::function<bool()>& yield) = 0;
   // None when every glyph the symbols need is loaded; else their loading.
   virtual std::optional<SharedFuture<bool>> glyphsPending(const SymbolsPtr& symbols, double styleZoom) = 0;
   // Measures and shapes symbols from `start` on, asking `yield` before each

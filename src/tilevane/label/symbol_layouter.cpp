@@ -1,6 +1,7 @@
 #include "tilevane/label/symbol_layouter.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -190,15 +191,20 @@ std::span<const float> partOf(const GeometryParts& parts, std::size_t i) {
   return std::span<const float>(p.data(), p.size() & ~std::size_t{1});
 }
 
-void layoutLayer(const DisplayTileData& tileData, SymbolThemeLayer& layer, const std::shared_ptr<SymbolThemeLayer>& owner,
-                 int layerIndex, double zoom, std::vector<SymbolInstance>& out) {
+// Lays out the layer's features from `next` on, appending to `out`. When
+// `stop` says so (asked before each feature once one has been laid out in
+// this step, see SymbolLayouter::layoutSome) it leaves `next` at the first
+// feature not laid out and returns false.
+bool layoutLayer(const DisplayTileData& tileData, SymbolThemeLayer& layer, const std::shared_ptr<SymbolThemeLayer>& owner,
+                 int layerIndex, double zoom, std::vector<SymbolInstance>& out, std::size_t& next,
+                 const std::function<bool()>& stop, bool& progressed) {
   auto prepared = tileData.sources.find(*layer.source);
-  if (prepared == tileData.sources.end() || !prepared->second) return;
+  if (prepared == tileData.sources.end() || !prepared->second) return true;
   const PreparedTile& tile = *prepared->second;
   const PreparedSourceLayer* sourceLayer = tile.layer(*layer.sourceLayer);
-  if (!sourceLayer) return;
+  if (!sourceLayer) return true;
   // Prepared tiles serve their own key or a shallower one.
-  if (tile.key.z() > tileData.key.z() || tile.key.z() < 0) return;
+  if (tile.key.z() > tileData.key.z() || tile.key.z() < 0) return true;
 
   const TileFraction fraction = tileData.key.fractionOf(tile.key);
   const double extent = sourceLayer->extent();
@@ -212,7 +218,12 @@ void layoutLayer(const DisplayTileData& tileData, SymbolThemeLayer& layer, const
   const FeatureListPtr matched = MatchedFeatures::of(layer, *sourceLayer, tile.key);
   const bool filtered = matched != nullptr;
   const std::size_t count = filtered ? matched->features.size() : sourceLayer->features().size();
-  for (std::size_t index = 0; index < count; ++index) {
+  for (std::size_t index = next; index < count; ++index) {
+    if (progressed && stop && stop()) {
+      next = index;
+      return false;
+    }
+    progressed = true;
     const PreparedFeature& feature = filtered ? *matched->features[index] : sourceLayer->features()[index];
     if (feature.maxX < minU || feature.minX > maxU || feature.maxY < minV || feature.minY > maxV) continue;
 
@@ -285,6 +296,7 @@ void layoutLayer(const DisplayTileData& tileData, SymbolThemeLayer& layer, const
       candidate.add(transform.apply(c.x(), c.y()), 0, false, nullptr, 0, 0);
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -303,15 +315,24 @@ bool SymbolLayouter::anySymbolLayerCovers(const Theme& theme, bool tileLabels, d
 
 std::vector<SymbolInstance> SymbolLayouter::layout(const DisplayTileData& tileData, bool tileLabels,
                                                    const Theme& theme, double zoom) {
-  std::vector<SymbolInstance> out;
+  SymbolLayoutSteps steps;
+  layoutSome(tileData, tileLabels, theme, zoom, steps, {});
+  return std::move(steps.symbols);
+}
+
+bool SymbolLayouter::layoutSome(const DisplayTileData& tileData, bool tileLabels, const Theme& theme, double zoom,
+                                SymbolLayoutSteps& steps, const std::function<bool()>& stop) {
   const auto& layers = theme.layers();
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    auto* symbol = layers[i]->as<SymbolThemeLayer>();
+  bool progressed = false;
+  for (; steps.layer < layers.size(); ++steps.layer, steps.feature = 0) {
+    auto* symbol = layers[steps.layer]->as<SymbolThemeLayer>();
     if (!symbol || !covers(*symbol, tileLabels, zoom) || !symbol->source || !symbol->sourceLayer) continue;
-    layoutLayer(tileData, *symbol, std::shared_ptr<SymbolThemeLayer>(layers[i], symbol), static_cast<int>(i), zoom,
-                out);
+    if (!layoutLayer(tileData, *symbol, std::shared_ptr<SymbolThemeLayer>(layers[steps.layer], symbol),
+                     static_cast<int>(steps.layer), zoom, steps.symbols, steps.feature, stop, progressed)) {
+      return false;
+    }
   }
-  return out;
+  return true;
 }
 
 }  // namespace tilevane::labels

@@ -37,6 +37,35 @@ QImage& VectorTileLayerState::clearViewImage(QImage& image, double ratio) const 
   return image;
 }
 
+// The frame's own pixels when the labels can be drawn straight into them
+// with the picture they would have on a view image of their own put down
+// pixel for pixel over the frame: the painter draws into a premultiplied
+// image that nothing else shares, unturned, at the view's pixel ratio with
+// no offset, clip or opacity, and the view covers whole device pixels. A
+// null image otherwise. This saves clearing and composing a view's worth of
+// pixels every frame (megabytes at ratio 2). The returned image shares the
+// frame's pixels: the painter's raster engine has written everything drawn
+// so far, and draws nothing while the labels are drawn.
+QImage VectorTileLayerState::labelsDrawnInPlace(QPainter& painter, double ratio) const {
+  QPaintDevice* device = painter.device();
+  if (!device || device->devType() != QInternal::Image) return {};
+  auto& frame = *static_cast<QImage*>(device);
+  if (frame.format() != QImage::Format_ARGB32_Premultiplied || !frame.isDetached()) return {};
+  const QTransform transform = painter.deviceTransform();
+  const double width = camera_.width * ratio, height = camera_.height * ratio;
+  if (transform.type() > QTransform::TxScale || transform.m11() != ratio || transform.m22() != ratio ||
+      transform.dx() != 0 || transform.dy() != 0 || painter.hasClipping() || painter.opacity() != 1 ||
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver || width != std::ceil(width) ||
+      height != std::ceil(height)) {
+    return {};
+  }
+  // The labels' own image would end at the view's edge; so does this one.
+  const int w = std::min(frame.width(), static_cast<int>(width));
+  const int h = std::min(frame.height(), static_cast<int>(height));
+  if (w <= 0 || h <= 0) return {};
+  return QImage(frame.bits(), w, h, frame.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+}
+
 void VectorTileLayerState::paint(QPainter& painter) {
   if (!built_ || !mounted_) return;
   const orvanta::Instant now = clock_->now();
@@ -262,18 +291,24 @@ void VectorTileLayerState::paintLabels(QPainter& painter, QSizeF size, QPointF c
   labelPainter_.setForeground(active_);
   ensureLabelWorker();
   const double ratio = devicePixelRatio();
-  QImage& labels = clearViewImage(labelImage_, ratio);
   std::vector<labels::PlacedSymbol> drawn;
-  {
-    RasterCanvas canvas(labels);
+  const auto paintInto = [&](QImage& target) {
+    RasterCanvas canvas(target);
     canvas.scale(ratio, ratio);
     drawn = labelPainter_.paint(canvas, inputs, now.time_since_epoch().count(),
                                 static_cast<std::int64_t>(renderer_->labelEpoch()), size, ratio, styleZoom,
                                 options_.sprites, frame);
-  }
-  if (!drawn.empty()) {
-    labels.setDevicePixelRatio(ratio);
-    drawLayerImage(painter, labels, QRectF(QPointF(0, 0), size));
+  };
+  if (QImage direct = labelsDrawnInPlace(painter, ratio); !direct.isNull()) {
+    labelImage_ = QImage();
+    paintInto(direct);
+  } else {
+    QImage& labels = clearViewImage(labelImage_, ratio);
+    paintInto(labels);
+    if (!drawn.empty()) {
+      labels.setDevicePixelRatio(ratio);
+      drawLayerImage(painter, labels, QRectF(QPointF(0, 0), size));
+    }
   }
   drawnLabelIds_.clear();
   for (const auto& placed : drawn) drawnLabelIds_.insert(placed.id);

@@ -431,10 +431,13 @@ bool VectorTileLayerState::anySymbolLayerCovers(double styleZoom) const {
   return labels::SymbolLayouter::anySymbolLayerCovers(*options_.theme, false, styleZoom);
 }
 
-SymbolsPtr VectorTileLayerState::layoutSymbols(const DisplayTileData& data, double styleZoom) {
-  auto symbols = labels::SymbolLayouter::layout(data, false, *options_.theme, styleZoom);
-  if (symbols.empty()) return nullptr;
-  return std::make_shared<const SymbolInstances>(std::move(symbols));
+std::optional<SymbolsPtr> VectorTileLayerState::layoutSymbols(const DisplayTileData& data, double styleZoom,
+                                                              std::shared_ptr<labels::SymbolLayoutSteps>& steps,
+                                                              const std::function<bool()>& yield) {
+  if (!steps) steps = std::make_shared<labels::SymbolLayoutSteps>();
+  if (!labels::SymbolLayouter::layoutSome(data, false, *options_.theme, styleZoom, *steps, yield)) return std::nullopt;
+  if (steps->symbols.empty()) return SymbolsPtr();
+  return std::make_shared<const SymbolInstances>(std::move(steps->symbols));
 }
 
 std::optional<SharedFuture<bool>> VectorTileLayerState::glyphsPending(const SymbolsPtr& symbols, double styleZoom) {

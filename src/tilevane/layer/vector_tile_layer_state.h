@@ -174,7 +174,9 @@ class VectorTileLayerState final : private RenderHost {
   bool isActive() const override { return active_; }
   bool isMounted() const override { return mounted_; }
   bool anySymbolLayerCovers(double styleZoom) const override;
-  SymbolsPtr layoutSymbols(const DisplayTileData& data, double styleZoom) override;
+  std::optional<SymbolsPtr> layoutSymbols(const DisplayTileData& data, double styleZoom,
+                                          std::shared_ptr<labels::SymbolLayoutSteps>& steps,
+                                          const std::function<bool()>& yield) override;
   std::optional<SharedFuture<bool>> glyphsPending(const SymbolsPtr& symbols, double styleZoom) override;
   std::size_t prewarm(const SymbolsPtr& symbols, std::size_t start, const std::function<bool()>& yield,
                       double styleZoom) override;
@@ -233,6 +235,7 @@ class VectorTileLayerState final : private RenderHost {
   void paintTileImage(QPainter& painter, const QImage& image, const QRectF& rect, double opacity) const;
   void paintOverlays(QPainter& painter, double styleZoom, QPointF origin);
   void paintLabels(QPainter& painter, QSizeF size, QPointF centre, QPointF origin, double styleZoom);
+  QImage labelsDrawnInPlace(QPainter& painter, double ratio) const;
   QImage& clearViewImage(QImage& image, double ratio) const;
   void requestFadeFrames();
   void onFadeTick();
@@ -271,7 +274,8 @@ class VectorTileLayerState final : private RenderHost {
   std::unique_ptr<HeatmapPainter> heatmapPainter_;
   ExtrusionPainter extrusionPainter_;
   // The view-sized images the overlays and the labels are drawn into, kept
-  // from frame to frame (dropped with the tiles).
+  // from frame to frame (dropped with the tiles); the labels' one only while
+  // they cannot be drawn straight into the frame (see labelsDrawnInPlace).
   QImage overlayImage_;
   QImage labelImage_;
   labels::LabelIdentityIndex labelIdentities_;

@@ -10,6 +10,7 @@
 
 #include "core/time/virtual_time.h"
 #include "tilevane/core/timeline.h"
+#include "tilevane/label/symbol_layouter.h"
 #include "tilevane/render/rasterizer/rasterizer_test_support.h"
 
 namespace tilevane {
@@ -53,7 +54,17 @@ class FakeHost final : public RenderHost {
   bool isActive() const override { return active; }
   bool isMounted() const override { return mounted; }
   bool anySymbolLayerCovers(double) const override { return symbolLayers; }
-  SymbolsPtr layoutSymbols(const DisplayTileData&, double) override { return fakeSymbols(symbolsPerTile); }
+  // Each layout takes this many calls; the steps handed back count them.
+  std::size_t layoutCallsPerTile = 1;
+  int layoutCalls = 0;
+  std::optional<SymbolsPtr> layoutSymbols(const DisplayTileData&, double,
+                                          std::shared_ptr<labels::SymbolLayoutSteps>& steps,
+                                          const std::function<bool()>&) override {
+    ++layoutCalls;
+    if (!steps) steps = std::make_shared<labels::SymbolLayoutSteps>();
+    if (++steps->feature < layoutCallsPerTile) return std::nullopt;
+    return fakeSymbols(symbolsPerTile);
+  }
   std::optional<SharedFuture<bool>> glyphsPending(const SymbolsPtr&, double) override {
     if (!glyphs) return std::nullopt;
     return glyphs->future();
@@ -265,10 +276,11 @@ TEST(TileRenderer, WithoutSymbolLayersLabelsAreSetEmptyAndTheResultIsCached) {
   EXPECT_EQ(h.host.cache->get(provisional.key()), nullptr) << "only complete, real renders are cached";
 }
 
-TEST(TileRenderer, LabelsFollowTheImageAndAreMeasuredOverSeveralFrames) {
+TEST(TileRenderer, LabelsFollowTheImageAndAreLaidOutAndMeasuredOverSeveralFrames) {
   Harness h;
   h.host.symbolLayers = true;
   h.host.symbolsPerTile = 5;
+  h.host.layoutCallsPerTile = 3;
   h.host.prewarmStep = 2;
   h.stopwatch.step = 3ms;  // the image's two layers, then the frame is over
   DisplayTile& tile = h.tile();
@@ -283,6 +295,7 @@ TEST(TileRenderer, LabelsFollowTheImageAndAreMeasuredOverSeveralFrames) {
   ASSERT_TRUE(tile.hasLabels());
   EXPECT_EQ(tile.labelIds()->size(), 5u);
   EXPECT_EQ(h.host.mirrors, 1);
+  EXPECT_EQ(h.host.layoutCalls, 3) << "each call resumed where the last stopped";
 }
 
 std::vector<std::string> timeline;

@@ -166,6 +166,44 @@ TEST(SymbolLayouter, FeaturesFromAShallowerSourceTileAreScaledAndCulled) {
   EXPECT_EQ(symbols[0].featureIndex, 0);
 }
 
+TEST(SymbolLayouter, ALayoutInStepsGivesWhatOneLayoutGives) {
+  // Two symbol layers over points, a line and a polygon, one feature left out
+  // by a filter; each step stops after one feature or after a few.
+  const auto theme = themeOf(R"([{"id": "bg", "type": "background"},
+      {"id": "points", "type": "symbol", "source": "s", "source-layer": "l", "filter": ["!=", "name", "Skip"],
+       "layout": {"text-field": "{name}"}},
+      {"id": "lines", "type": "symbol", "source": "s", "source-layer": "l",
+       "layout": {"text-field": "{name}", "symbol-placement": "line", "symbol-spacing": 40}}])");
+  auto data = dataOf(TileKey(10, 5, 5),
+                     tileOf(TileKey(10, 5, 5), {makeFeature(PreparedGeomType::point, {{10, 20}}, Json{{"name", "A"}}),
+                                                makeFeature(PreparedGeomType::point, {{50, 60}}, Json{{"name", "Skip"}}),
+                                                line({0, 100, 250, 110}, Json{{"name", "Road"}}),
+                                                makeFeature(PreparedGeomType::polygon,
+                                                            {{20, 20, 80, 20, 80, 80, 20, 80, 20, 20}},
+                                                            Json{{"name", "Park"}}),
+                                                makeFeature(PreparedGeomType::point, {{200, 30}}, Json{{"name", "B"}})}));
+  const auto whole = SymbolLayouter::layout(data, false, *theme, 10);
+  ASSERT_GT(whole.size(), 6u);
+  for (const int every : {1, 3}) {
+    SCOPED_TRACE(every);
+    SymbolLayoutSteps steps;
+    int asked = 0, stepsTaken = 1;
+    while (!SymbolLayouter::layoutSome(data, false, *theme, 10, steps, [&] { return ++asked % every == 0; })) {
+      ++stepsTaken;
+      ASSERT_LT(stepsTaken, 100);
+    }
+    EXPECT_EQ(stepsTaken, every == 1 ? 9 : 3) << "four features that pass the filter, then five";
+    ASSERT_EQ(steps.symbols.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      EXPECT_EQ(steps.symbols[i].text, whole[i].text) << i;
+      EXPECT_EQ(steps.symbols[i].anchor, whole[i].anchor) << i;
+      EXPECT_EQ(steps.symbols[i].layerIndex, whole[i].layerIndex) << i;
+      EXPECT_EQ(steps.symbols[i].featureIndex, whole[i].featureIndex) << i;
+      EXPECT_EQ(steps.symbols[i].anchorIndex, whole[i].anchorIndex) << i;
+    }
+  }
+}
+
 }  // namespace
 
 TEST(SymbolLayouter, ALongSegmentCrossingTheTileIsWalkedOnlyInsideIt) {

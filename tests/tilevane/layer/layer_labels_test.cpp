@@ -9,11 +9,14 @@
 #include <set>
 #include <string>
 
+#include <QPainter>
 #include <QString>
 
+#include "support/event_loop.h"
 #include "tilevane/label/symbol_instance.h"
 #include "tilevane/layer/label_box_outline.h"
 #include "tilevane/layer/layer_test_support.h"
+#include "tilevane/style/sprite_atlas.h"
 
 namespace tilevane {
 namespace {
@@ -180,6 +183,57 @@ TEST(LayerLabels, TheBoxPreviewOutlinesThePlacedLabelsOnlyWhenSwitchedOn) {
   const QImage outlined = h.paint();
   LabelBoxOutline::setEnabled(false);
   EXPECT_GT(outlinePixels(outlined), 5 * 20) << "five cities, each a box and an anchor dot";
+}
+
+// Labels are drawn straight into a frame image when they can be; a painter
+// that clips (here to the whole frame) gets them on a view image of their
+// own put down over the frame, which gives the same picture. The cities are
+// translucent icons (text needs the application's fonts, which these tests
+// run without) over a frame whose colours vary.
+TEST(LayerLabels, LabelsDrawnIntoTheFrameLookAsWhenPutDownFromTheirOwnImage) {
+  for (const double ratio : {1.0, 2.0}) {
+    SCOPED_TRACE(ratio);
+    LayerHarness h(testing::themeOf(R"([{"id": "cities", "type": "symbol", "source": "s", "source-layer": "l",
+        "layout": {"icon-image": "dot", "icon-allow-overlap": true, "icon-size": 2}}])"));
+    QImage dotImage(12, 12, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 12; ++x) dotImage.setPixel(x, y, qPremultiply(qRgba(200, 40 + 10 * x, 90, 60 + 15 * y)));
+    }
+    Sprite dot;
+    dot.width = dot.height = 12;
+    h.options.sprites = std::make_shared<const SpriteAtlas>(dotImage, SpriteMap{{"dot", dot}}, 1, "sheet");
+    h.make().setDevicePixelRatio(ratio);
+    seedCityTiles(h, 1);
+    settleLabels(h, centreCamera(2));
+    // The labels are placed on a worker thread and fade in.
+    ASSERT_TRUE(orvanta::testing::processEventsUntil([&] {
+      h.advance(100ms);
+      h.frame();
+      return !h.layer->labelPainter().placementPending() && h.layer->drawnLabelIds().size() == 5 &&
+             !h.layer->labelPainter().hasActiveFades();
+    }));
+    QImage under(QSize(256, 256) * ratio, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < under.height(); ++y) {
+      for (int x = 0; x < under.width(); ++x) under.setPixel(x, y, qRgba(x % 256, y % 256, 128, 255));
+    }
+    under.setDevicePixelRatio(ratio);
+    const auto paintOver = [&](bool clipped) {
+      QImage frame = under.copy();
+      QPainter painter(&frame);
+      if (clipped) painter.setClipRect(QRectF(0, 0, 256, 256));
+      h.layer->paint(painter);
+      return frame;
+    };
+    const QImage direct = paintOver(false);
+    const QImage composed = paintOver(true);
+    ASSERT_EQ(composed.size(), direct.size());
+    int changed = 0;
+    for (int y = 0; y < direct.height(); ++y) {
+      for (int x = 0; x < direct.width(); ++x) changed += direct.pixel(x, y) != under.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_GT(changed, 5 * 24 * 24 * ratio * ratio / 2) << "the five cities' icons are drawn";
+    EXPECT_EQ(direct, composed);
+  }
 }
 
 }  // namespace

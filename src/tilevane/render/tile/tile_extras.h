@@ -12,6 +12,7 @@ namespace tilevane {
 
 namespace labels {
 struct SymbolInstance;
+struct SymbolLayoutSteps;
 }
 using SymbolInstances = std::vector<labels::SymbolInstance>;
 // nullptr: no candidates.

@@ -67,14 +67,21 @@ TEST(RenderGoldens, RasterTilesWithColourAdjustments) {
   }
 }
 
-TEST(RenderGoldens, RealStreetTileAsTheMapDrawsIt) {
-  // San Francisco at z15 drawn as one of its four display tiles at z16,
-  // with the style evaluated at z15.
-  const auto tile = renderFixtureTile("real/sanfrancisco-15-5238-12666.mvt", TileKey(15, 5238, 12666));
-  const auto theme = ThemeReader().read(readRenderJson(kRenderFixtures + "real/bright-v9.json"));
+// San Francisco at z15 as one of its four display tiles at z16, bright-v9
+// (the style is evaluated at z15).
+struct StreetTile {
+  std::shared_ptr<const Theme> theme = ThemeReader().read(readRenderJson(kRenderFixtures + "real/bright-v9.json"));
   DisplayTileData data;
-  data.key = TileKey(16, 10477, 25332);
-  data.sources["mapbox"] = tile;
+  StreetTile() {
+    data.key = TileKey(16, 10477, 25332);
+    data.sources["mapbox"] = renderFixtureTile("real/sanfrancisco-15-5238-12666.mvt", TileKey(15, 5238, 12666));
+  }
+};
+
+TEST(RenderGoldens, RealStreetTileAsTheMapDrawsIt) {
+  const StreetTile street;
+  const auto& theme = street.theme;
+  const DisplayTileData& data = street.data;
   for (double ratio : {1.0, 2.0}) {
     expectGolden(drawTile(*theme, data, 15, ratio), "sanfrancisco@" + std::to_string(static_cast<int>(ratio)) + "x");
   }
@@ -83,11 +90,9 @@ TEST(RenderGoldens, RealStreetTileAsTheMapDrawsIt) {
 TEST(RenderGoldens, AStreetTileDrawnInStepsCutInsideLayersIsTheTileDrawnAtOnce) {
   // As the render pump draws it when frames are short: each step goes on
   // from the feature the last one stopped after, on the same image.
-  const auto tile = renderFixtureTile("real/sanfrancisco-15-5238-12666.mvt", TileKey(15, 5238, 12666));
-  const auto theme = ThemeReader().read(readRenderJson(kRenderFixtures + "real/bright-v9.json"));
-  DisplayTileData data;
-  data.key = TileKey(16, 10477, 25332);
-  data.sources["mapbox"] = tile;
+  const StreetTile street;
+  const auto& theme = street.theme;
+  const DisplayTileData& data = street.data;
   const int n = static_cast<int>(theme->layers().size());
   for (double ratio : {1.0, 2.0}) {
     QImage image = TileRasterizer::blankImage(ratio);
