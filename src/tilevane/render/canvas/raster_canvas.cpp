@@ -174,9 +174,6 @@ void RasterCanvas::putDownLayer(Surface layer) {
   QPainter& p = *parent.painter;
   p.save();
   p.resetTransform();
-  // Pixel for pixel: without the smooth hint Qt blends it directly instead
-  // of handing it to its thread pool.
-  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.setClipRect(state().clip.translated(-parent.origin), Qt::ReplaceClip);
   // Whole pixels onto whole pixels: without the smoothing hint Qt blends
   // the rows itself rather than through its thread pool (same pixels).
