@@ -96,7 +96,7 @@ TEST(RenderGoldens, AStreetTileDrawnInStepsCutInsideLayersIsTheTileDrawnAtOnce) 
   const auto& theme = street.theme;
   const DisplayTileData& data = street.data;
   const int n = static_cast<int>(theme->layers().size());
-  for (double ratio : {1.0, 2.0}) {
+  for (double ratio : {1.0, 1.5, 2.0}) {
     QImage image = TileRasterizer::blankImage(ratio);
     int layer = 0;
     std::size_t feature = 0;
