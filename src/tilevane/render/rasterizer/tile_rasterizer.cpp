@@ -10,6 +10,7 @@
 #include "tilevane/render/canvas/raster_canvas.h"
 #include "tilevane/render/hillshade/hillshade_renderer.h"
 #include "tilevane/render/rasterizer/rasterizer_internal.h"
+#include "tilevane/render/rasterizer/tile_image_buffers.h"
 
 namespace tilevane {
 
@@ -192,7 +193,7 @@ DrawnSlice TileRasterizer::drawSlice(Canvas& canvas, const DisplayTileData& data
 
 QImage TileRasterizer::blankImage(double ratio) {
   const int size = tilePixelSize(ratio);
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  QImage image = TileImageBuffers::take(size, size);
   clearToTransparent(image);
   return image;
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "rasterizer_test_support.h"
 #include "tilevane/render/rasterizer/rasterizer_internal.h"
+#include "tilevane/render/rasterizer/tile_image_buffers.h"
 #include "tilevane/render/rasterizer/tile_transform.h"
 
 using namespace tilevane;
@@ -74,6 +77,35 @@ TEST(RenderTileRasterizer, SlicesStopBetweenLayersWhenTheFrameIsUsed) {
   EXPECT_EQ(second.nextLayer, 4);
   EXPECT_EQ(asked, 1);  // never asked before the slice's first drawn layer
   EXPECT_EQ(commandsOf<cmd::DrawPath>(second.picture).at(0).paint.color, (Color{0, 128 / 255.0, 0, 1}));
+}
+
+TEST(RenderTileRasterizer, ABlankImageTakesTheBufferOfATileLetGoOnlyOnceAllItsCopiesAreGoneAndClearsIt) {
+  for (double ratio : {1.0, 2.0}) {
+    QImage drawn = TileRasterizer::blankImage(ratio);
+    std::memset(drawn.bits(), 0xff, static_cast<std::size_t>(drawn.sizeInBytes()));
+    const uchar* buffer = drawn.constBits();
+    QImage copy = drawn;
+    drawn = QImage();
+    const QImage whileCopied = TileRasterizer::blankImage(ratio);
+    EXPECT_NE(whileCopied.constBits(), buffer) << ratio;
+    copy = QImage();
+    const QImage blank = TileRasterizer::blankImage(ratio);
+    EXPECT_EQ(blank.constBits(), buffer) << ratio;
+    QImage clear(blank.size(), QImage::Format_ARGB32_Premultiplied);
+    clear.fill(Qt::transparent);
+    EXPECT_TRUE(blank == clear) << ratio;
+  }
+  // Tiles let go beyond the kept bytes go back to the system, the oldest
+  // first: after many small tiles, a large one let go is still kept.
+  std::vector<QImage> tiles;
+  for (int i = 0; i < 200; ++i) tiles.push_back(TileRasterizer::blankImage(1));
+  tiles.clear();
+  EXPECT_LE(TileImageBuffers::keptBytes(), TileImageBuffers::kKeptBytes);
+  QImage large = TileRasterizer::blankImage(2);
+  const uchar* buffer = large.constBits();
+  large = QImage();
+  EXPECT_LE(TileImageBuffers::keptBytes(), TileImageBuffers::kKeptBytes);
+  EXPECT_EQ(TileRasterizer::blankImage(2).constBits(), buffer);
 }
 
 TEST(RenderTileRasterizer, ZoomRangesIncludeMinzoomAndExcludeMaxzoom) {
