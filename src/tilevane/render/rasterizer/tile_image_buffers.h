@@ -7,7 +7,9 @@
 // about 3 ms a tile on a virtual machine, most of a moving frame's budget.
 // A buffer that was a tile image before is mapped already: clearing it is a
 // memset. The last kKeptBytes of let-go buffers wait here for the next
-// tile; older ones go back to the system.
+// tile; older ones go back to the system. When too few of the size last
+// asked for are waiting (a zoom starts many tiles while the old level's
+// images are still shown), a thread of their own maps a few more in ahead.
 #include <cstddef>
 
 #include <QImage>
