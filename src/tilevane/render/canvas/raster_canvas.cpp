@@ -7,6 +7,7 @@
 #include <QPainterPathStroker>
 #include <QRadialGradient>
 
+#include "tilevane/render/canvas/image_draws.h"
 #include "tilevane/render/canvas/picture.h"
 #include "tilevane/render/canvas/pixel_filters.h"
 
@@ -82,13 +83,6 @@ QImage premultiplied(const QImage& image) {
              ? image
              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
-
-// Qt's raster engine hands a generic image draw whose span batch holds more
-// than about 96 spans (rows, for an aliased convex shape) to its global
-// thread pool and waits for it; on a busy machine the hand-off costs the
-// frame far more than the pixels. Turned, aliased images are drawn in bands
-// of fewer rows than that.
-constexpr int kBandRows = 64;
 
 // Device rows and columns this close to whole numbers count as whole.
 constexpr double kWholePixel = 1.0 / 1024;
@@ -396,39 +390,22 @@ void RasterCanvas::drawImage(QPainter& p, const QRectF& target, const QImage& im
         nearWhole(source.height()) && nearWhole(device.left()) && nearWhole(device.top()) &&
         std::abs(device.width() - source.width()) < kWholePixel &&
         std::abs(device.height() - source.height()) < kWholePixel) {
-      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-      if (t.type() <= QTransform::TxTranslate) {
-        p.drawImage(target, image, source);
-        return;
-      }
       const QRect from(QPoint(static_cast<int>(std::round(source.left())), static_cast<int>(std::round(source.top()))),
                        QSize(static_cast<int>(std::round(source.width())), static_cast<int>(std::round(source.height()))));
-      p.setTransform(QTransform::fromTranslate(std::round(device.left()), std::round(device.top())));
-      p.drawImage(QRectF(QPointF(0, 0), QSizeF(from.size())), image, QRectF(from));
-      p.setTransform(t);
+      drawImagePixelForPixel(
+          p, QPoint(static_cast<int>(std::round(device.left())), static_cast<int>(std::round(device.top()))), image,
+          from);
       return;
     }
   }
   p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-  const QRectF clip = state().clip.translated(-surface().origin);
-  const QRectF covered = t.mapRect(target).intersected(clip);
-  if (antialias || !(covered.height() > kBandRows)) {
+  if (antialias) {
     p.drawImage(target, image, source);
     return;
   }
   // An aliased convex shape, turned or only scaled (an overlay drawn at a
-  // fraction of the view's resolution), has one span a row, so a band's
-  // batch stays small; bands of whole rows give the same pixels as one draw.
-  const QRect rows = covered.toAlignedRect();
-  for (int y = rows.top(); y <= rows.bottom(); y += kBandRows) {
-    p.resetTransform();
-    p.setClipRect(QRectF(rows.left(), y, rows.width(), kBandRows).intersected(clip), Qt::ReplaceClip);
-    p.setTransform(t);
-    p.drawImage(target, image, source);
-  }
-  p.resetTransform();
-  p.setClipRect(clip, Qt::ReplaceClip);
-  p.setTransform(t);
+  // fraction of the view's resolution), has one span a row.
+  drawImageInBands(p, target, image, source, state().clip.translated(-surface().origin));
 }
 
 void RasterCanvas::drawAtlas(const QImage& image, const std::vector<RSTransform>& transforms,
