@@ -9,6 +9,7 @@
 
 #include "tilevane/render/canvas/picture.h"
 #include "tilevane/render/canvas/pixel_filters.h"
+#include "tilevane/render/canvas/upscale_blend.h"
 
 namespace tilevane {
 
@@ -411,6 +412,20 @@ void RasterCanvas::drawImage(QPainter& p, const QRectF& target, const QImage& im
   }
   p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
   const QRectF clip = state().clip.translated(-surface().origin);
+  // A smooth enlargement (an overlay drawn at a fraction of the view's
+  // resolution) is blended on this thread with the engine's own pixels.
+  // The painter writes straight into the image, so it can be written under
+  // it as long as no copy shares the pixels.
+  QImage* pixels = surface().pixels;
+  if (smooth && !antialias && p.compositionMode() == QPainter::CompositionMode_SourceOver && pixels &&
+      pixels->isDetached()) {
+    const auto onHalf = [](double v) { return std::abs(v - std::floor(v) - 0.5) < 1e-6; };
+    if (!onHalf(clip.left()) && !onHalf(clip.top()) && !onHalf(clip.right()) && !onHalf(clip.bottom())) {
+      const QRect pixelClip(QPoint(qRound(clip.left()), qRound(clip.top())),
+                            QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1));
+      if (blendUpscaled(*pixels, pixelClip, t, target, image, source, p.opacity())) return;
+    }
+  }
   const QRectF covered = t.mapRect(target).intersected(clip);
   if (antialias || !(covered.height() > kBandRows)) {
     p.drawImage(target, image, source);
