@@ -187,3 +187,25 @@ TEST(UpscaleBlend, ACanvasLayerGetsThePixelsOfQtsDraw) {
   const auto [largest, pixels] = difference(drawn, expected);
   EXPECT_EQ(largest, 0) << pixels << " pixels differ";
 }
+
+// What lets a lone overlay be drawn straight into the frame: blending over
+// transparent pixels and putting those down pixel for pixel gives the very
+// pixels of blending over the frame itself.
+TEST(UpscaleBlend, OverTransparentThenPutDownIsTheBlendItself) {
+  const QImage image = pattern(45, 31, QImage::Format_RGBA8888_Premultiplied);
+  for (const double opacity : {1.0, 0.8, 0.37}) {
+    for (const double factor : {3.0, 4.0, 5.5}) {
+      const QRectF target(-7.25, -5.75, 45 * factor, 31 * factor);
+      QImage direct = background(220, 150);
+      QImage composed = direct.copy();
+      ASSERT_TRUE(blendUpscaled(direct, direct.rect(), QTransform(), target, image, QRectF(image.rect()), opacity));
+      QImage overlay(direct.size(), QImage::Format_ARGB32_Premultiplied);
+      overlay.fill(Qt::transparent);
+      ASSERT_TRUE(
+          blendUpscaled(overlay, overlay.rect(), QTransform(), target, image, QRectF(image.rect()), opacity));
+      QPainter(&composed).drawImage(0, 0, overlay);
+      const auto [largest, pixels] = difference(direct, composed);
+      EXPECT_EQ(largest, 0) << "opacity " << opacity << " factor " << factor << ": " << pixels << " pixels differ";
+    }
+  }
+}
