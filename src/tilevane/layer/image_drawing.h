@@ -1,20 +1,12 @@
 #pragma once
 // Puts a tile or view image down through the layer's painter without
-// handing the work to Qt's thread pool.
-//
-// Qt's raster engine splits a generic image draw (smooth scaling, or any
-// draw while the smooth hint is on) across QThreadPool::globalInstance() and
-// waits for it whenever one batch of spans holds 96 rows or more; on a busy
-// machine the UI thread then waits for pool threads to be scheduled, and
-// behind whatever else the pool runs. Its fast paths never do that:
+// handing the work to Qt's thread pool (see render/canvas/image_draws.h):
 //   - an image that lands pixel for pixel on the device (its own size at the
-//     painter's scale, untransformed otherwise) is blended directly once it
-//     sits on whole device pixels and the smooth hint is off (it resamples
-//     nothing either way);
-//   - a scaled image is drawn in bands of fewer rows, each clipped to whole
-//     device rows, which gives the same pixels as one draw.
-// Turned and sheared painters, fractional device scales and painters that
-// already clip get Qt's plain draw.
+//     painter's scale, untransformed otherwise) is copied onto whole device
+//     pixels (it resamples nothing either way);
+//   - a scaled image is drawn in bands of device rows.
+// Turned and sheared painters and painters that already clip get Qt's plain
+// draw.
 #include <QImage>
 #include <QPainter>
 #include <QRectF>

@@ -99,6 +99,14 @@ class LabelPainterTest : public testing::ParagraphTest {
     return out;
   }
 
+  // Adds the label paintRedOnBlue looks at: 24-pixel red text with a blue
+  // halo at (100, 50).
+  static void addRedOnBlue(Frame& frame, std::u16string text) {
+    frame.add(symbolLayer(R"({"text-size": 24})", R"({"text-color": "#ff0000", "text-halo-color": "#0000ff",
+                                                      "text-halo-width": 2})"),
+              std::move(text), {100, 50});
+  }
+
   // What one frame of a red label with a blue halo at (100, 50) put on a
   // clear 200 × 100 canvas: the labels drawn, red and blue pixels, and
   // pixels farther than 70 by 30 from the label.
@@ -329,9 +337,7 @@ TEST_F(LabelPainterTest, UnsafeIconNumbersDropTheIconOrTakeTheirDefault) {
 
 TEST_F(LabelPainterTest, TextIsDrawnWithItsHaloBelowIt) {
   Frame frame;
-  frame.add(symbolLayer(R"({"text-size": 24})", R"({"text-color": "#ff0000", "text-halo-color": "#0000ff",
-                                                    "text-halo-width": 2})"),
-            u"سی‌وسه‌پل", {100, 50});
+  addRedOnBlue(frame, u"سی‌وسه‌پل");
   const Ink ink = paintRedOnBlue(frame);
   ASSERT_EQ(ink.drawn, 1u);
   EXPECT_GT(ink.red, 20);
@@ -525,9 +531,7 @@ TEST_F(LabelPainterTest, LatinTextIsAParagraphWhileItsRangeLoadsThenAGlyphRunTha
   testing::GlyphRanges ranges({0});
   painter.setGlyphs(std::shared_ptr<const GlyphSource>(std::shared_ptr<void>(), &ranges.source()));
   Frame frame;
-  frame.add(symbolLayer(R"({"text-size": 24})", R"({"text-color": "#ff0000", "text-halo-color": "#0000ff",
-                                                    "text-halo-width": 2})"),
-            u"TEHRAN", {100, 50});
+  addRedOnBlue(frame, u"TEHRAN");
   auto symbols = std::make_shared<SymbolInstances>(frame.instances.begin(), frame.instances.end());
   const auto pending = painter.glyphsPending(symbols, 10);
   ASSERT_TRUE(pending);

@@ -1,7 +1,10 @@
-// The layer's label candidates on virtual time: the map's city labels laid
-// out per display tile, one stable id per city, kept when the tiles reload in
-// place, and released as tiles give their labels up (the stand-in painter
-// draws none, so an old level keeps none of its ids).
+// The layer's labels on virtual time, over a map of city labels: one
+// candidate per city laid out per display tile, with a stable id kept while
+// the tiles reload in place and released as tiles give their labels up (an
+// old level whose labels are not drawn keeps none of its ids); the box
+// preview outlining the placed labels only when switched on; and labels
+// drawn straight into the frame's image looking as when put down from a
+// view image of their own, at device pixel ratios 1 and 2.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -7,6 +7,7 @@
 #include <QPainterPathStroker>
 #include <QRadialGradient>
 
+#include "tilevane/render/canvas/image_draws.h"
 #include "tilevane/render/canvas/picture.h"
 #include "tilevane/render/canvas/pixel_filters.h"
 #include "tilevane/render/canvas/upscale_blend.h"
@@ -83,13 +84,6 @@ QImage premultiplied(const QImage& image) {
              ? image
              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
-
-// Qt's raster engine hands a generic image draw whose span batch holds more
-// than about 96 spans (rows, for an aliased convex shape) to its global
-// thread pool and waits for it; on a busy machine the hand-off costs the
-// frame far more than the pixels. Turned, aliased images are drawn in bands
-// of fewer rows than that.
-constexpr int kBandRows = 64;
 
 // Device rows and columns this close to whole numbers count as whole.
 constexpr double kWholePixel = 1.0 / 1024;
@@ -397,28 +391,26 @@ void RasterCanvas::drawImage(QPainter& p, const QRectF& target, const QImage& im
         nearWhole(source.height()) && nearWhole(device.left()) && nearWhole(device.top()) &&
         std::abs(device.width() - source.width()) < kWholePixel &&
         std::abs(device.height() - source.height()) < kWholePixel) {
-      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-      if (t.type() <= QTransform::TxTranslate) {
-        p.drawImage(target, image, source);
-        return;
-      }
       const QRect from(QPoint(static_cast<int>(std::round(source.left())), static_cast<int>(std::round(source.top()))),
                        QSize(static_cast<int>(std::round(source.width())), static_cast<int>(std::round(source.height()))));
-      p.setTransform(QTransform::fromTranslate(std::round(device.left()), std::round(device.top())));
-      p.drawImage(QRectF(QPointF(0, 0), QSizeF(from.size())), image, QRectF(from));
-      p.setTransform(t);
+      drawImagePixelForPixel(
+          p, QPoint(static_cast<int>(std::round(device.left())), static_cast<int>(std::round(device.top()))), image,
+          from);
       return;
     }
   }
   p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  if (antialias) {
+    p.drawImage(target, image, source);
+    return;
+  }
   const QRectF clip = state().clip.translated(-surface().origin);
   // A smooth enlargement (an overlay drawn at a fraction of the view's
   // resolution) is blended on this thread with the engine's own pixels.
   // The painter writes straight into the image, so it can be written under
   // it as long as no copy shares the pixels.
   QImage* pixels = surface().pixels;
-  if (smooth && !antialias && p.compositionMode() == QPainter::CompositionMode_SourceOver && pixels &&
-      pixels->isDetached()) {
+  if (smooth && p.compositionMode() == QPainter::CompositionMode_SourceOver && pixels && pixels->isDetached()) {
     const auto onHalf = [](double v) { return std::abs(v - std::floor(v) - 0.5) < 1e-6; };
     if (!onHalf(clip.left()) && !onHalf(clip.top()) && !onHalf(clip.right()) && !onHalf(clip.bottom())) {
       const QRect pixelClip(QPoint(qRound(clip.left()), qRound(clip.top())),
@@ -426,24 +418,8 @@ void RasterCanvas::drawImage(QPainter& p, const QRectF& target, const QImage& im
       if (blendUpscaled(*pixels, pixelClip, t, target, image, source, p.opacity())) return;
     }
   }
-  const QRectF covered = t.mapRect(target).intersected(clip);
-  if (antialias || !(covered.height() > kBandRows)) {
-    p.drawImage(target, image, source);
-    return;
-  }
-  // An aliased convex shape, turned or only scaled (an overlay drawn at a
-  // fraction of the view's resolution), has one span a row, so a band's
-  // batch stays small; bands of whole rows give the same pixels as one draw.
-  const QRect rows = covered.toAlignedRect();
-  for (int y = rows.top(); y <= rows.bottom(); y += kBandRows) {
-    p.resetTransform();
-    p.setClipRect(QRectF(rows.left(), y, rows.width(), kBandRows).intersected(clip), Qt::ReplaceClip);
-    p.setTransform(t);
-    p.drawImage(target, image, source);
-  }
-  p.resetTransform();
-  p.setClipRect(clip, Qt::ReplaceClip);
-  p.setTransform(t);
+  // An aliased convex shape, turned or only scaled, has one span a row.
+  drawImageInBands(p, target, image, source, clip);
 }
 
 void RasterCanvas::drawAtlas(const QImage& image, const std::vector<RSTransform>& transforms,

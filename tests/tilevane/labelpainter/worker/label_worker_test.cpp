@@ -178,12 +178,31 @@ struct Replies {
   }
 };
 
-TEST(LabelWorker, WhatIsSentBeforeTheWorkerIsReadyGoesInOrderAndTheAnswerComesBackOnTheUiThread) {
-  workerTestApp();
-  auto probe = std::make_shared<PlacerProbe>();
+// A probe for the fake placers, the worker theme, and the worker a test
+// starts.
+class LabelWorker : public ::testing::Test {
+ protected:
+  LabelWorker() { workerTestApp(); }
+
+  // A worker with the fake placer on a thread of `starter`'s, its failures
+  // counted.
+  void start(WorkerThreadStarter& starter = WorkerThreadStarter::standard()) {
+    worker = createLabelWorker(fakePlacers(probe), [this] { ++failures; }, starter);
+  }
+  // The same, installed with the worker theme and no icons.
+  void startInstalled() {
+    start();
+    worker->install(*theme, nullptr);
+  }
+
+  std::shared_ptr<PlacerProbe> probe = std::make_shared<PlacerProbe>();
   int failures = 0;
-  auto worker = createLabelWorker(fakePlacers(probe), [&] { ++failures; });
-  const auto theme = workerTheme();
+  const std::shared_ptr<const Theme> theme = workerTheme();
+  std::unique_ptr<LabelPlacementWorker> worker;
+};
+
+TEST_F(LabelWorker, WhatIsSentBeforeTheWorkerIsReadyGoesInOrderAndTheAnswerComesBackOnTheUiThread) {
+  start();
   const Tile a = tileOf(theme, 3, 10), b = tileOf(theme, 2, 20, u"town");
   EXPECT_FALSE(worker->ready());
   const SpriteAtlas icons = cityIcons();
@@ -225,12 +244,8 @@ TEST(LabelWorker, WhatIsSentBeforeTheWorkerIsReadyGoesInOrderAndTheAnswerComesBa
   EXPECT_EQ(failures, 0);
 }
 
-TEST(LabelWorker, AReSelectedListCrossesAsIndicesAndThe257thMirrorDropsTheLeastRecent) {
-  workerTestApp();
-  auto probe = std::make_shared<PlacerProbe>();
-  auto worker = createLabelWorker(fakePlacers(probe));
-  const auto theme = workerTheme();
-  worker->install(*theme, nullptr);
+TEST_F(LabelWorker, AReSelectedListCrossesAsIndicesAndThe257thMirrorDropsTheLeastRecent) {
+  startInstalled();
   const Tile full = tileOf(theme, 6, 1);
   const int source = worker->mirror(full.symbols, buildOf(full.symbols));
 
@@ -267,13 +282,9 @@ TEST(LabelWorker, AReSelectedListCrossesAsIndicesAndThe257thMirrorDropsTheLeastR
   EXPECT_EQ(worker->mirror(kept.symbols, buildOf(kept.symbols)), 258) << "a list whose id left gets a new one";
 }
 
-TEST(LabelWorker, AfterAnInstallationListsAreMirroredAfreshAndOldAnswersNeverArrive) {
-  workerTestApp();
-  auto probe = std::make_shared<PlacerProbe>();
-  auto worker = createLabelWorker(fakePlacers(probe));
-  const auto theme = workerTheme();
+TEST_F(LabelWorker, AfterAnInstallationListsAreMirroredAfreshAndOldAnswersNeverArrive) {
+  startInstalled();
   const Tile a = tileOf(theme, 2, 1);
-  worker->install(*theme, nullptr);
   const int before = worker->mirror(a.symbols, buildOf(a.symbols));
   Replies old, fresh;
   worker->place(passOver(1, {{before, &a}}), old.action());
@@ -297,12 +308,8 @@ TEST(LabelWorker, AfterAnInstallationListsAreMirroredAfreshAndOldAnswersNeverArr
   EXPECT_EQ(probe->installs, 2);
 }
 
-TEST(LabelWorker, ThePainterAdoptsOnlyTheAnswerOfItsPassInFlight) {
-  workerTestApp();
-  auto probe = std::make_shared<PlacerProbe>();
-  auto worker = createLabelWorker(fakePlacers(probe));
-  const auto theme = workerTheme();
-  worker->install(*theme, nullptr);
+TEST_F(LabelWorker, ThePainterAdoptsOnlyTheAnswerOfItsPassInFlight) {
+  startInstalled();
   const Tile a = tileOf(theme, 3, 10), ghost = tileOf(theme, 2, 40);
   auto transform = std::make_shared<const TileTransform>(QPointF(5, 6), 2, 0);
   std::vector<TileLabelInput> tiles{{false, a.ids, 0, false, a.symbols, transform},
@@ -348,15 +355,11 @@ TEST(LabelWorker, ThePainterAdoptsOnlyTheAnswerOfItsPassInFlight) {
   EXPECT_TRUE(adopted->winners.empty()) << "the answer of the later pass, with its incumbents";
 }
 
-TEST(LabelWorker, AStartThatFailsLeavesTheWorkerFailedAndSendsNothing) {
-  workerTestApp();
+TEST_F(LabelWorker, AStartThatFailsLeavesTheWorkerFailedAndSendsNothing) {
   RefusingStarter refusing;
-  auto probe = std::make_shared<PlacerProbe>();
-  int failures = 0;
-  auto worker = createLabelWorker(fakePlacers(probe), [&] { ++failures; }, refusing);
+  start(refusing);
   EXPECT_TRUE(worker->failed());
   EXPECT_FALSE(worker->usable());
-  const auto theme = workerTheme();
   worker->install(*theme, nullptr);
   const Tile a = tileOf(theme, 1, 1);
   worker->mirror(a.symbols, buildOf(a.symbols));
@@ -371,12 +374,8 @@ TEST(LabelWorker, AStartThatFailsLeavesTheWorkerFailedAndSendsNothing) {
   EXPECT_EQ(probe->installs, 0) << "nothing ran inline on the UI thread";
 }
 
-TEST(LabelWorker, UnderChurnOnlyAnswersOfTheCurrentGenerationReachTheirActions) {
-  workerTestApp();
-  auto probe = std::make_shared<PlacerProbe>();
-  auto worker = createLabelWorker(fakePlacers(probe));
-  const auto theme = workerTheme();
-  worker->install(*theme, nullptr);
+TEST_F(LabelWorker, UnderChurnOnlyAnswersOfTheCurrentGenerationReachTheirActions) {
+  startInstalled();
   std::vector<Tile> tiles;
   std::map<int, int> placedUnder;  // pass id -> generation
   int answered = 0, stale = 0;
@@ -427,7 +426,7 @@ struct HeldPass {
   }
 };
 
-TEST(LabelWorker, AThreadThatEndsWithPassesPendingFailsTheWorkerAndAnswersNothing) {
+TEST_F(LabelWorker, AThreadThatEndsWithPassesPendingFailsTheWorkerAndAnswersNothing) {
   HeldPass run(2);
   ASSERT_TRUE(run.held());
   ASSERT_EQ(run.keeping.threads.size(), 1u);
@@ -441,12 +440,8 @@ TEST(LabelWorker, AThreadThatEndsWithPassesPendingFailsTheWorkerAndAnswersNothin
   EXPECT_EQ(run.worker->pendingActions(), 0u) << "a failed worker takes no more passes";
 }
 
-TEST(LabelWorker, APlacerThatThrowsLosesThatPassOnlyAndAMalformedMirrorIsRefused) {
-  workerTestApp();
-  auto probe = std::make_shared<PlacerProbe>();
-  auto worker = createLabelWorker(fakePlacers(probe));
-  const auto theme = workerTheme();
-  worker->install(*theme, nullptr);
+TEST_F(LabelWorker, APlacerThatThrowsLosesThatPassOnlyAndAMalformedMirrorIsRefused) {
+  startInstalled();
   const Tile a = tileOf(theme, 2, 1), b = tileOf(theme, 2, 5);
   const int good = worker->mirror(a.symbols, buildOf(a.symbols));
   const int bad = worker->mirror(b.symbols, [&] {
@@ -466,7 +461,7 @@ TEST(LabelWorker, APlacerThatThrowsLosesThatPassOnlyAndAMalformedMirrorIsRefused
   EXPECT_EQ(worker->pendingActions(), 1u) << "the lost pass's action waits for the next installation";
 }
 
-TEST(LabelWorker, DisposingNeverWaitsForAPassAndDeliversNothingAfterwards) {
+TEST_F(LabelWorker, DisposingNeverWaitsForAPassAndDeliversNothingAfterwards) {
   HeldPass run(1);
   ASSERT_TRUE(run.held());
   QPointer<QThread> thread(run.keeping.threads.at(0));
