@@ -46,6 +46,7 @@ std::uint32_t mixColumn(std::uint32_t top, std::uint32_t bottom, std::uint32_t d
   return rb | (ag << 8);
 }
 
+// Two mixed columns `left`·(256 − d) + `right`·d, truncated the same way.
 std::uint32_t mixRow(std::uint32_t left, std::uint32_t right, std::uint32_t d) {
   const std::uint32_t id = 256 - d;
   const std::uint32_t rb = ((left & 0xff00ffu) * id + (right & 0xff00ffu) * d) & 0xff00ff00u;
@@ -81,14 +82,14 @@ struct Columns {
 // Four destination pixels at a time: both columns of each pixel are loaded
 // as one 64-bit pair, weighted per channel in 16-bit lanes (no sum exceeds
 // 255·256), then put source over the destination.
-int blendRowSse2(std::uint32_t* out, int count, const std::uint32_t* mixed, const Columns& columns, int offset,
+int blendRowSse2(std::uint32_t* out, int count, const std::uint32_t* mixed, const Columns& columns,
                  std::uint32_t alpha) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi16(0x80);
   const __m128i full = _mm_set1_epi16(0xff);
   const __m128i constAlpha = _mm_set1_epi16(static_cast<short>(alpha));
-  const int* index = columns.index.data() + offset;
-  const auto* lanes = reinterpret_cast<const __m128i*>(columns.lanes.data()) + offset;
+  const int* index = columns.index.data();
+  const auto* lanes = reinterpret_cast<const __m128i*>(columns.lanes.data());
   const auto pair = [&](int i) {
     const __m128i a = _mm_unpacklo_epi8(
         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + index[i])), zero);
@@ -380,7 +381,7 @@ bool blendUpscaled(QImage& destination, const QRect& clip, const QTransform& tra
     }
 #endif
 #if defined(__SSE2__)
-    if (i == 0) i = blendRowSse2(out, width, mixed.data(), columns, 0, alphaU);
+    if (i == 0) i = blendRowSse2(out, width, mixed.data(), columns, alphaU);
 #endif
     for (; i < width; ++i) {
       const int k = columns.index[static_cast<std::size_t>(i)];
