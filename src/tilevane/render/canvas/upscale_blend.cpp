@@ -203,13 +203,15 @@ bool hasAvx2() {
 
 // Eight columns at a time; returns how many were mixed.
 __attribute__((target("avx2"))) int mixColumnsAvx2(const std::uint32_t* upper, const std::uint32_t* lower,
-                                                   std::uint32_t* out, int count, std::uint32_t d, bool rgba) {
+                                                   std::uint32_t* out, int count, std::uint32_t d, bool rgba,
+                                                   bool& any) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i lowerWeight = _mm256_set1_epi16(static_cast<short>(d));
   const __m256i upperWeight = _mm256_set1_epi16(static_cast<short>(256 - d));
   // Bytes R, G, B, A to B, G, R, A in every pixel.
   const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
                                         10, 9, 8, 11, 14, 13, 12, 15);
+  __m256i seen = zero;
   int i = 0;
   for (; i + 8 <= count; i += 8) {
     const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + i));
@@ -225,17 +227,21 @@ __attribute__((target("avx2"))) int mixColumnsAvx2(const std::uint32_t* upper, c
     __m256i mixed = _mm256_packus_epi16(low, high);
     if (rgba) mixed = _mm256_shuffle_epi8(mixed, swap);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mixed);
+    seen = _mm256_or_si256(seen, mixed);
   }
+  any = any || !_mm256_testz_si256(seen, seen);
   return i;
 }
 #endif
 
-// `count` columns of two rows mixed: `upper`·(256 − d) + `lower`·d.
-void mixColumns(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t* out, int count,
+// `count` columns of two rows mixed: `upper`·(256 − d) + `lower`·d. Returns
+// whether any mixed pixel is not transparent.
+bool mixColumns(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t* out, int count,
                 std::uint32_t d, bool rgba) {
+  bool any = false;
   int i = 0;
 #if defined(TILEVANE_UPSCALE_AVX2)
-  if (hasAvx2()) i = mixColumnsAvx2(upper, lower, out, count, d, rgba);
+  if (hasAvx2()) i = mixColumnsAvx2(upper, lower, out, count, d, rgba, any);
 #endif
   for (; i < count; ++i) {
     std::uint32_t u = upper[i], l = lower[i];
@@ -244,7 +250,9 @@ void mixColumns(const std::uint32_t* upper, const std::uint32_t* lower, std::uin
       l = rgbaToArgb(l);
     }
     out[i] = (u | l) == 0 ? 0 : mixColumn(u, l, d);
+    any = any || out[i] != 0;
   }
+  return any;
 }
 
 }  // namespace
@@ -367,11 +375,10 @@ bool blendUpscaled(QImage& destination, const QRect& clip, const QTransform& tra
     // repeating the edge's.
     const int inFirst = std::clamp(columns.first, left, right), inLast = std::clamp(columns.last, left, right);
     std::uint32_t* run = mixed.data() + (inFirst - columns.first);
-    mixColumns(upper + inFirst, lower + inFirst, run, inLast - inFirst + 1, d, rgba);
+    if (!mixColumns(upper + inFirst, lower + inFirst, run, inLast - inFirst + 1, d, rgba)) continue;
     std::fill(mixed.begin(), mixed.begin() + (inFirst - columns.first), run[0]);
     std::fill(mixed.begin() + (inLast - columns.first + 1), mixed.begin() + (columns.last - columns.first + 1),
               run[inLast - inFirst]);
-    if (std::all_of(mixed.begin(), mixed.end(), [](std::uint32_t p) { return p == 0; })) continue;
     auto* out = reinterpret_cast<std::uint32_t*>(destination.scanLine(y)) + filled.left();
     int i = 0;
 #if defined(TILEVANE_UPSCALE_AVX2)
