@@ -51,6 +51,8 @@ struct RenderJob {
   int nextLayer = 0;
   // Features of nextLayer drawn already (a layer cut between frames).
   std::size_t nextFeature = 0;
+  // Pieces of that feature drawn already (a large line cut between frames).
+  std::size_t nextPiece = 0;
   std::size_t prewarmIndex = 0;
   bool glyphsReady = false;
   // The tile's images as far as drawn: below the over-cut and from it on,

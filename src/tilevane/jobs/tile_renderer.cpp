@@ -154,6 +154,7 @@ bool TileRenderer::rasterize(DisplayTile& tile, RenderJob& job, std::chrono::nan
     job.underDrawn = job.overDrawn = false;
     job.nextLayer = 0;
     job.nextFeature = 0;
+    job.nextPiece = 0;
     job.recordingRatio = ratio;
   }
   const Theme& theme = host_.theme();
@@ -171,11 +172,12 @@ bool TileRenderer::rasterize(DisplayTile& tile, RenderJob& job, std::chrono::nan
     DrawnSlice slice;
     {
       RasterCanvas canvas(target);
-      slice = TileRasterizer::drawSlice(canvas, data, end, true, job.nextLayer, job.nextFeature, yield,
+      slice = TileRasterizer::drawSlice(canvas, data, end, true, job.nextLayer, job.nextFeature, job.nextPiece, yield,
                                         host_.patternResolver(), ratio, styleZoom, theme);
     }
     if (slice.drew) (under ? job.underDrawn : job.overDrawn) = true;
     job.nextFeature = slice.nextFeature;
+    job.nextPiece = slice.nextPiece;
     job.nextLayer = std::max(slice.nextLayer, job.nextLayer);
     if (job.nextLayer >= layerCount) break;
     if (job.nextLayer < cut || yield()) return false;

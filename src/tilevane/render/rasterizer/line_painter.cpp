@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "tilevane/render/rasterizer/line_geometry.h"
 #include "tilevane/render/rasterizer/pattern_resolver.h"
@@ -54,6 +55,103 @@ void drawStroke(Canvas& canvas, const QPainterPath& path, const Paint& paint) {
     }
   }
   canvas.drawPath(path, paint);
+}
+
+// A plain stroke of many contours (a dense network of dashes at a high
+// pixel ratio) costs the canvas tens of milliseconds in one call, too long
+// for one frame. It is drawn in bands of rows instead, a sixteenth of the
+// tile each, a band stroking only the contours that reach into it, and a
+// step of the render pump may end between two bands. A pixel is drawn
+// once, in its row's band, from all the contours that reach its row (the
+// band edges are whole device rows). Such a stroke is drawn in bands
+// whether or not it is cut: Qt's scan converter does not give a huge path
+// quite the edge pixels it gives the same contours in smaller paths (a few
+// pixels a tile, a level apart), so only banding both ways makes a tile
+// drawn at once and one drawn in steps the same pixels.
+constexpr std::size_t kBandedContours = 64;
+constexpr double kBandHeight = 16;  // tile units
+constexpr int kBands = 16;
+
+struct Contour {
+  int first = 0;
+  int end = 0;
+  double top = 0;
+  double bottom = 0;
+};
+
+std::vector<Contour> contoursOf(const QPainterPath& path) {
+  std::vector<Contour> contours;
+  const int count = path.elementCount();
+  for (int i = 0; i < count; ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo() || contours.empty()) {
+      if (!contours.empty()) contours.back().end = i;
+      contours.push_back({i, count, e.y, e.y});
+    }
+    Contour& c = contours.back();
+    c.top = std::min(c.top, e.y);
+    c.bottom = std::max(c.bottom, e.y);
+  }
+  return contours;
+}
+
+void appendContour(QPainterPath& out, const QPainterPath& path, const Contour& contour) {
+  for (int i = contour.first; i < contour.end; ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      out.moveTo(e.x, e.y);
+    } else if (e.isLineTo()) {
+      out.lineTo(e.x, e.y);
+    } else if (e.isCurveTo() && i + 2 < contour.end) {
+      const QPainterPath::Element c2 = path.elementAt(i + 1);
+      const QPainterPath::Element to = path.elementAt(i + 2);
+      out.cubicTo(e.x, e.y, c2.x, c2.y, to.x, to.y);
+      i += 2;
+    }
+  }
+}
+
+// Strokes `path` band by band (from the span's first piece on, when there
+// is a span), on a canvas scaled by `s` from tile units to whole device
+// pixels; false (nothing drawn) when the path is not worth cutting or the
+// bands would not fall on whole rows. On a stop the span holds the bands
+// drawn.
+bool strokeInBands(Canvas& canvas, const QPainterPath& path, const Paint& paint, double s,
+                   raster::FeatureSpan* span) {
+  if (paint.blurSigma || paint.style != PaintStyle::stroke || !(s > 0)) return false;
+  const double rows = kBandHeight * s;
+  if (rows != std::floor(rows)) return false;
+  std::vector<Contour> contours = contoursOf(path);
+  if (contours.size() < kBandedContours) return false;
+  // How far a contour's stroke reaches from its points (a miter up to its
+  // limit times the whole width), and more for the anti-aliased edge.
+  double factor = paint.cap == StrokeCap::square ? std::sqrt(2.0) : 1.0;
+  if (paint.join == StrokeJoin::miter) factor = std::max(factor, 2 * paint.miterLimit);
+  const double reach = std::max(paint.strokeWidth, 0.0) / 2 * factor + 2 / s;
+  // Contours that reach over several bands would be stroked again in each.
+  if (!(reach < kBandHeight)) return false;
+  bool drewOne = false;
+  for (int band = span ? static_cast<int>(span->firstPiece()) : 0; band < kBands; ++band) {
+    const double top = band * kBandHeight;
+    const double bottom = band + 1 == kBands ? 256 + raster::kCullMargin + reach : top + kBandHeight;
+    const double from = band == 0 ? -raster::kCullMargin - reach : top;
+    QPainterPath piece;
+    for (const Contour& contour : contours) {
+      if (contour.bottom + reach >= from && contour.top - reach < bottom) appendContour(piece, path, contour);
+    }
+    if (piece.isEmpty()) continue;
+    if (drewOne && span && span->stop && (*span->stop)()) {
+      span->pieces = static_cast<std::size_t>(band);
+      return true;
+    }
+    canvas.save();
+    const double side = raster::kCullMargin + reach;
+    canvas.clipRect(QRectF(QPointF(-side, from), QPointF(256 + side, bottom)));
+    canvas.drawPath(piece, paint);
+    canvas.restore();
+    drewOne = true;
+  }
+  return true;
 }
 
 void drawCasing(Canvas& canvas, const QPainterPath& path, const LineStyle& style, double s) {
@@ -248,7 +346,9 @@ bool paintLine(Canvas& canvas, LineThemeLayer& layer, const DisplayTileData& dat
         if (style.gapWidth > 0) {
           drawCasing(canvas, path, style, s);
         } else if (!batching) {
-          drawStroke(canvas, path, style.paint);
+          if (!strokeInBands(canvas, path, style.paint, s, span)) {
+            drawStroke(canvas, path, style.paint);
+          }
         }
         drew = true;
       });

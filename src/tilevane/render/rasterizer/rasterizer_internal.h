@@ -32,14 +32,29 @@ FeatureListPtr sortedFeatures(const FeatureListPtr& list, const ThemeLayer& laye
 // after each feature it draws from the second on (the first follows the ask
 // made before the layer), so every step draws at least one. The walk's
 // order is the same at every step for the same tile data.
+//
+// A painter may also cut one large feature into pieces (a line stroked in
+// bands of rows): it then draws the pieces from `skipPieces` on when it
+// visits feature `skip`, asks `stop` before each piece after the first it
+// draws, and on a stop sets `pieces` to the pieces drawn so far; that
+// feature is where the next step resumes.
 struct FeatureSpan {
   // Features visited by earlier steps.
   std::size_t skip = 0;
+  // Pieces of feature `skip` drawn by earlier steps.
+  std::size_t skipPieces = 0;
   const std::function<bool()>* stop = nullptr;
   // Set by the walk: the features visited so far, the skipped ones included,
   // and whether it ended before the last.
   std::size_t visited = 0;
   bool stopped = false;
+  // Set by a painter that stopped inside the feature it was drawing: its
+  // pieces drawn so far (never 0).
+  std::size_t pieces = 0;
+
+  // Where the feature being visited starts: past the pieces an earlier step
+  // drew when it is the one that step stopped inside, else at its first.
+  std::size_t firstPiece() const { return visited == skip + 1 ? skipPieces : 0; }
 };
 
 // Calls visit(feature, context, transform, clip) for every feature of the
@@ -80,7 +95,9 @@ void eachFeature(ThemeLayer& layer, const DisplayTileData& data, std::optional<P
                             f->maxY <= clip->bottom;
         if (span && span->visited++ < span->skip) return;
         visit(*f, context, transform, clip && !inside ? &*clip : nullptr);
-        if (span && span->stop && span->visited - span->skip >= 2 && (*span->stop)()) {
+        if (span && span->pieces > 0) {
+          span->stopped = true;
+        } else if (span && span->stop && span->visited - span->skip >= 2 && (*span->stop)()) {
           span->stopped = true;
         }
       };

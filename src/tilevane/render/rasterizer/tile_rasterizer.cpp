@@ -41,16 +41,20 @@ struct LayersDrawn {
   int nextLayer = 0;
   // Features of nextLayer already drawn (a layer stopped part way).
   std::size_t nextFeature = 0;
+  // Pieces of the next feature already drawn (a feature stopped part way).
+  std::size_t nextPiece = 0;
   bool drew = false;
 };
 
 // Draws the layers [start, end) and reports where it stopped and whether it
 // drew anything. With `byFeature`, a fill or line layer may also stop
-// between two of its features (and `startFeature` of the start layer's
-// features were drawn before).
-LayersDrawn paintLayers(Canvas& canvas, const DisplayTileData& data, int start, std::size_t startFeature, int end,
-                        bool flatExtrusions, const TileRasterizer::YieldCallback& yield, bool byFeature,
-                        double pixelScale, double zoom, PatternResolver* resolver, const Theme& theme) {
+// between two of its features or inside a large one (and `startFeature` of
+// the start layer's features and `startPiece` pieces of the next one were
+// drawn before).
+LayersDrawn paintLayers(Canvas& canvas, const DisplayTileData& data, int start, std::size_t startFeature,
+                        std::size_t startPiece, int end, bool flatExtrusions,
+                        const TileRasterizer::YieldCallback& yield, bool byFeature, double pixelScale, double zoom,
+                        PatternResolver* resolver, const Theme& theme) {
   const EvalContext layerContext(zoom, emptyMap(), u"", ExprValue());
   const auto& layers = theme.layers();
   const int last = std::min<int>(end, static_cast<int>(layers.size()));
@@ -62,10 +66,11 @@ LayersDrawn paintLayers(Canvas& canvas, const DisplayTileData& data, int start, 
     if (type == ThemeLayerType::symbol || type == ThemeLayerType::heatmap) continue;
     if (auto* fill = layer.as<FillThemeLayer>(); fill && !flatExtrusions && fill->extrusion && !fill->pattern) continue;
     if (!layer.visibleAt(zoom)) continue;
-    if (drawnOne && yield && yield()) return {i, 0, drew};
+    if (drawnOne && yield && yield()) return {i, 0, 0, drew};
     const auto started = Clock::now();
     raster::FeatureSpan span;
     span.skip = i == start ? startFeature : 0;
+    span.skipPieces = i == start ? startPiece : 0;
     span.stop = yield ? &yield : nullptr;
     raster::FeatureSpan* const spanOrNone = byFeature ? &span : nullptr;
     bool painted = false;
@@ -93,10 +98,14 @@ LayersDrawn paintLayers(Canvas& canvas, const DisplayTileData& data, int start, 
     }
     drew = drew || painted;
     TileRasterizer::stats().layerMicros[layer.id] += microsSince(started);
-    if (span.stopped) return {i, span.visited, drew};
+    if (span.stopped) {
+      // Stopped inside a feature: the next step begins with that feature.
+      if (span.pieces > 0) return {i, span.visited - 1, span.pieces, drew};
+      return {i, span.visited, 0, drew};
+    }
     drawnOne = true;
   }
-  return {std::max(end, start), 0, drew};
+  return {std::max(end, start), 0, 0, drew};
 }
 
 }  // namespace
@@ -138,16 +147,16 @@ namespace {
 // One slice's drawing on `canvas`: the tile's clip and pixel scale, then the
 // layers.
 LayersDrawn drawSliceOn(Canvas& canvas, const DisplayTileData& data, int endLayer, bool flatExtrusions, int startLayer,
-                        std::size_t startFeature, const TileRasterizer::YieldCallback& yield, bool byFeature,
-                        PatternResolver* resolver, double ratio, double zoom, const Theme& theme) {
+                        std::size_t startFeature, std::size_t startPiece, const TileRasterizer::YieldCallback& yield,
+                        bool byFeature, PatternResolver* resolver, double ratio, double zoom, const Theme& theme) {
   if (startLayer == 0) ++TileRasterizer::stats().tilesStarted;
   ++TileRasterizer::stats().slicesRecorded;
   const double c = tilePixelSize(ratio);
   canvas.clipRect(QRectF(0, 0, c, c));
   const double scale = pixelScaleFor(ratio);
   canvas.scale(scale, scale);
-  return paintLayers(canvas, data, startLayer, startFeature, endLayer, flatExtrusions, yield, byFeature, scale, zoom,
-                     resolver, theme);
+  return paintLayers(canvas, data, startLayer, startFeature, startPiece, endLayer, flatExtrusions, yield, byFeature,
+                     scale, zoom, resolver, theme);
 }
 
 struct AddTime {
@@ -163,20 +172,22 @@ SliceResult TileRasterizer::recordSlice(const DisplayTileData& data, int endLaye
   const AddTime addTime;
   PictureRecorder recorder;
   const LayersDrawn drawn =
-      drawSliceOn(recorder, data, endLayer, flatExtrusions, startLayer, 0, yield, false, resolver, ratio, zoom, theme);
+      drawSliceOn(recorder, data, endLayer, flatExtrusions, startLayer, 0, 0, yield, false, resolver, ratio, zoom,
+                  theme);
   if (!drawn.drew) return SliceResult{drawn.nextLayer, nullptr};
   return SliceResult{drawn.nextLayer, recorder.finish()};
 }
 
 DrawnSlice TileRasterizer::drawSlice(Canvas& canvas, const DisplayTileData& data, int endLayer, bool flatExtrusions,
-                                     int startLayer, std::size_t startFeature, const YieldCallback& yield,
-                                     PatternResolver* resolver, double ratio, double zoom, const Theme& theme) {
+                                     int startLayer, std::size_t startFeature, std::size_t startPiece,
+                                     const YieldCallback& yield, PatternResolver* resolver, double ratio, double zoom,
+                                     const Theme& theme) {
   const AddTime addTime;
   canvas.save();
-  const LayersDrawn drawn = drawSliceOn(canvas, data, endLayer, flatExtrusions, startLayer, startFeature, yield, true,
-                                        resolver, ratio, zoom, theme);
+  const LayersDrawn drawn = drawSliceOn(canvas, data, endLayer, flatExtrusions, startLayer, startFeature, startPiece,
+                                        yield, true, resolver, ratio, zoom, theme);
   canvas.restore();
-  return DrawnSlice{drawn.nextLayer, drawn.nextFeature, drawn.drew};
+  return DrawnSlice{drawn.nextLayer, drawn.nextFeature, drawn.nextPiece, drawn.drew};
 }
 
 QImage TileRasterizer::blankImage(double ratio) {

@@ -8,7 +8,9 @@
 // drawSlice draws the same run straight into the tile's image instead (a
 // canvas over blankImage()), so that what a slice costs is known while it is
 // drawn and no whole-tile replay is left for the end; it also stops inside
-// a fill or line layer, between two features, and resumes there.
+// a fill or line layer, between two features, and inside a line feature
+// stroked in bands of rows (a dense network of dashes), between two bands,
+// and resumes there.
 //
 //   std::vector<PicturePtr> slices;
 //   int next = 0;
@@ -52,6 +54,9 @@ struct DrawnSlice {
   int nextLayer = 0;
   // The features of nextLayer drawn so far when the slice stopped inside it.
   std::size_t nextFeature = 0;
+  // The pieces of the feature after those drawn so far when the slice
+  // stopped inside it.
+  std::size_t nextPiece = 0;
   bool drew = false;
 };
 
@@ -72,11 +77,13 @@ class TileRasterizer {
                                  const Theme& theme);
   // Draws what recordSlice would record onto `canvas`, a canvas over an
   // image of blankImage(ratio)'s size, starting after `startFeature`
-  // features of the start layer; the same pixels as the recorded slices put
-  // through toImage.
+  // features of the start layer and `startPiece` pieces of the next one
+  // (a slice's nextFeature and nextPiece); the same pixels as the recorded
+  // slices put through toImage.
   static DrawnSlice drawSlice(Canvas& canvas, const DisplayTileData& data, int endLayer, bool flatExtrusions,
-                              int startLayer, std::size_t startFeature, const YieldCallback& yield,
-                              PatternResolver* resolver, double ratio, double zoom, const Theme& theme);
+                              int startLayer, std::size_t startFeature, std::size_t startPiece,
+                              const YieldCallback& yield, PatternResolver* resolver, double ratio, double zoom,
+                              const Theme& theme);
   // A transparent premultiplied image of ceil(256 × ratio) pixels a side.
   static QImage blankImage(double ratio);
   // nullptr for no pictures, the picture itself for one, else a picture that

@@ -89,29 +89,36 @@ TEST(RenderGoldens, RealStreetTileAsTheMapDrawsIt) {
 
 TEST(RenderGoldens, AStreetTileDrawnInStepsCutInsideLayersIsTheTileDrawnAtOnce) {
   // As the render pump draws it when frames are short: each step goes on
-  // from the feature the last one stopped after, on the same image.
+  // from the feature the last one stopped after (or from the band of rows
+  // of the feature it stopped inside: the tile's dense path network is
+  // stroked in bands), on the same image.
   const StreetTile street;
   const auto& theme = street.theme;
   const DisplayTileData& data = street.data;
   const int n = static_cast<int>(theme->layers().size());
-  for (double ratio : {1.0, 2.0}) {
+  for (double ratio : {1.0, 1.5, 2.0}) {
     QImage image = TileRasterizer::blankImage(ratio);
     int layer = 0;
     std::size_t feature = 0;
+    std::size_t piece = 0;
     int cutsInsideLayers = 0;
+    int cutsInsideFeatures = 0;
     for (int steps = 0; layer < n; ++steps) {
       ASSERT_LT(steps, 10000);
       DrawnSlice slice;
       {
         RasterCanvas canvas(image);
-        slice = TileRasterizer::drawSlice(canvas, data, n, true, layer, feature, [] { return true; }, nullptr, ratio,
-                                          15, *theme);
+        slice = TileRasterizer::drawSlice(canvas, data, n, true, layer, feature, piece, [] { return true; }, nullptr,
+                                          ratio, 15, *theme);
       }
       cutsInsideLayers += slice.nextFeature > 0 ? 1 : 0;
+      cutsInsideFeatures += slice.nextPiece > 0 ? 1 : 0;
       layer = slice.nextLayer;
       feature = slice.nextFeature;
+      piece = slice.nextPiece;
     }
     EXPECT_GT(cutsInsideLayers, 10) << ratio;
+    EXPECT_GT(cutsInsideFeatures, 10) << ratio;
     EXPECT_TRUE(image == drawTile(*theme, data, 15, ratio)) << ratio;
   }
 }
