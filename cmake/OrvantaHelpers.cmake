@@ -113,6 +113,8 @@ endfunction()
 # check the code the program runs.
 function(_orvanta_unoptimised_test_code target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Check>:-O0>)
+  # The precompiled headers follow the optimisation level (cmake/OrvantaPch.cmake).
+  set_property(TARGET ${target} PROPERTY ORVANTA_TEST_CODE ON)
 endfunction()
 
 # Tests are grouped by their folder under tests/ ("features/settings",

@@ -15,35 +15,48 @@
 # compiled -fPIC (executables too). A header that GCC refuses is parsed as
 # text instead: slower, never wrong.
 #
-# GCC builds can use them, and so can the fuzz replay's clang build
+# GCC builds can use them, and so can clang builds such as the fuzz replay's
 # (scripts/fuzz-replay turns them on): there every file has the same
 # sanitizer options as the donors, which clang requires, and at -O0 clang
 # spends much of a unit's time parsing headers (a fresh replay build took 512
 # instead of 700 CPU seconds with them). The fuzzing build gives its targets
 # options the libraries lack (-fsanitize=fuzzer), which clang refuses.
 #
-# Each use maps a 100-220 MB header image, which costs kernel time (1.5-2.5 s
+# With GCC each use maps a 100-220 MB header image, which costs kernel time (1.5-2.5 s
 # a unit on this project's build machines). With eight files per unit, large
 # library units came out a tenth to a quarter faster with them, but small ones
 # slower, and test units (which spend their time instantiating GoogleTest and
 # coroutine templates rather than parsing) the same or slower. A whole
-# two-core build gained about 2 %, within the noise of the machine, so they
-# are off by default: -DORVANTA_PCH=ON gives them to libraries and programs,
+# two-core build gained about 2 %, within the noise of the machine, so with
+# GCC they are off by default: -DORVANTA_PCH=ON gives them to libraries and programs,
 # and -DORVANTA_PCH_TESTS=ON to the test programs as well.
-option(ORVANTA_PCH "Share precompiled headers across targets (GCC, and the fuzz replay's clang build)" OFF)
-option(ORVANTA_PCH_TESTS "Test programs take the precompiled headers too" OFF)
+#
+# clang loads a header image lazily, so there they pay everywhere: the tests'
+# clang build took 1,430 instead of about 2,440 processor-seconds with them
+# (test programs included), and they are on by default with clang.
+set(_orvanta_pch_default OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(_orvanta_pch_default ON)
+endif()
+option(ORVANTA_PCH "Share precompiled headers across targets" ${_orvanta_pch_default})
+option(ORVANTA_PCH_TESTS "Test programs take the precompiled headers too" ${_orvanta_pch_default})
 
 if(ORVANTA_BUILD_FUZZ)
   if(NOT ORVANTA_FUZZ_REPLAY)
     set(ORVANTA_PCH OFF)
   endif()
-elseif(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+elseif(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   set(ORVANTA_PCH OFF)
 endif()
 
 if(ORVANTA_PCH)
   # After CMake's -fPIE for executables, so that every file is compiled alike.
   add_compile_options(-fPIC)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # ccache keeps the files that use a clang header image only when the
+    # image carries no timestamp (ninja still rebuilds it when a header changes).
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  endif()
 endif()
 
 set(_orvanta_pch_dir ${CMAKE_CURRENT_LIST_DIR}/pch)
@@ -72,9 +85,11 @@ if(ORVANTA_PCH)
     set(_gtest_definitions $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_DEFINITIONS>)
     set(_gtest_options $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
     _orvanta_pch_donor(orvanta_pch_test_std test_std.h INCLUDES_OF ${_std_libs} GTest::gtest GTest::gmock
-      DEFINITIONS ${_gtest_definitions} OPTIONS ${_gtest_options})
+      DEFINITIONS ${_gtest_definitions} OPTIONS ${_gtest_options} $<$<CONFIG:Check>:-O0>)
     _orvanta_pch_donor(orvanta_pch_test test.h INCLUDES_OF ${_qt_libs} GTest::gtest GTest::gmock
-      DEFINITIONS ${_qt_definitions} ${_gtest_definitions} OPTIONS ${_gtest_options})
+      DEFINITIONS ${_qt_definitions} ${_gtest_definitions} OPTIONS ${_gtest_options} $<$<CONFIG:Check>:-O0>)
+    _orvanta_pch_donor(orvanta_pch_qt_test qt.h INCLUDES_OF ${_qt_libs} DEFINITIONS ${_qt_definitions}
+      OPTIONS $<$<CONFIG:Check>:-O0>)
   endif()
 endif()
 
@@ -157,10 +172,18 @@ function(orvanta_apply_precompiled_headers)
     if((uses_gtest OR in_tests EQUAL 0) AND NOT ORVANTA_PCH_TESTS)
       continue()
     endif()
-    if(uses_gtest AND uses_qt)
+    # A test program's own code is compiled without optimisation in the Check
+    # build, and clang takes a header only from a donor compiled at the same
+    # level (GCC silently parses the text instead).
+    get_target_property(test_code ${target} ORVANTA_TEST_CODE)
+    if(test_code AND uses_gtest AND uses_qt)
       set(donor orvanta_pch_test)
-    elseif(uses_gtest)
+    elseif(test_code AND uses_gtest)
       set(donor orvanta_pch_test_std)
+    elseif(test_code AND uses_qt)
+      set(donor orvanta_pch_qt_test)
+    elseif(test_code)
+      continue()
     elseif(uses_qt)
       set(donor orvanta_pch_qt)
     else()

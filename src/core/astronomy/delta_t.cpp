@@ -1,18 +1,10 @@
 #include "core/astronomy/delta_t.h"
 
-#include <initializer_list>
-#include <iterator>
+#include "core/astronomy/polynomial.h"
 
 namespace orvanta::astronomy {
 
 namespace {
-
-// c0 + c1·x + c2·x² + … by Horner's rule.
-double polynomial(double x, std::initializer_list<double> coefficients) {
-  double sum = 0;
-  for (auto it = std::rbegin(coefficients); it != std::rend(coefficients); ++it) sum = sum * x + *it;
-  return sum;
-}
 
 double parabola(double y) {
   const double u = (y - 1820) / 100;

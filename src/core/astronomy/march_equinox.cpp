@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/astronomy/delta_t.h"
+#include "core/astronomy/polynomial.h"
 
 namespace orvanta::astronomy {
 
@@ -28,10 +29,6 @@ constexpr std::array<PeriodicTerm, 24> kTerms{{
 }};
 
 constexpr double kJulianDayOfUnixEpoch = 2440587.5;
-
-double polynomial(double x, const std::array<double, 5>& c) {
-  return (((c[4] * x + c[3]) * x + c[2]) * x + c[1]) * x + c[0];
-}
 
 double cosDegrees(double degrees) { return std::cos(degrees * std::numbers::pi / 180); }
 

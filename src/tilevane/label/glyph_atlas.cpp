@@ -1,9 +1,8 @@
 #include "tilevane/label/glyph_atlas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
-
-#include <QPainter>
 
 #include "tilevane/render/canvas/raster_canvas.h"
 
@@ -81,16 +80,22 @@ void GlyphAtlas::evict(int index) {
 void GlyphAtlas::flush() {
   for (Page& page : pages_) {
     if (page.pending.empty()) continue;
-    const int height = std::min(page.shelfY + page.rowHeight, kPageSize);
-    QImage image(kPageSize, std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    const int height = std::max(std::min(page.shelfY + page.rowHeight, kPageSize), 1);
+    if (page.image.height() != height) {
+      // The page grew: its rows so far on a clear image of the new height.
+      // Memsets and row copies, never Qt's fill or blends of a page's
+      // megabytes (which it hands to its thread pool).
+      QImage image(kPageSize, height, QImage::Format_ARGB32_Premultiplied);
+      clearToTransparent(image);
+      const int rows = page.image.isNull() ? 0 : std::min(page.image.height(), height);
+      const auto rowBytes = static_cast<std::size_t>(std::min(image.bytesPerLine(), page.image.bytesPerLine()));
+      for (int y = 0; y < rows; ++y) std::memcpy(image.scanLine(y), page.image.constScanLine(y), rowBytes);
+      page.image = std::move(image);
+    }
     {
-      if (!page.image.isNull()) {
-        QPainter copy(&image);
-        copy.setCompositionMode(QPainter::CompositionMode_Source);
-        copy.drawImage(0, 0, page.image);
-      }
-      RasterCanvas canvas(image);
+      // New cells go onto the page as it is; a frame's sprite batches that
+      // still share its pixels keep theirs (the painter detaches the page).
+      RasterCanvas canvas(page.image);
       for (Pending& p : page.pending) {
         canvas.save();
         canvas.translate(p.offset.x(), p.offset.y());
@@ -99,7 +104,6 @@ void GlyphAtlas::flush() {
       }
     }
     page.pending.clear();
-    page.image = std::move(image);
   }
 }
 

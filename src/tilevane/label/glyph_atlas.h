@@ -2,7 +2,7 @@
 // Rasterised glyphs kept in at most six 1024 x 1024 page images, so labels
 // can be drawn as sprites cut out of them. A caller reserves a cell of a size
 // under a key with a function that draws its content; cells placed since the
-// last flush are drawn into a new page image by flush(). Pages are shelf
+// last flush are drawn onto their page image by flush(). Pages are shelf
 // packers; when all six are full, the least recently used page not used in
 // the current frame is emptied in place. A key is a name with a number the
 // caller packs (a font stack with a code point and size, a piece of text

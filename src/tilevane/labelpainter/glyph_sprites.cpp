@@ -7,6 +7,7 @@
 
 #include "tilevane/labelpainter/glyph_run.h"
 #include "tilevane/labelpainter/glyph_text.h"
+#include "tilevane/render/canvas/raster_canvas.h"
 
 namespace tilevane::labels {
 
@@ -230,7 +231,7 @@ double haloCutoff(int haloWidth) {
 
 QImage sdfCoverage(const QImage& range, const QRect& source, QSize size, double scale, double cutoff, double blur) {
   QImage out(std::max(size.width(), 1), std::max(size.height(), 1), QImage::Format_ARGB32_Premultiplied);
-  out.fill(Qt::transparent);
+  clearToTransparent(out);
   const QRect inside = source.intersected(range.rect());
   if (inside.isEmpty() || !(scale > 0)) return out;
   const QImage sdf = range.format() == QImage::Format_RGBA8888_Premultiplied || range.format() == QImage::Format_RGBA8888

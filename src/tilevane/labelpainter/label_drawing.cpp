@@ -6,6 +6,7 @@
 // one image rectangle per cell.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -54,31 +55,41 @@ void paintIcon(Canvas& canvas, const DrawableIcon& icon, double ratio) {
   drawSprite(canvas, icon, sdfPaint(icon, *icon.color, 0.75, ratio, 0));
 }
 
+// Where a text image lands at the label's device scale: unturned, on whole
+// device pixels; turned, in the label's turned frame about its position.
+QRectF textImageTarget(const DrawableSymbol& drawable, const LaidOutText& text, const LaidOutText::Raster& raster,
+                       double s, double ratio) {
+  const QPointF half(text.width() / 2, text.height() / 2);
+  const QSizeF size(raster.image.width() / ratio, raster.image.height() / ratio);
+  const QPointF corner = -(half + QPointF(raster.margin, raster.margin)) * s;
+  if (drawable.angle == 0) {
+    QPointF at = (s == 1 ? drawable.textBox.topLeft() + half : drawable.textBox.center()) + corner;
+    at = QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio);
+    return QRectF(at, size);
+  }
+  return QRectF(drawable.textBox.center() - drawable.position + corner, size);
+}
+
 // Text copied from its image at the label's device scale, at `opacity`:
 // unturned at whole device pixels, turned about the label's position.
 void drawTextImage(Canvas& canvas, const DrawableSymbol& drawable, const LaidOutText& text,
                    const LaidOutText::Raster& raster, double s, double ratio, double opacity) {
-  const QPointF half(text.width() / 2, text.height() / 2);
-  const QSizeF size(raster.image.width() / ratio, raster.image.height() / ratio);
-  const QPointF corner = -(half + QPointF(raster.margin, raster.margin)) * s;
+  const QRectF target = textImageTarget(drawable, text, raster, s, ratio);
   const QRectF source(QPointF(0, 0), raster.image.size());
   Paint paint;
   paint.color = Color{1, 1, 1, opacity};
   if (drawable.angle == 0) {
-    QPointF at = (s == 1 ? drawable.textBox.topLeft() + half : drawable.textBox.center()) + corner;
-    at = QPointF(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio);
-    canvas.drawImageRect(raster.image, source, QRectF(at, size), paint);
+    canvas.drawImageRect(raster.image, source, target, paint);
     return;
   }
   canvas.save();
   canvas.translate(drawable.position.x(), drawable.position.y());
   canvas.rotate(drawable.angle);
-  const QPointF shift = drawable.textBox.center() - drawable.position;
   paint.filterQuality = FilterQuality::low;
   // The image's margin is clear, so its turned edges need no antialiasing
   // (which would send the draw through Qt's thread pool).
   paint.antialias = false;
-  canvas.drawImageRect(raster.image, source, QRectF(shift + corner, size), paint);
+  canvas.drawImageRect(raster.image, source, target, paint);
   canvas.restore();
 }
 
@@ -242,6 +253,84 @@ void drawSpriteBatch(Canvas& canvas, const SpriteBatch& batch) {
                    paint);
 }
 
+namespace {
+
+// The axis-aligned bounds of `rect` under the turn by `angle` about the
+// origin followed by the move to `at`.
+QRectF turnedRect(const QRectF& rect, double angle, QPointF at) {
+  if (angle == 0) return rect.translated(at);
+  const double c = std::cos(angle), s = std::sin(angle);
+  double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  for (const QPointF& p : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
+    const double x = at.x() + p.x() * c - p.y() * s, y = at.y() + p.x() * s + p.y() * c;
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+// Where an icon's copies land: its rectangle or mesh, turned about its
+// position.
+QRectF iconReach(const DrawableIcon& icon) {
+  QRectF rect = icon.rect;
+  if (icon.mesh) {
+    for (const double x : icon.mesh->xs) rect = rect.united(QRectF(x, rect.top(), 0, rect.height()));
+    for (const double y : icon.mesh->ys) rect = rect.united(QRectF(rect.left(), y, rect.width(), 0));
+  }
+  return turnedRect(rect.translated(-icon.position), icon.angle, icon.position);
+}
+
+// Where a batch's sprites land: each cell's rectangle under its transform.
+std::optional<QRectF> batchReach(const SpriteBatch& batch) {
+  std::optional<QRectF> reach;
+  const std::size_t n = std::min(batch.transforms.size(), batch.rects.size()) / 4;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float* t = &batch.transforms[i * 4];
+    const float* r = &batch.rects[i * 4];
+    const double w = double(r[2]) - r[0], h = double(r[3]) - r[1];
+    double left = t[2], right = t[2], top = t[3], bottom = t[3];
+    for (const QPointF& p : {QPointF(w, 0), QPointF(0, h), QPointF(w, h)}) {
+      const double x = t[2] + t[0] * p.x() - t[1] * p.y(), y = t[3] + t[1] * p.x() + t[0] * p.y();
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) continue;
+    const QRectF sprite(QPointF(left, top), QPointF(right, bottom));
+    reach = reach ? reach->united(sprite) : sprite;
+  }
+  return reach;
+}
+
+}  // namespace
+
+QRectF layerReach(const DrawableSymbol& drawable, double ratio, TextRasterCache* rasters) {
+  const QRectF loose = drawable.bounds().adjusted(-kLayerMargin, -kLayerMargin, kLayerMargin, kLayerMargin);
+  std::optional<QRectF> reach;
+  const auto add = [&reach](const QRectF& rect) { reach = reach ? reach->united(rect) : rect; };
+  if (drawable.icon && drawable.icon->sheet) add(iconReach(*drawable.icon));
+  if (drawable.spriteBatches) {
+    for (const SpriteBatch& batch : *drawable.spriteBatches) {
+      if (const auto sprites = batchReach(batch)) add(*sprites);
+    }
+  } else if (drawable.curvedGlyphs) {
+    // Pieces drawn from their outlines reach as far as their halos.
+    return loose;
+  } else if (const auto* text = dynamic_cast<const LaidOutText*>(drawable.text.get())) {
+    const double s = snapTextScale(drawable.textScale, ratio);
+    const auto raster = rasters ? rasters->get(*text, s * ratio) : nullptr;
+    if (!raster) return loose;
+    add(turnedRect(textImageTarget(drawable, *text, *raster, s, ratio), drawable.angle,
+                   drawable.angle == 0 ? QPointF() : drawable.position));
+  }
+  if (!reach) return {};
+  // A pixel around for the edges that antialiasing and filtering touch.
+  return reach->adjusted(-kReachPixel, -kReachPixel, kReachPixel, kReachPixel);
+}
+
 std::vector<PlacedSymbol> LabelPainter::draw(Canvas& canvas, std::vector<DrawableSymbol>& drawables,
                                              bool anyTranslucent, double devicePixelRatio) {
   std::sort(drawables.begin(), drawables.end(), [](const DrawableSymbol& a, const DrawableSymbol& b) {
@@ -270,11 +359,15 @@ std::vector<PlacedSymbol> LabelPainter::draw(Canvas& canvas, std::vector<Drawabl
       groups[d.opacity].push_back(&d);
     }
   }
+  // Labels share a layer only where the pixels they reach meet: most
+  // fading labels lie apart, and each is drawn in one image copy or in a
+  // layer no larger than itself.
+  const auto reach = [&](const DrawableSymbol& d) { return layerReach(d, devicePixelRatio, &rasters_); };
   for (const auto& [opacity, group] : groups) {
     for (const DrawableSymbol* d : group) drawn.push_back(d->symbol);
     Paint paint;
     paint.color = Color{0, 0, 0, opacity};
-    for (const LayerCluster& cluster : layerClusters(group)) {
+    for (const LayerCluster& cluster : layerClusters(group, reach)) {
       if (cluster.members.size() == 1 &&
           drawInOneCopy(canvas, *cluster.members.front(), devicePixelRatio, opacity, rasters_)) {
         continue;
@@ -287,13 +380,14 @@ std::vector<PlacedSymbol> LabelPainter::draw(Canvas& canvas, std::vector<Drawabl
   return drawn;
 }
 
-std::vector<LayerCluster> layerClusters(const std::vector<const DrawableSymbol*>& group) {
+std::vector<LayerCluster> layerClusters(const std::vector<const DrawableSymbol*>& group,
+                                        const std::function<QRectF(const DrawableSymbol&)>& reachOf) {
   // Whole device pixels around a layer's bounds, at most one logical pixel:
   // layers that would share a device pixel are one.
   constexpr double kPixel = 1;
   std::vector<LayerCluster> clusters;
   for (const DrawableSymbol* d : group) {
-    LayerCluster joined{d->bounds().adjusted(-kLayerMargin, -kLayerMargin, kLayerMargin, kLayerMargin), {d}};
+    LayerCluster joined{reachOf(*d), {d}};
     // Joining two clusters can grow the bounds into a third: look again
     // until none meets the joined one.
     for (bool met = true; met;) {

@@ -4,6 +4,7 @@
 // stretched mesh as one image rectangle per cell), then its text (glyph
 // sprites when it has batches, else the paragraph with its halo, scaled to
 // whole device pixels). The painter orders and groups the labels.
+#include <functional>
 #include <vector>
 
 #include "tilevane/label/drawable_label.h"
@@ -21,18 +22,28 @@ void drawSpriteBatch(Canvas& canvas, const SpriteBatch& batch);
 
 // Fading labels of one opacity are drawn into layers that are put down at
 // that opacity, so that a label's halo does not show through its own fill.
-// A layer reaches this far beyond its labels' bounds.
+// Where a label's extent is not known exactly, its layer reaches this far
+// beyond its bounds.
 inline constexpr double kLayerMargin = 24;
 
-// The layers of one opacity: labels whose reaches meet share a layer; the
-// layers' bounds are apart by at least a pixel, so the picture is that of
-// one layer over the whole group, without clearing and putting down the
-// space between far-apart labels. Members keep the group's order.
+// The layers of one opacity: labels whose reaches (`reachOf`) meet share a
+// layer over them; the layers' bounds are apart by at least a pixel, so the
+// picture is that of one layer over the whole group, without clearing and
+// putting down the space between far-apart labels. Members keep the group's
+// order.
 struct LayerCluster {
   QRectF bounds;
   std::vector<const DrawableSymbol*> members;
 };
-std::vector<LayerCluster> layerClusters(const std::vector<const DrawableSymbol*>& group);
+std::vector<LayerCluster> layerClusters(const std::vector<const DrawableSymbol*>& group,
+                                        const std::function<QRectF(const DrawableSymbol&)>& reachOf);
+
+// Where a label's pixels can fall, a pixel around: its icon's copies, its
+// sprites' cells or its text image; for text and pieces drawn from their
+// outlines, its bounds and the layer margin. Most fading labels reach no
+// other and are drawn in one image copy or a layer no larger than they are.
+inline constexpr double kReachPixel = 1;
+QRectF layerReach(const DrawableSymbol& drawable, double devicePixelRatio, TextRasterCache* rasters);
 
 // The paint that turns an SDF sprite's distance field into `color` with its
 // edge where the field equals `edge`, sharper the larger it is drawn.

@@ -155,7 +155,7 @@ std::shared_ptr<const LaidOutText::Raster> LaidOutText::raster(double deviceScal
   made->deviceScale = deviceScale;
   made->image = QImage(static_cast<int>(std::max(1.0, w)), static_cast<int>(std::max(1.0, h)),
                        QImage::Format_ARGB32_Premultiplied);
-  made->image.fill(Qt::transparent);
+  clearToTransparent(made->image);
   {
     RasterCanvas canvas(made->image);
     canvas.scale(deviceScale, deviceScale);

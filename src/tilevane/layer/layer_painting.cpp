@@ -19,6 +19,12 @@ namespace {
 
 bool hasHeatmapInput(const DisplayTile* tile) { return tile && tile->heatmap && !tile->heatmap->empty(); }
 
+int heatmapLayersAt(const Theme& theme, double styleZoom) {
+  return static_cast<int>(std::count_if(theme.layers().begin(), theme.layers().end(), [&](const auto& layer) {
+    return layer && layer->type() == ThemeLayerType::heatmap && layer->visibleAt(styleZoom);
+  }));
+}
+
 }  // namespace
 
 // Makes `image` a clear image over the whole view, for what is drawn on a
@@ -150,9 +156,15 @@ void VectorTileLayerState::paintOverlays(QPainter& painter, double styleZoom, QP
   const bool extrusions = perspectiveExtrusions();
   if (!heatmaps && !extrusions) return;
   // The overlay painters draw on a canvas of their own, centred on the view
-  // and turned with the map, put down over the tiles in one piece.
+  // and turned with the map, put down over the tiles in one piece. A lone
+  // heatmap layer gives the same pixels drawn straight into the frame (one
+  // blend over transparent pixels, then that put down, is the blend itself),
+  // which saves clearing and composing a view's worth of pixels.
   const double ratio = devicePixelRatio();
-  QImage& layer = clearViewImage(overlayImage_, ratio);
+  QImage direct;
+  if (!extrusions && heatmapLayersAt(theme, styleZoom) == 1) direct = labelsDrawnInPlace(painter, ratio);
+  if (!direct.isNull()) overlayImage_ = QImage();
+  QImage& layer = direct.isNull() ? clearViewImage(overlayImage_, ratio) : direct;
   {
     RasterCanvas canvas(layer);
     canvas.scale(ratio, ratio);
@@ -181,6 +193,7 @@ void VectorTileLayerState::paintOverlays(QPainter& painter, double styleZoom, QP
                              [this] { return heatmapOffers(); }, view);
     }
   }
+  if (!direct.isNull()) return;
   layer.setDevicePixelRatio(ratio);
   drawLayerImage(painter, layer, QRectF(0, 0, camera_.width, camera_.height));
 }

@@ -50,7 +50,7 @@ TEST(InstallationSettingsTest, ReadsTheDsnAndToleratesBadFiles) {
   const QString token(64, QLatin1Char('a'));
   EXPECT_EQ(InstallationSettings::load(write("token.json", R"({"mapServerToken": ")" + token.toUtf8() + "\"}")).mapServerToken,
             token);
-  for (const QByteArray bad : {QByteArray(63, 'a'), QByteArray(64, 'A'), QByteArray(65, 'a'), QByteArray(" ") + QByteArray(63, 'a')}) {
+  for (const QByteArray& bad : {QByteArray(63, 'a'), QByteArray(64, 'A'), QByteArray(65, 'a'), QByteArray(" ") + QByteArray(63, 'a')}) {
     EXPECT_TRUE(InstallationSettings::load(write("bad.json", R"({"mapServerToken": ")" + bad + "\"}")).mapServerToken.isEmpty())
         << bad.toStdString();
   }

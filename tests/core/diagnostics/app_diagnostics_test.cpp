@@ -31,7 +31,7 @@ class AppDiagnosticsTest : public ::testing::Test {
   void SetUp() override {
     testing::ensureApplication();
     AppDiagnosticsTestAccess::reset();
-    InstallationSettings::setCurrent({receiver.dsn()});
+    InstallationSettings::setCurrent({.crashReportDsn = receiver.dsn(), .mapServerToken = {}});
   }
   void TearDown() override {
     AppDiagnosticsTestAccess::reset();
@@ -168,7 +168,7 @@ TEST_F(AppDiagnosticsTest, BodyFailureSendsBufferedErrorsThenPropagates) {
 }
 
 TEST_F(AppDiagnosticsTest, ClientThatCannotStartLeavesReportingOff) {
-  InstallationSettings::setCurrent({QStringLiteral("https://short@reports.example/1")});
+  InstallationSettings::setCurrent({.crashReportDsn = QStringLiteral("https://short@reports.example/1"), .mapServerToken = {}});
   ConsoleCapture console;
   ASSERT_FALSE(runToEnd(AppDiagnostics::startMobile(
       []() -> QCoro::Task<void> {

@@ -148,7 +148,7 @@ TEST_F(SecretStoreFileTest, ABrokenFileHoldsNoSecretsAndIsReplacedByTheNextWrite
 // A stand-in for the Windows data-protection API: reversible, keyed by a
 // "user", and refusing bytes that another user sealed.
 SecretSealing sealingFor(char user) {
-  const auto flip = [user](std::string_view text) {
+  const auto flip = [](std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(c ^ 0x5A);
     return out;

@@ -56,7 +56,7 @@ TEST(MapSourceEndpoints, MetadataUriKeepsTheImageryPathBeforeTileAndOnlyAsksForP
 TEST(MapSourceToken, OnlySixtyFourLowercaseHexDigitsAreAToken) {
   const std::string good(64, 'a');
   EXPECT_EQ(parseMapToken(good), good);
-  for (const std::string bad : {std::string(63, 'a'), std::string(65, 'a'), std::string(64, 'A'), std::string(),
+  for (const std::string& bad : {std::string(63, 'a'), std::string(65, 'a'), std::string(64, 'A'), std::string(),
                                 std::string(63, 'a') + "g", std::string(63, 'a') + " "}) {
     EXPECT_FALSE(parseMapToken(bad)) << bad;
   }

@@ -190,7 +190,7 @@ TEST_F(AdhanPlatformLink, HostReadsWhatTheAppSendsAsTheGoldenTableSays) {
     received.clear();
     run(appCallFor(row["method"], row["reads"]));
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0].method, row["method"]);
+    EXPECT_EQ(received[0].method, row["method"].get<std::string>());
     EXPECT_EQ(hostReads(), row["reads"]);
     ++checked;
   }

@@ -63,9 +63,9 @@ TEST_F(ChannelFixture, AnswersEveryGoldenCallAsAgreed) {
       const auto& reads = c["reads"];
       ASSERT_EQ(host.player.events().size(), reads["events"].size());
       for (std::size_t i = 0; i < reads["events"].size(); ++i) {
-        EXPECT_EQ(host.player.events()[i].id, reads["events"][i]["id"]);
-        EXPECT_EQ(host.player.events()[i].at, reads["events"][i]["at"]);
-        EXPECT_EQ(host.player.events()[i].title, reads["events"][i]["title"]);
+        EXPECT_EQ(host.player.events()[i].id, reads["events"][i]["id"].get<std::int32_t>());
+        EXPECT_EQ(host.player.events()[i].at, reads["events"][i]["at"].get<std::int64_t>());
+        EXPECT_EQ(host.player.events()[i].title, reads["events"][i]["title"].get<std::string>());
         EXPECT_EQ(host.player.events()[i].sounds, reads["events"][i]["sounds"].get<std::vector<std::string>>());
       }
       EXPECT_EQ(host.player.clockSettings().has_value(), !reads["clock"].is_null());

@@ -58,6 +58,21 @@ TEST(GlyphAtlas, FlushDrawsPendingCellsAndKeepsOldContent) {
   EXPECT_GT(second.height(), 300);
   EXPECT_EQ(second.pixelColor(red->rect.topLeft()), QColor(Qt::red));
   EXPECT_EQ(second.pixelColor(blue->rect.topLeft()), QColor(Qt::blue));
+
+  // A cell on the last shelf: the page keeps its height and its pixels,
+  // while a copy of it held from before (a frame's sprites) stays as it was.
+  const QImage held = atlas.pageImage(0);
+  const auto green = atlas.reserve(key(5), 4, 4, fill(Qt::green));
+  atlas.flush();
+  const QImage& third = atlas.pageImage(0);
+  EXPECT_EQ(third.height(), held.height());
+  EXPECT_EQ(third.pixelColor(green->rect.topLeft()), QColor(Qt::green));
+  EXPECT_EQ(qAlpha(held.pixel(green->rect.topLeft())), 0);
+  QImage expected = held.copy();
+  for (int y = green->rect.top(); y <= green->rect.bottom(); ++y) {
+    for (int x = green->rect.left(); x <= green->rect.right(); ++x) expected.setPixel(x, y, third.pixel(x, y));
+  }
+  EXPECT_EQ(third, expected) << "only the new cell changed";
 }
 
 TEST(GlyphAtlas, FullAtlasEvictsTheLeastRecentlyUsedPageOfAnEarlierFrame) {

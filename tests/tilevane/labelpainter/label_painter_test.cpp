@@ -21,6 +21,8 @@
 #include "tests/tilevane/labelpainter/glyph_run_fixture.h"
 #include "tests/tilevane/paragraph/paragraph_test_support.h"
 #include "tests/tilevane/render/rasterizer/rasterizer_test_support.h"
+#include "tilevane/labelpainter/curved_label.h"
+#include "tilevane/labelpainter/glyph_sprites.h"
 #include "tilevane/labelpainter/label_drawing.h"
 #include "tilevane/labelpainter/label_painter.h"
 #include "tilevane/render/canvas/picture.h"
@@ -395,6 +397,12 @@ TEST(LabelDrawing, IconsTurnAboutTheirPositionAndMeshesDrawOneRectanglePerCell) 
   EXPECT_EQ((*std::get<cmd::DrawImageRect>(commandsOf(icon)[0]).paint.colorFilter)[19], 255 * 0.5) << "edge 0";
 }
 
+// A label's bounds and the layer margin, as layers reached before they knew
+// labels' extents.
+QRectF marginReach(const DrawableSymbol& d) {
+  return d.bounds().adjusted(-kLayerMargin, -kLayerMargin, kLayerMargin, kLayerMargin);
+}
+
 // Icon labels of 10 × 10 at the given corners.
 std::vector<DrawableSymbol> iconLabels(const std::vector<QPointF>& corners) {
   QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
@@ -432,7 +440,7 @@ TEST(LabelDrawing, FadingLabelsShareALayerWithTheLabelsTheirMarginsMeet) {
     const std::vector<DrawableSymbol> labels = iconLabels(c.corners);
     std::vector<const DrawableSymbol*> group;
     for (const DrawableSymbol& d : labels) group.push_back(&d);
-    const std::vector<LayerCluster> clusters = layerClusters(group);
+    const std::vector<LayerCluster> clusters = layerClusters(group, marginReach);
     std::vector<std::vector<std::size_t>> layers;
     for (const LayerCluster& cluster : clusters) {
       auto& members = layers.emplace_back();
@@ -458,7 +466,7 @@ TEST(LabelDrawing, LayersByNeighbourhoodLookLikeOneLayerOverTheGroup) {
     group.push_back(&d);
     bounds = bounds.united(d.bounds());
   }
-  ASSERT_EQ(layerClusters(group).size(), 3u);
+  ASSERT_EQ(layerClusters(group, marginReach).size(), 3u);
   Paint half;
   half.color = Color{0, 0, 0, 0.5};
   for (const double ratio : {1.0, 2.0}) {
@@ -475,7 +483,7 @@ TEST(LabelDrawing, LayersByNeighbourhoodLookLikeOneLayerOverTheGroup) {
     {
       RasterCanvas canvas(split);
       canvas.scale(ratio, ratio);
-      for (const LayerCluster& cluster : layerClusters(group)) {
+      for (const LayerCluster& cluster : layerClusters(group, marginReach)) {
         canvas.saveLayer(cluster.bounds, half);
         for (const DrawableSymbol* d : cluster.members) drawSymbol(canvas, *d, ratio);
         canvas.restore();
@@ -498,6 +506,90 @@ TEST(LabelDrawing, SdfPaintsFollowTheirColourEdgeAndGain) {
   icon.size = 0.1;
   EXPECT_EQ((*sdfPaint(icon, Color{0, 0, 0, 1}, 0.75, 1, 0).colorFilter)[18], 4) << "never below 4 without blur";
   EXPECT_EQ((*sdfPaint(icon, Color{0, 0, 0, 1}, 0.75, 1, 3).colorFilter)[18], 0.5) << "down to 0.5 with blur";
+}
+
+class LabelLayerReach : public testing::ParagraphTest {};
+
+TEST_F(LabelLayerReach, LayersOverTheLabelsReachLookLikeLayersOverTheirMargins) {
+  // Text images unturned and turned (halo with blur, a descender), glyph
+  // sprites with halos turned and not, a turned stretched icon with its
+  // text, curved paragraph pieces; at fractional positions.
+  TextStyleValues style;
+  style.textColor = 0xFF902010;
+  style.haloColor = 0xC0FFFFFF;
+  style.haloWidth = 24;
+  style.haloBlur = 12;
+  const auto paragraph = std::make_shared<const LaidOutText>(
+      ParagraphText::shape(u"Karaj", style, false, testing::fixedStyle().family), u"k", std::nullopt);
+  testing::GlyphRanges ranges;
+  ranges.request("Test Sans", {0});
+  const auto run = GlyphRun::shape(u"ABi", ranges.source(), style, u"Test Sans", true).run;
+  ASSERT_TRUE(run);
+  const auto textLabel = [](std::shared_ptr<const TextShape> text, QPointF at, double angle, double textScale) {
+    DrawableSymbol d;
+    d.position = at;
+    d.angle = angle;
+    d.textScale = textScale;
+    d.textBox = QRectF(at.x() - text->width() * textScale / 2, at.y() - text->height() * textScale / 2,
+                       text->width() * textScale, text->height() * textScale);
+    d.text = std::move(text);
+    return d;
+  };
+  std::vector<DrawableSymbol> labels = {
+      textLabel(paragraph, {60.3, 40.7}, 0, 13.0 / 16), textLabel(paragraph, {150.6, 45.2}, 0.35, 1.2),
+      textLabel(run, {60.4, 110.3}, 0, 0.9), textLabel(run, {150.2, 115.8}, -0.6, 1.1)};
+  {
+    QImage sheet(12, 12, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(qRgba(20, 90, 40, 200));
+    DrawableSymbol d = textLabel(paragraph, {240.5, 60.1}, 0.2, 1);
+    DrawableIcon& icon = d.icon.emplace();
+    icon.sheet = std::make_shared<const SpriteAtlas>(sheet, SpriteMap{}, 1, "sheet");
+    icon.sprite.width = icon.sprite.height = 12;
+    icon.rect = QRectF(225.2, 40.4, 30, 40);
+    icon.position = QPointF(240.5, 60.1);
+    icon.angle = 0.2;
+    icon.mesh = IconMesh{{225.2, 229.2, 251.2, 255.2}, {40.4, 44.4, 76.4, 80.4}, {0, 2, 10, 12}, {0, 2, 10, 12}};
+    labels.push_back(std::move(d));
+  }
+  GlyphTextCache pieces;
+  const auto curvedText = ParagraphText::shape(u"Karaj", style, true, testing::fixedStyle().family);
+  std::vector<ClusterPlacement> placements;
+  for (const TextCluster& cluster : curvedText->clusters()) {
+    placements.push_back({0.15, &cluster, QPointF(200.3 + cluster.centerX, 120.6 + cluster.centerX / 4), cluster.width});
+  }
+  DrawableSymbol curved;
+  curved.textScale = 1.1;
+  curved.curvedGlyphs = curvedGlyphs(placements, {curvedText, curvedText.get(), u"c"}, &pieces);
+  labels.push_back(std::move(curved));
+
+  Paint half;
+  half.color = Color{0, 0, 0, 0.5};
+  for (const double ratio : {1.0, 2.0}) {
+    GlyphAtlas atlas;
+    TextRasterCache rasters;
+    std::vector<DrawableSymbol> frame = labels;
+    prepareAtlasGlyphs(atlas, frame, ratio, true);
+    ASSERT_TRUE(frame[2].spriteBatches && frame[3].spriteBatches && frame[5].spriteBatches);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      const DrawableSymbol& d = frame[i];
+      const QRectF margins = marginReach(d);
+      const QRectF reach = layerReach(d, ratio, &rasters);
+      EXPECT_LT(reach.width() * reach.height(), margins.width() * margins.height()) << i << " at " << ratio;
+      QImage background(static_cast<int>(300 * ratio), static_cast<int>(160 * ratio),
+                        QImage::Format_ARGB32_Premultiplied);
+      background.fill(qRgba(10, 60, 120, 255));
+      QImage wide = background.copy(), tight = background.copy();
+      for (auto& [image, bounds] : {std::pair<QImage*, QRectF>{&wide, margins}, {&tight, reach}}) {
+        RasterCanvas canvas(*image);
+        canvas.scale(ratio, ratio);
+        canvas.saveLayer(bounds, half);
+        drawSymbol(canvas, d, ratio, &rasters);
+        canvas.restore();
+      }
+      EXPECT_EQ(tight, wide) << "label " << i << " at ratio " << ratio;
+      EXPECT_NE(wide, background) << "label " << i << " drew nothing";
+    }
+  }
 }
 
 TEST_F(LabelPainterTest, TheSameGlyphSourceKeepsTheTextsAndPrewarmYields) {

@@ -17,11 +17,6 @@
 #endif
 
 namespace orvanta {
-namespace {
-
-bool autoReceiveOf(const AppSettings& s) { return s.autoReceiveOfficialCalendar(); }
-
-}  // namespace
 
 const state::Provider<BrowserOpener> browserOpenerProvider{
     "browserOpenerProvider", [](state::Ref) -> BrowserOpener {

@@ -1,5 +1,7 @@
 #include "features/weather/domain/air_quality_history.h"
 
+#include "core/calendar/civil_days.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -19,12 +21,6 @@ std::optional<int> digits(std::string_view text) {
     value = value * 10 + (c - '0');
   }
   return value;
-}
-
-int daysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 struct WeekSum {
@@ -50,7 +46,7 @@ std::optional<IsoDay> isoDayOfPeriod(std::string_view period) {
   const auto year = digits(period.substr(0, 4));
   const auto month = digits(period.substr(5, 2));
   const auto day = digits(period.substr(8, 2));
-  if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month)) {
+  if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > civil::gregorianMonthLength(*year, *month)) {
     return std::nullopt;
   }
   return IsoDates::of(*year, *month, *day);

@@ -1,5 +1,7 @@
 #include "features/weather/domain/iso_timestamp.h"
 
+#include "core/calendar/civil_days.h"
+
 #include <chrono>
 #include <cstdio>
 
@@ -22,13 +24,6 @@ constexpr long long daysFromCivil(long long y, long long m, long long d) {
   const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + doe - 719468;
-}
-
-bool isLeap(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int daysInMonth(long long y, int m) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
 }
 
 // A cursor over the text that reads fixed-width digit groups.
@@ -66,7 +61,7 @@ std::optional<Instant> parseIsoInstant(std::string_view text) {
   const auto month = r.digits(2);
   if (!month || (extended && !r.take('-'))) return std::nullopt;
   const auto day = r.digits(2);
-  if (!day || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*year, *month)) return std::nullopt;
+  if (!day || *month < 1 || *month > 12 || *day < 1 || *day > civil::gregorianMonthLength(*year, *month)) return std::nullopt;
 
   int hour = 0, minute = 0, second = 0;
   long long micros = 0;

@@ -80,7 +80,7 @@ class MeasuredText final : public TextShape {
   double width() const override { return size_.width(); }
   double height() const override { return size_.height(); }
   int lineCount() const override { return 1; }
-  const std::vector<TextCluster>& clusters() const { return clusters_; }
+  const std::vector<TextCluster>& clusters() const override { return clusters_; }
   QSizeF size() const { return size_; }
 
  private:

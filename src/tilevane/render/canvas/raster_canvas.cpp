@@ -10,6 +10,7 @@
 #include "tilevane/render/canvas/image_draws.h"
 #include "tilevane/render/canvas/picture.h"
 #include "tilevane/render/canvas/pixel_filters.h"
+#include "tilevane/render/canvas/upscale_blend.h"
 
 namespace tilevane {
 
@@ -403,9 +404,22 @@ void RasterCanvas::drawImage(QPainter& p, const QRectF& target, const QImage& im
     p.drawImage(target, image, source);
     return;
   }
-  // An aliased convex shape, turned or only scaled (an overlay drawn at a
-  // fraction of the view's resolution), has one span a row.
-  drawImageInBands(p, target, image, source, state().clip.translated(-surface().origin));
+  const QRectF clip = state().clip.translated(-surface().origin);
+  // A smooth enlargement (an overlay drawn at a fraction of the view's
+  // resolution) is blended on this thread with the engine's own pixels.
+  // The painter writes straight into the image, so it can be written under
+  // it as long as no copy shares the pixels.
+  QImage* pixels = surface().pixels;
+  if (smooth && p.compositionMode() == QPainter::CompositionMode_SourceOver && pixels && pixels->isDetached()) {
+    const auto onHalf = [](double v) { return std::abs(v - std::floor(v) - 0.5) < 1e-6; };
+    if (!onHalf(clip.left()) && !onHalf(clip.top()) && !onHalf(clip.right()) && !onHalf(clip.bottom())) {
+      const QRect pixelClip(QPoint(qRound(clip.left()), qRound(clip.top())),
+                            QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1));
+      if (blendUpscaled(*pixels, pixelClip, t, target, image, source, p.opacity())) return;
+    }
+  }
+  // An aliased convex shape, turned or only scaled, has one span a row.
+  drawImageInBands(p, target, image, source, clip);
 }
 
 void RasterCanvas::drawAtlas(const QImage& image, const std::vector<RSTransform>& transforms,

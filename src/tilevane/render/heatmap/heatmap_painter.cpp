@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tilevane/style/sprite_packer.h"
 
 namespace tilevane {
 
@@ -116,7 +115,7 @@ void HeatmapPainter::pass(const std::vector<std::shared_ptr<HeatmapThemeLayer>>&
     ++inFlight_;
     const auto alive = alive_;
     const double zoom = view.cameraZoom;
-    worker_->render(std::move(job), [this, alive, layer, passNumber, zoom](std::optional<HeatmapResult> result) {
+    worker_->render(std::move(job), [this, alive, layer, passNumber, zoom](std::optional<HeatmapImage> result) {
       if (*alive) complete(layer, passNumber, zoom, std::move(result));
     });
     if (!*alive) return;
@@ -181,21 +180,13 @@ std::vector<HeatmapTileInput> HeatmapPainter::inputsOf(HeatmapThemeLayer& layer,
 }
 
 void HeatmapPainter::complete(const std::shared_ptr<HeatmapThemeLayer>& layer, std::int64_t passNumber, double zoom,
-                              std::optional<HeatmapResult> result) {
+                              std::optional<HeatmapImage> result) {
   --inFlight_;
-  std::optional<QImage> image;
-  if (result && !disposed_) {
-    try {
-      image = decodeRgbaPixels(std::move(result->pixels), result->width, result->height);
-    } catch (const SpriteSheetError&) {
-      image.reset();
-    }
-  }
   if (!disposed_ && passNumber == generation_) {
     images_.erase(serialOf(*layer));
-    if (image) {
+    if (result && !result->image.isNull()) {
       images_[serialOf(*layer)] =
-          Image{layer, std::move(*image), zoom,
+          Image{layer, std::move(result->image), zoom,
                 QRectF(result->originX, result->originY, result->worldWidth, result->worldHeight)};
     }
     if (repaint_) repaint_();

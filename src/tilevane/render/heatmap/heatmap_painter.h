@@ -111,7 +111,7 @@ class HeatmapPainter {
   std::vector<HeatmapTileInput> inputsOf(HeatmapThemeLayer& layer, const std::vector<HeatmapTileRecord>& records,
                                          double cameraZoom, double styleZoom, const EvalContext& context);
   void complete(const std::shared_ptr<HeatmapThemeLayer>& layer, std::int64_t passNumber, double zoom,
-                std::optional<HeatmapResult> result);
+                std::optional<HeatmapImage> result);
 
   std::function<void()> repaint_;
   orvanta::TimerService& timers_;

@@ -2,7 +2,21 @@
 
 #include <exception>
 
+#include "tilevane/style/sprite_packer.h"
+
 namespace tilevane {
+
+namespace {
+
+// On the worker thread, where the bytes have no other owner: the image
+// wraps them without a copy.
+std::optional<HeatmapImage> imageOf(std::optional<HeatmapResult> rendered) {
+  if (!rendered) return std::nullopt;
+  return HeatmapImage{decodeRgbaPixels(std::move(rendered->pixels), rendered->width, rendered->height),
+                      rendered->originX, rendered->originY, rendered->worldWidth, rendered->worldHeight};
+}
+
+}  // namespace
 
 HeatmapWorker::HeatmapWorker(WorkerThreadStarter& starter) : starter_(starter) {}
 
@@ -19,7 +33,7 @@ void HeatmapWorker::start() {
           auto rendered = std::make_shared<Rendered>();
           rendered->id = request.id;
           try {
-            if (request.job) rendered->result = renderHeatmap(*request.job);
+            if (request.job) rendered->result = imageOf(renderHeatmap(*request.job));
           } catch (const std::exception&) {
             rendered->result.reset();
           }
@@ -57,13 +71,10 @@ void HeatmapWorker::onResult(std::shared_ptr<const Rendered> rendered) {
   }
   Done done = std::move(it->second);
   pending_.erase(it);
-  std::optional<HeatmapResult> result;
-  if (rendered && rendered->result) {
-    // A copy of the shared bytes, then the last other owner let go: the
-    // pixels are unshared when they reach the image, so nothing is copied.
-    result = *rendered->result;
-    rendered.reset();
-  }
+  std::optional<HeatmapImage> result;
+  // The image shares the rendered pixels, which are only ever read.
+  if (rendered && rendered->result) result = *rendered->result;
+  rendered.reset();
   if (done) done(std::move(result));
 }
 

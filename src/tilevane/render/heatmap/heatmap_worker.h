@@ -2,7 +2,9 @@
 // Runs heatmap density jobs off the UI thread: one worker thread, named
 // "vector-tile-heatmap", started on the first job. Jobs go out with an
 // identifier and each result comes back, on the UI thread, to the callback
-// of its job; the pixels are moved across, never copied.
+// of its job; the pixels are moved into their image on the worker thread
+// (premultiplied RGBA, wrapping the rendered bytes) and cross as that image,
+// never copied.
 //
 // - A thread that cannot be started leaves the worker rendering inline on
 //   the UI thread (one job per turn of its event loop) for its whole life.
@@ -23,14 +25,24 @@
 #include <optional>
 #include <vector>
 
+#include <QImage>
+
 #include "tilevane/core/worker_port.h"
 #include "tilevane/render/heatmap/heatmap_density.h"
 
 namespace tilevane {
 
+// A rendered pass ready to draw.
+struct HeatmapImage {
+  QImage image;  // premultiplied RGBA8888
+  // Pass-pixel position of the image's top-left corner and the pass-pixel
+  // size it covers.
+  double originX = 0, originY = 0, worldWidth = 0, worldHeight = 0;
+};
+
 class HeatmapWorker {
  public:
-  using Done = std::function<void(std::optional<HeatmapResult>)>;
+  using Done = std::function<void(std::optional<HeatmapImage>)>;
   static constexpr const char* kThreadName = "vector-tile-heatmap";
 
   explicit HeatmapWorker(WorkerThreadStarter& starter = WorkerThreadStarter::standard());
@@ -55,7 +67,7 @@ class HeatmapWorker {
   };
   struct Rendered {
     std::int64_t id;
-    std::optional<HeatmapResult> result;
+    std::optional<HeatmapImage> result;
   };
   using Port = WorkerPort<Request, Rendered>;
 

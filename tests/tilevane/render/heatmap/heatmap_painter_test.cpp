@@ -44,9 +44,9 @@ std::shared_ptr<const HeatmapJob> pointJob(std::vector<float> positions) {
 }
 
 struct Answers {
-  std::vector<std::optional<HeatmapResult>> results;
+  std::vector<std::optional<HeatmapImage>> results;
   HeatmapWorker::Done done() {
-    return [this](std::optional<HeatmapResult> r) { results.push_back(std::move(r)); };
+    return [this](std::optional<HeatmapImage> r) { results.push_back(std::move(r)); };
   }
 };
 
@@ -62,10 +62,16 @@ TEST(HeatmapWorker, JobsRunOnANamedThreadAndComeBackInOrder) {
   EXPECT_TRUE(worker.runsOnThread());
   ASSERT_TRUE(processEventsUntil([&] { return answers.results.size() == 3; }));
   ASSERT_TRUE(answers.results[0]);
-  EXPECT_EQ(answers.results[0]->pixels.size(), answers.results[0]->width * answers.results[0]->height * 4);
+  EXPECT_EQ(answers.results[0]->image.format(), QImage::Format_RGBA8888_Premultiplied);
   EXPECT_FALSE(answers.results[1]);  // no point: nothing to draw
   ASSERT_TRUE(answers.results[2]);
-  EXPECT_EQ(answers.results[2]->pixels, renderHeatmap(*pointJob({20, 30, 70, 70}))->pixels);
+  // The rendered bytes, wrapped as they are.
+  const auto rendered = renderHeatmap(*pointJob({20, 30, 70, 70}));
+  const QImage& image = answers.results[2]->image;
+  ASSERT_EQ(image.size(), QSize(rendered->width, rendered->height));
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()), rendered->pixels);
+  EXPECT_EQ(answers.results[2]->originX, rendered->originX);
+  EXPECT_EQ(answers.results[2]->worldWidth, rendered->worldWidth);
 }
 
 TEST(HeatmapWorker, AThreadThatCannotStartLeavesEveryJobInline) {
