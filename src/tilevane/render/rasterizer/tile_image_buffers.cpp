@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -104,7 +105,11 @@ void* keptBuffer(std::size_t size) {
   const std::lock_guard lock(k.mutex);
   if (!k.fillerStarted) {
     k.fillerStarted = true;
-    std::thread([&k] { fill(k); }).detach();
+    // Without the thread, tiles map their buffers in themselves.
+    try {
+      std::thread([&k] { fill(k); }).detach();
+    } catch (const std::system_error&) {
+    }
   }
   k.wantedSize = size;
   void* found = nullptr;
