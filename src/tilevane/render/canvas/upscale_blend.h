@@ -18,8 +18,8 @@ namespace tilevane {
 // destination that is not premultiplied ARGB32 or an image that is neither
 // that nor premultiplied RGBA8888, a transform that turns, mirrors or is not
 // affine, a source that is not whole pixels inside the image, a horizontal
-// scale of one or less (only enlargements are done here), or coordinates past the
-// engine's fixed-point range.
+// scale of one or less (only enlargements are done here), an opacity outside
+// [0, 1], or coordinates past the engine's fixed-point range.
 bool blendUpscaled(QImage& destination, const QRect& clip, const QTransform& transform, const QRectF& target,
                    const QImage& image, const QRectF& source, double opacity);
 

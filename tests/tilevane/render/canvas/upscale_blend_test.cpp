@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,7 @@ TEST(UpscaleBlend, LeavesToQtWhatItDoesNotCover) {
     QTransform transform;
     QImage source;
     QRectF from, to;
+    double opacity = 0.8;
   };
   const std::vector<Case> cases = {
       {"turned", QTransform().rotate(10), image, whole, {0, 0, 80, 40}},
@@ -137,11 +139,13 @@ TEST(UpscaleBlend, LeavesToQtWhatItDoesNotCover) {
       {"an edge on a half pixel", QTransform(), image, whole, {10.5, 0, 80, 40}},
       {"an unpremultiplied image", QTransform(), image.convertToFormat(QImage::Format_ARGB32), whole,
        {0, 0, 80, 40}},
+      {"an opacity that is not a number", QTransform(), image, whole, {0, 0, 80, 40}, std::nan("")},
+      {"an opacity above one", QTransform(), image, whole, {0, 0, 80, 40}, 1.5},
   };
   for (const Case& c : cases) {
     QImage destination = background(100, 60);
     const QImage before = destination.copy();
-    EXPECT_FALSE(blendUpscaled(destination, destination.rect(), c.transform, c.to, c.source, c.from, 0.8)) << c.name;
+    EXPECT_FALSE(blendUpscaled(destination, destination.rect(), c.transform, c.to, c.source, c.from, c.opacity)) << c.name;
     EXPECT_EQ(destination, before) << c.name;
   }
 }
