@@ -43,16 +43,16 @@ QImage& VectorTileLayerState::clearViewImage(QImage& image, double ratio) const 
   return image;
 }
 
-// The frame's own pixels when the labels can be drawn straight into them
-// with the picture they would have on a view image of their own put down
-// pixel for pixel over the frame: the painter draws into a premultiplied
+// The frame's own pixels when the labels (or a lone heatmap) can be drawn
+// straight into them with the picture they would have on a view image of
+// their own put down pixel for pixel over the frame: the painter draws into a premultiplied
 // image that nothing else shares, unturned, at the view's pixel ratio with
 // no offset, clip or opacity, and the view covers whole device pixels. A
 // null image otherwise. This saves clearing and composing a view's worth of
 // pixels every frame (megabytes at ratio 2). The returned image shares the
 // frame's pixels: the painter's raster engine has written everything drawn
-// so far, and draws nothing while the labels are drawn.
-QImage VectorTileLayerState::labelsDrawnInPlace(QPainter& painter, double ratio) const {
+// so far, and draws nothing while they are drawn.
+QImage VectorTileLayerState::frameForDrawingInPlace(QPainter& painter, double ratio) const {
   QPaintDevice* device = painter.device();
   if (!device || device->devType() != QInternal::Image) return {};
   auto& frame = *static_cast<QImage*>(device);
@@ -162,7 +162,7 @@ void VectorTileLayerState::paintOverlays(QPainter& painter, double styleZoom, QP
   // which saves clearing and composing a view's worth of pixels.
   const double ratio = devicePixelRatio();
   QImage direct;
-  if (!extrusions && heatmapLayersAt(theme, styleZoom) == 1) direct = labelsDrawnInPlace(painter, ratio);
+  if (!extrusions && heatmapLayersAt(theme, styleZoom) == 1) direct = frameForDrawingInPlace(painter, ratio);
   if (!direct.isNull()) overlayImage_ = QImage();
   QImage& layer = direct.isNull() ? clearViewImage(overlayImage_, ratio) : direct;
   {
@@ -312,7 +312,7 @@ void VectorTileLayerState::paintLabels(QPainter& painter, QSizeF size, QPointF c
                                 static_cast<std::int64_t>(renderer_->labelEpoch()), size, ratio, styleZoom,
                                 options_.sprites, frame);
   };
-  if (QImage direct = labelsDrawnInPlace(painter, ratio); !direct.isNull()) {
+  if (QImage direct = frameForDrawingInPlace(painter, ratio); !direct.isNull()) {
     labelImage_ = QImage();
     paintInto(direct);
   } else {

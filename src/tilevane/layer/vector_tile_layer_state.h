@@ -235,7 +235,7 @@ class VectorTileLayerState final : private RenderHost {
   void paintTileImage(QPainter& painter, const QImage& image, const QRectF& rect, double opacity) const;
   void paintOverlays(QPainter& painter, double styleZoom, QPointF origin);
   void paintLabels(QPainter& painter, QSizeF size, QPointF centre, QPointF origin, double styleZoom);
-  QImage labelsDrawnInPlace(QPainter& painter, double ratio) const;
+  QImage frameForDrawingInPlace(QPainter& painter, double ratio) const;
   QImage& clearViewImage(QImage& image, double ratio) const;
   void requestFadeFrames();
   void onFadeTick();
@@ -275,7 +275,7 @@ class VectorTileLayerState final : private RenderHost {
   ExtrusionPainter extrusionPainter_;
   // The view-sized images the overlays and the labels are drawn into, kept
   // from frame to frame (dropped with the tiles); the labels' one only while
-  // they cannot be drawn straight into the frame (see labelsDrawnInPlace).
+  // they cannot be drawn straight into the frame (see frameForDrawingInPlace).
   QImage overlayImage_;
   QImage labelImage_;
   labels::LabelIdentityIndex labelIdentities_;
