@@ -7,10 +7,10 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QGuiApplication>
 #include <QRawFont>
 #include <nlohmann/json.hpp>
 
+#include "tests/tilevane/paragraph/paragraph_test_support.h"
 #include "tilevane/text/glyph_pbf.h"
 #include "tilevane/text/glyph_range.h"
 
@@ -69,14 +69,7 @@ TEST(GlyphPbfReference, AnOpenSansRangeDecodesAsTheReferenceReadsIt) {
 // stem with it.
 TEST(GlyphPbfReference, OpenSansGlyphsKeepTheirInkAcrossTheWholeOutline) {
   const QString fontFile = QStringLiteral("/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf");
-  if (!QGuiApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "tilevane_text_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: fonts outlive the tests.
-    static auto* app = new QGuiApplication(argc, argv);
-    (void)app;
-  }
+  labels::testing::ensureLabelFonts();  // a GUI application, which fonts need
   const QRawFont font(fontFile, 24, QFont::PreferNoHinting);
   ASSERT_TRUE(font.isValid()) << "Open Sans is missing: run scripts/setup (fonts-open-sans)";
   const auto body = fixtureBytes("open_sans_0-255.pbf");
