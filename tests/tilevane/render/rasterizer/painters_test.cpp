@@ -251,6 +251,57 @@ TEST(RenderLinePainter, CasingsClearTheirGap) {
   EXPECT_EQ(blurred.at(1).paint.cap, StrokeCap::square);
 }
 
+namespace {
+
+// The same picture with every layer as large as the clip allows.
+PicturePtr withUnboundedLayers(const PicturePtr& picture) {
+  std::vector<DrawCommand> commands = picture->commands();
+  for (auto& c : commands) {
+    if (auto* layer = std::get_if<cmd::SaveLayer>(&c)) layer->bounds.reset();
+    if (auto* nested = std::get_if<cmd::DrawPicture>(&c)) nested->picture = withUnboundedLayers(nested->picture);
+  }
+  return std::make_shared<Picture>(std::move(commands));
+}
+
+}  // namespace
+
+TEST(RenderLinePainter, ACasingsLayerHoldsEveryPixelOfItsStroke) {
+  // Each casing (width 4 on both sides of a gap of 6: 14 wide) reaches far
+  // beyond its path's bounds; drawn in its bounded layer it must be the
+  // casing drawn in a layer the size of the tile. A V with
+  // sin(half the angle) = 1/8 under a miter limit of 10 keeps its miter,
+  // whose tip lies 8 half-widths (56 units) below the join; a square cap
+  // at the end of a diagonal reaches 7√2 across from it.
+  const float arm = 24, half = std::asin(1.0f / 8);
+  const PreparedFeature v = line({128 - arm * std::sin(half), 60 - arm * std::cos(half), 128, 60,
+                                  128 + arm * std::sin(half), 60 - arm * std::cos(half)});
+  const PreparedFeature diagonal = line({100, 100, 150, 150});
+  struct Case {
+    const char* layout;
+    const char* blur;
+    PreparedFeature feature;
+  };
+  const std::vector<Case> cases = {
+      {R"({"line-join": "miter", "line-miter-limit": 10})", "0", v},
+      {R"({"line-join": "miter", "line-miter-limit": 10})", "3", v},
+      {R"({"line-join": "bevel", "line-cap": "square"})", "0", diagonal},
+      {R"({"line-join": "bevel", "line-cap": "square"})", "2", diagonal},
+  };
+  for (const Case& c : cases) {
+    const std::string layers = std::string(R"([{"id": "l", "type": "line", "source": "s", "source-layer": "l",
+        "layout": )") + c.layout + R"(, "paint": {"line-width": 4, "line-gap-width": 6, "line-blur": )" + c.blur + "}}]";
+    for (const double ratio : {1.0, 2.0}) {
+      const auto picture = draw(layers, {c.feature}, ratio);
+      const auto bounds = commandsOf<cmd::SaveLayer>(picture).at(0).bounds;
+      ASSERT_TRUE(bounds);
+      EXPECT_LT(bounds->width(), 200) << c.layout << " blur " << c.blur << " at " << ratio << ": a bounded layer";
+      const QImage bounded = TileRasterizer::toImage(picture, ratio);
+      const QImage whole = TileRasterizer::toImage(withUnboundedLayers(picture), ratio);
+      EXPECT_TRUE(bounded == whole) << c.layout << " blur " << c.blur << " at " << ratio;
+    }
+  }
+}
+
 TEST(RenderLinePainter, DashesAndPolygonOutlines) {
   // One entry: solid. [0, 2] with round caps: dots 0.01 long, 2 widths apart.
   const auto solid = commandsOf<cmd::DrawPath>(draw(R"([{"id": "l", "type": "line", "source": "s", "source-layer": "l",
