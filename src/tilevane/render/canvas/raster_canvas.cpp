@@ -299,6 +299,9 @@ void RasterCanvas::drawOffscreen(const QRectF& localBounds, const Paint& paint, 
   p.resetTransform();
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);  // pixel for pixel, as in putDownLayer
   p.setClipRect(state().clip.translated(-top.origin), Qt::ReplaceClip);
+  // The mask holds the paint's alpha already; an image drawn before may have
+  // left its own opacity on the painter.
+  p.setOpacity(1);
   p.setCompositionMode(compositionOf(paint.blendMode));
   p.drawImage(region.topLeft() - top.origin, mask);
   p.restore();

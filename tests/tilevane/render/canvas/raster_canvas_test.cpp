@@ -382,3 +382,23 @@ TEST(CanvasRaster, AnImageCopyAtAnOpacityLooksLikeItThroughALayer) {
     }
   }
 }
+
+// A translucent image leaves its opacity on the surface's painter; a blurred
+// shape drawn next is put down through the same painter and must still be
+// opaque.
+TEST(CanvasRaster, ABlurredShapeAfterATranslucentImageKeepsItsOwnOpacity) {
+  QImage image = blank(64);
+  {
+    RasterCanvas canvas(image);
+    QImage stamp(8, 8, QImage::Format_ARGB32_Premultiplied);
+    stamp.fill(qRgba(0, 255, 0, 255));
+    Paint half;
+    half.color.a = 0.5;
+    canvas.drawImageRect(stamp, QRectF(0, 0, 8, 8), QRectF(0, 0, 8, 8), half);
+    Paint blurred = fill(kRed);
+    blurred.blurSigma = 1;
+    canvas.drawRect(QRectF(20, 20, 30, 30), blurred);
+  }
+  EXPECT_NEAR(qAlpha(image.pixel(2, 2)), 128, 1);
+  EXPECT_EQ(image.pixel(35, 35), qRgba(255, 0, 0, 255));
+}
