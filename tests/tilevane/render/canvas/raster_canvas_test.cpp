@@ -115,6 +115,21 @@ TEST(CanvasRaster, OffscreenImagesStayWithinTheClip) {
   EXPECT_LE(canvas.largestOffscreenPixels(), (32 + 2 * 64) * (32 + 2 * 64));
 }
 
+// The mask of a blurred shape is made from beyond the clip too (so that it
+// does not fade at the edge), but only the clip is drawn.
+TEST(CanvasRaster, ABlurredShapeStopsAtTheClip) {
+  QImage image = blank(64);
+  {
+    RasterCanvas canvas(image);
+    canvas.clipRect(QRectF(0, 0, 32, 64));
+    Paint p = fill(kBlue);
+    p.blurSigma = 2;
+    canvas.drawRect(QRectF(10, 10, 40, 40), p);
+  }
+  EXPECT_EQ(qAlpha(image.pixel(31, 30)), 255) << "no fading at the clip's edge";
+  for (int x = 32; x < 64; ++x) EXPECT_EQ(qAlpha(image.pixel(x, 30)), 0) << x;
+}
+
 TEST(CanvasRaster, BlurMaskSoftensTheEdgeInDevicePixels) {
   QImage image = blank(80);
   {
