@@ -8,6 +8,7 @@
 #include "tilevane/render/heatmap/heatmap_layouter.h"
 #include "tilevane/render/hillshade/hillshade_programs.h"
 #include "tilevane/render/rasterizer/pattern_resolver.h"
+#include "tilevane/render/rasterizer/tile_image_buffers.h"
 #include "tilevane/style/style.h"
 
 namespace tilevane {
@@ -185,6 +186,9 @@ void VectorTileLayerState::discardSuspectRasters() {
 void VectorTileLayerState::release() {
   if (!mounted_) return;
   clearTiles();
+  // The buffers kept for the next tiles are memory a hidden map has no use
+  // for; the next tile drawn starts keeping them again.
+  TileImageBuffers::releaseKept();
   repaint();
 }
 

@@ -7,9 +7,10 @@
 // about 3 ms a tile on a virtual machine, most of a moving frame's budget.
 // A buffer that was a tile image before is mapped already: clearing it is a
 // memset. The last kKeptBytes of let-go buffers wait here for the next
-// tile; older ones go back to the system. When too few of the size last
-// asked for are waiting (a zoom starts many tiles while the old level's
-// images are still shown), a thread of their own maps a few more in ahead.
+// tile; older ones go back to the system, and all of them once a map is
+// hidden (releaseKept). When too few of the size last asked for are waiting
+// (a zoom starts many tiles while the old level's images are still shown),
+// a thread of their own maps a few more in ahead.
 #include <cstddef>
 
 #include <QImage>
@@ -26,6 +27,10 @@ class TileImageBuffers {
   static QImage take(int width, int height);
   // Bytes of buffers waiting for an image.
   static std::size_t keptBytes();
+  // For a map that is hidden: every waiting buffer goes back to the system,
+  // and so does every buffer let go from now until the next take(); no more
+  // are mapped in ahead until then.
+  static void releaseKept();
 };
 
 }  // namespace tilevane
