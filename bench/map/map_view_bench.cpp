@@ -274,6 +274,9 @@ void BM_PanVectorMap(benchmark::State& state) {
   };
   std::vector<ZoomFrame> zoomFrames;
   std::vector<double> panCpu;
+  // The pump's own processor time (its timeline section), without the other
+  // tickers of the frame.
+  std::vector<double> movingPumpSection, stillPumpSection;
   // Pumps past their line by more than 0.5 ms: the step that crossed it,
   // how many times, how far past in all and how long the steps took in all.
   std::map<std::string, std::tuple<int, double, double>> crossings;
@@ -338,6 +341,9 @@ void BM_PanVectorMap(benchmark::State& state) {
         panCpu.push_back(cpuMs);
       }
       const auto& sections = FrameSections::closed;
+      if (const double pump = FrameSections::total("VT render pump"); pump > 0) {
+        (moving ? movingPumpSection : stillPumpSection).push_back(pump);
+      }
       for (std::size_t i = 1; i < sections.size(); ++i) {
         if (std::string_view(sections[i].name) != "VT render pump") continue;
         const double line = moving ? 4 : 12;
@@ -399,6 +405,8 @@ void BM_PanVectorMap(benchmark::State& state) {
   const double perTail = tailFrames > 0 ? 1.0 / tailFrames : 0;
   state.counters["frame_zoom_cpu_p95_ms"] = percentile(zoomCpu, 0.95);
   state.counters["frame_pan_cpu_p95_ms"] = percentile(panCpu, 0.95);
+  state.counters["pump_section_moving_cpu_p95_ms"] = percentile(movingPumpSection, 0.95);
+  state.counters["pump_section_still_cpu_p95_ms"] = percentile(stillPumpSection, 0.95);
   // The mean zoom frame of the slowest tenth, part by part.
   state.counters["zoom_tail_background_ms"] = tail.background * perTail;
   state.counters["zoom_tail_tiles_ms"] = tail.tiles * perTail;

@@ -151,8 +151,10 @@ bool TileRenderer::beginStep(RenderStep kind) {
     stepLeft_ = true;
     return false;
   }
-  stretchFrom_ = lastRead_;
+  stepKind_ = kind;
+  stepFrom_ = stretchFrom_ = lastRead_;
   longestStretch_ = std::chrono::nanoseconds(0);
+  stretches_ = 0;
   return true;
 }
 
@@ -160,12 +162,15 @@ bool TileRenderer::budgetSpent() {
   lastRead_ = stopwatch_();
   longestStretch_ = std::max(longestStretch_, lastRead_ - stretchFrom_);
   stretchFrom_ = lastRead_;
-  return lastRead_ - pumpStart_ >= pumpLimit_;
+  ++stretches_;
+  // The step's own pieces so far tell before the estimate has seen its kind.
+  const auto piece = std::max(stepCosts_.expectedPiece(stepKind_), (lastRead_ - stepFrom_) / stretches_);
+  return lastRead_ - pumpStart_ + piece >= pumpLimit_;
 }
 
 void TileRenderer::endStep(RenderStep kind) {
   budgetSpent();
-  stepCosts_.record(kind, longestStretch_);
+  stepCosts_.record(kind, longestStretch_, (lastRead_ - stepFrom_) / stretches_);
   stepTaken_ = true;
 }
 

@@ -186,7 +186,8 @@ class TileRenderer {
   // Whether a step of `kind` starts now (else it is left for the next pump).
   bool beginStep(RenderStep kind);
   // The yield callback of steps: reads the clock, noting how long the step
-  // ran since it last looked; whether the frame's budget is spent.
+  // ran since it last looked; whether the frame's budget is spent or its
+  // next piece would likely end past the line.
   bool budgetSpent();
   void endStep(RenderStep kind);
   void parkForGlyphs(DisplayTile& tile, const JobPtr& job, SharedFuture<bool> glyphs);
@@ -211,8 +212,11 @@ class TileRenderer {
   std::chrono::nanoseconds pumpStart_{0};
   std::chrono::nanoseconds pumpLimit_{0};
   std::chrono::nanoseconds lastRead_{0};
+  std::chrono::nanoseconds stepFrom_{0};
   std::chrono::nanoseconds stretchFrom_{0};
   std::chrono::nanoseconds longestStretch_{0};
+  int stretches_ = 0;
+  RenderStep stepKind_ = RenderStep::rasterSlices;
   bool stepTaken_ = false;
   bool stepLeft_ = false;
   StepCosts stepCosts_;

@@ -41,7 +41,7 @@ class FakeHost final : public RenderHost {
   std::size_t prewarmStep = 1000;             // symbols measured per call at most
   // Time the steps spend on the stopwatch (set: it moves by these).
   std::shared_ptr<std::chrono::nanoseconds> stopwatch;
-  std::chrono::nanoseconds finishCost{0}, layoutCost{0}, mirrorCost{0};
+  std::chrono::nanoseconds finishCost{0}, layoutCost{0}, mirrorCost{0}, symbolCost{0};
   void spend(std::chrono::nanoseconds cost) const {
     if (stopwatch) *stopwatch += cost;
   }
@@ -83,6 +83,7 @@ class FakeHost final : public RenderHost {
     const std::size_t end = symbolCount(symbols);
     while (i < end && i < start + prewarmStep) {
       if (i > start && yield()) break;
+      spend(symbolCost);
       ++i;
     }
     return i;
@@ -286,6 +287,23 @@ TEST(TileRenderer, AStepExpectedToCrossTheLineIsLeftForTheNextFrame) {
       EXPECT_TRUE(tile->hasLabels()) << c.name;
     }
   }
+}
+
+TEST(TileRenderer, AStepThatLooksAtTheClockStopsBeforeAPieceThatWouldCrossTheLine) {
+  Harness h;
+  h.host.symbolLayers = true;
+  h.host.symbolsPerTile = 9;
+  h.host.symbolCost = 1500us;
+  DisplayTile& tile = h.tile();
+  h.renderer->enqueueRaster(tile, h.request());
+  int frames = 0;
+  for (bool more = true; more && frames < 100;) {
+    more = h.renderer->pump();
+    ++frames;
+    EXPECT_LE(h.renderer->lastPumpTime(), 4ms) << "frame " << frames << ": a third symbol would end at 4.5 ms";
+  }
+  EXPECT_EQ(frames, 5) << "two symbols a frame";
+  EXPECT_TRUE(tile.hasLabels());
 }
 
 TEST(TileRenderer, AFramesFirstStepAlwaysRunsAndEstimatesFollowTheSteps) {
