@@ -140,7 +140,7 @@ bool paintBackground(Canvas& canvas, BackgroundThemeLayer& layer, const TileKey&
 bool paintFill(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
                double zoom, double pixelScale, FeatureSpan* span = nullptr);
 bool paintExtrusion(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
-                    double zoom);
+                    double zoom, double pixelScale);
 bool paintLine(Canvas& canvas, LineThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
                double zoom, double pixelScale, FeatureSpan* span = nullptr);
 bool paintCircle(Canvas& canvas, CircleThemeLayer& layer, const DisplayTileData& data, double zoom, double pixelScale);
