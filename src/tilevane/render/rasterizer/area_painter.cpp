@@ -135,7 +135,7 @@ bool paintBackground(Canvas& canvas, BackgroundThemeLayer& layer, const TileKey&
 
 bool paintFill(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
                double zoom, double pixelScale, FeatureSpan* span) {
-  if (layer.extrusion) return paintExtrusion(canvas, layer, data, resolver, zoom, pixelScale);
+  if (layer.extrusion) return paintExtrusion(canvas, layer, data, resolver, zoom, pixelScale, span);
   const QPointF offset = translateOf(layer.translate ? &*layer.translate : nullptr, zoom);
   const bool outline = layer.antialias && layer.outlineColor.has_value();
   std::optional<UniformFill> uniform;
@@ -199,7 +199,7 @@ bool paintFill(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData& dat
 }
 
 bool paintExtrusion(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
-                    double zoom, double pixelScale) {
+                    double zoom, double pixelScale, FeatureSpan* span) {
   const EvalContext layerContext(zoom, emptyMap(), u"", ExprValue());
   const double opacity = std::clamp(layer.opacity.eval(layerContext), 0.0, 1.0);
   if (!(opacity > 0)) return false;
@@ -213,7 +213,8 @@ bool paintExtrusion(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData
     // from the ones they may touch, footprints are drawn on their own: a
     // group's coverage of a pixel it does not reach is exactly zero, so
     // groups more than two device pixels apart leave each other's pixels as
-    // the one path would.
+    // the one path would. With a span the groups are its steps, and
+    // stopping between two of them changes no pixel either.
     std::vector<QPainterPath> footprints;
     std::vector<QRectF> boxes;
     raster::eachFeature(layer, data, PreparedGeomType::polygon, offset, zoom, nullptr,
@@ -242,17 +243,24 @@ bool paintExtrusion(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData
       groups.emplace_back(footprints.size());
       std::iota(groups.back().begin(), groups.back().end(), 0);
     }
+    bool drew = false;
     for (const auto& members : groups) {
+      if (span && span->visited++ < span->skip) continue;
       if (members.size() == 1) {
         canvas.drawPath(footprints[members.front()], paint);
-        continue;
+      } else {
+        QPainterPath shared;
+        shared.setFillRule(Qt::WindingFill);
+        for (const std::size_t i : members) shared.addPath(footprints[i]);
+        canvas.drawPath(shared, paint);
       }
-      QPainterPath shared;
-      shared.setFillRule(Qt::WindingFill);
-      for (const std::size_t i : members) shared.addPath(footprints[i]);
-      canvas.drawPath(shared, paint);
+      drew = true;
+      if (span && span->stop && span->visited - span->skip >= 2 && (*span->stop)()) {
+        span->stopped = span->visited < groups.size();
+        break;
+      }
     }
-    return true;
+    return drew;
   }
   const bool group = opacity < 1;
   if (group) {

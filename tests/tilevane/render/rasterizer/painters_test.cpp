@@ -206,7 +206,7 @@ int differingPixels(const QImage& a, const QImage& b) {
 
 }  // namespace
 
-TEST(RenderAreaPainter, FlatExtrusionsDrawnInGroupsKeepTheOnePathsPixels) {
+TEST(RenderAreaPainter, FlatExtrusionsDrawnInGroupsOrStepsKeepTheOnePathsPixels) {
   // Footprints apart are drawn apart, ones that may share a pixel together:
   // a chain of overlapping squares is one path, however far its ends are.
   const std::string uniform = R"j([{"id": "x", "type": "fill-extrusion", "source": "s", "source-layer": "l",
@@ -217,7 +217,8 @@ TEST(RenderAreaPainter, FlatExtrusionsDrawnInGroupsKeepTheOnePathsPixels) {
   EXPECT_EQ(chain.size(), 4u);  // the chain of three, the square 5 units from its end, and the two far ones
 
   // The San Francisco block's middle tile: buildings wall to wall, at its
-  // own zoom and overzoomed, opaque and see-through, at both ratios.
+  // own zoom and overzoomed, opaque and see-through, at both ratios, drawn
+  // at once and in steps.
   const PreparedTilePtr tile = renderFixtureTile("real/sanfrancisco-15-5238-12666.mvt", TileKey(15, 5238, 12666));
   const struct {
     TileKey display;
@@ -233,11 +234,18 @@ TEST(RenderAreaPainter, FlatExtrusionsDrawnInGroupsKeepTheOnePathsPixels) {
       SCOPED_TRACE("tile at " + std::to_string(c.display.z()) + ", ratio " + std::to_string(ratio));
       const auto picture = recordAll(*theme, data, zoom, ratio);
       ASSERT_GT(commandsOf<cmd::DrawPath>(picture).size(), 10u);
+      // As the render pump draws it, in steps of a few groups on one image.
       QImage drawn = TileRasterizer::blankImage(ratio);
-      {
+      int layer = 0, steps = 0, asks = 0;
+      std::size_t group = 0;
+      while (layer < 1 && steps++ < 10000) {
         RasterCanvas canvas(drawn);
-        TileRasterizer::drawSlice(canvas, data, 1, true, 0, 0, 0, nullptr, nullptr, ratio, zoom, *theme);
+        const DrawnSlice slice = TileRasterizer::drawSlice(
+            canvas, data, 1, true, layer, group, 0, [&asks] { return ++asks % 8 == 0; }, nullptr, ratio, zoom, *theme);
+        layer = slice.nextLayer;
+        group = slice.nextFeature;
       }
+      EXPECT_GT(steps, 3);
       const QImage expected = onePathOfEveryFootprint(*theme, data, zoom, ratio);
       EXPECT_EQ(differingPixels(drawn, expected), 0);
       EXPECT_EQ(differingPixels(TileRasterizer::toImage(picture, ratio), expected), 0);
