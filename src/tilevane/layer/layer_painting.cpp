@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "tilevane/core/timeline.h"
 #include "tilevane/layer/image_drawing.h"
 #include "tilevane/layer/vector_tile_layer_state.h"
 #include "tilevane/render/canvas/raster_canvas.h"
@@ -155,6 +156,7 @@ void VectorTileLayerState::paintOverlays(QPainter& painter, double styleZoom, QP
   const bool heatmaps = HeatmapLayouter::any(theme);
   const bool extrusions = perspectiveExtrusions();
   if (!heatmaps && !extrusions) return;
+  const TimelineSection section("VT overlays");
   // The overlay painters draw on a canvas of their own, centred on the view
   // and turned with the map, put down over the tiles in one piece. A lone
   // heatmap layer gives the same pixels drawn straight into the frame (one
