@@ -225,6 +225,9 @@ void BM_PanVectorMap(benchmark::State& state) {
 
   std::vector<double> movingPump, stillPump, movingFrame, stillFrame, movingCpu, stillCpu, movingPumpCpu,
       stillPumpCpu;
+  // The moving frames apart: the pans' and the zooms' (their tails differ).
+  std::vector<double> panFrame, zoomFrame, panCpu, zoomCpu;
+  bool zooming = false;
   double coldStillMs = 0, finalStillMs = 0;
   for (auto _ : state) {
     tilevane::TileStore::clearMemoryCaches();
@@ -276,6 +279,10 @@ void BM_PanVectorMap(benchmark::State& state) {
       });
       const double frameMs = double(frameClock.nsecsElapsed()) / 1e6;
       (moving ? movingCpu : stillCpu).push_back(threadCpuMs() - cpuStart);
+      if (moving) {
+        (zooming ? zoomFrame : panFrame).push_back(frameMs);
+        (zooming ? zoomCpu : panCpu).push_back(movingCpu.back());
+      }
       if (pumpMs) (moving ? movingPump : stillPump).push_back(*pumpMs);
       (moving ? movingFrame : stillFrame).push_back(frameMs);
     };
@@ -301,10 +308,12 @@ void BM_PanVectorMap(benchmark::State& state) {
       camera.longitude += (i < 30 ? 1 : -1) * 500.0 / 30 * perPixel;
       frame(true);
     }
+    zooming = true;
     for (int i = 0; i < 60; ++i) {
       camera.zoom = i < 30 ? 16 + 1.5 * (i + 1) / 30 : 17.5 - 1.5 * (i - 29) / 30;
       frame(true);
     }
+    zooming = false;
     camera.zoom = 16;
     layer.build(camera);
     finalStillMs = still();
@@ -321,6 +330,10 @@ void BM_PanVectorMap(benchmark::State& state) {
   state.counters["frame_moving_cpu_p50_ms"] = percentile(movingCpu, 0.5);
   state.counters["frame_moving_cpu_p95_ms"] = percentile(movingCpu, 0.95);
   state.counters["frame_still_cpu_p95_ms"] = percentile(stillCpu, 0.95);
+  state.counters["frame_pan_p95_ms"] = percentile(panFrame, 0.95);
+  state.counters["frame_zoom_p95_ms"] = percentile(zoomFrame, 0.95);
+  state.counters["frame_pan_cpu_p95_ms"] = percentile(panCpu, 0.95);
+  state.counters["frame_zoom_cpu_p95_ms"] = percentile(zoomCpu, 0.95);
   state.counters["still_cold_ms"] = coldStillMs;
   state.counters["still_after_ms"] = finalStillMs;
 }
