@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tilevane/core/timeline.h"
 #include "tilevane/label/symbol_layouter.h"
 #include "tilevane/layer/result_signature.h"
 #include "tilevane/render/heatmap/heatmap_layouter.h"
@@ -483,11 +484,13 @@ std::optional<HeatmapList> VectorTileLayerState::layoutHeatmap(const DisplayTile
   const Theme& theme = *options_.theme;
   if (!HeatmapLayouter::any(theme)) return HeatmapList{};
   if (!HeatmapLayouter::hasSource(theme, data)) return std::nullopt;
+  const TimelineSection section("VT heatmap layout");
   return HeatmapLayouter::layout(data, theme, styleZoom);
 }
 
 std::optional<ExtrusionList> VectorTileLayerState::layoutExtrusions(const DisplayTileData& data, double styleZoom) {
   if (!perspectiveExtrusions()) return ExtrusionList{};
+  const TimelineSection section("VT extrusion layout");
   return ExtrusionLayouter::layout(data, *extrusionLayers(), styleZoom);
 }
 

@@ -27,6 +27,8 @@ class TileImageBuffers {
   static QImage take(int width, int height);
   // Bytes of buffers waiting for an image.
   static std::size_t keptBytes();
+  // Whether a width × height image would find a buffer mapped in already.
+  static bool hasKept(int width, int height);
   // For a map that is hidden: every waiting buffer goes back to the system,
   // and so does every buffer let go from now until the next take(); no more
   // are mapped in ahead until then.
