@@ -25,6 +25,11 @@
 // `overlays`, the style adds a heatmap of the block's points of interest and
 // its buildings in perspective (overlays:1; its aims are the plain ones + 1
 // ms), or as the application draws them, flat in the tiles (overlays:2).
+// Zoom and pan frames are also counted apart (frame_zoom/pan_cpu_p95); the
+// zoom_tail counters split the slowest tenth of the zoom frames into the
+// background fill, the tile images, the labels and the pump, and with
+// ORVANTA_BENCH_CROSSINGS set the run lists the steps that carried a pump
+// more than 0.5 ms past its line.
 // Run it on two cores as well as on all:
 //   taskset -c 0,1 build-bench/bench/bench_map_view --benchmark_filter=BM_PanVectorMap
 #include <benchmark/benchmark.h>
@@ -41,9 +46,15 @@
 
 #include <time.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -52,6 +63,7 @@
 #include "features/qibla/presentation/painting/qibla_painters.h"
 #include "features/qibla/presentation/qibla_map_model.h"
 #include "runner/standin/startup_heap.h"
+#include "tilevane/core/timeline.h"
 #include "tilevane/layer/vector_tile_layer_state.h"
 #include "tilevane/style/theme_reader.h"
 
@@ -177,6 +189,36 @@ double threadCpuMs() {
   return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// The UI thread's timeline sections of one frame, with the processor time
+// each took: where a zoom frame's time goes, and which step carried a pump
+// past its line.
+struct FrameSections {
+  struct Closed {
+    const char* name;
+    int depth;
+    double ms;
+  };
+  static inline std::thread::id thread;
+  static inline std::vector<std::pair<const char*, double>> open;
+  static inline std::vector<Closed> closed;
+
+  static void record(const char* name, bool opens) {
+    if (std::this_thread::get_id() != thread) return;
+    if (opens) {
+      open.emplace_back(name, threadCpuMs());
+    } else if (!open.empty()) {
+      const double ms = threadCpuMs() - open.back().second;
+      open.pop_back();
+      closed.push_back({name, int(open.size()), ms});
+    }
+  }
+  static double total(std::string_view name) {
+    double sum = 0;
+    for (const Closed& c : closed) sum += c.name == name ? c.ms : 0;
+    return sum;
+  }
+};
+
 double percentile(std::vector<double> values, double share) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -227,6 +269,22 @@ void BM_PanVectorMap(benchmark::State& state) {
   std::vector<double> movingPump, stillPump, movingFrame, stillFrame, movingCpu, stillCpu, movingPumpCpu,
       stillPumpCpu, settledCpu;
   double coldStillMs = 0, finalStillMs = 0;
+  // Zoom frames apart (the moving tail lies in them), with their sections.
+  struct ZoomFrame {
+    double cpu, background, tiles, labels, pump;
+  };
+  std::vector<ZoomFrame> zoomFrames;
+  std::vector<double> panCpu;
+  // Their wall-clock times apart as well (the pans' and the zooms' tails differ).
+  std::vector<double> panFrame, zoomFrame;
+  // The pump's own processor time (its timeline section), without the other
+  // tickers of the frame.
+  std::vector<double> movingPumpSection, stillPumpSection;
+  // Pumps past their line by more than 0.5 ms: the step that crossed it,
+  // how many times, how far past in all and how long the steps took in all.
+  std::map<std::string, std::tuple<int, double, double>> crossings;
+  FrameSections::thread = std::this_thread::get_id();
+  const tilevane::TimelineRecorder previousRecorder = tilevane::setTimelineRecorder(&FrameSections::record);
   for (auto _ : state) {
     tilevane::TileStore::clearMemoryCaches();
     tilevane::TileResultCache::clearAll();
@@ -257,10 +315,11 @@ void BM_PanVectorMap(benchmark::State& state) {
     auto nextFrame = std::chrono::steady_clock::now();
     // One frame at 60 a second: events (prepared tiles arrive), the camera,
     // the tickers (the render pump) and the paint.
-    const auto frame = [&](bool moving) {
+    const auto frame = [&](bool moving, bool zoom = false) {
       std::this_thread::sleep_until(nextFrame);
       nextFrame += kFrame;
       QCoreApplication::processEvents();
+      FrameSections::closed.clear();
       QElapsedTimer frameClock;
       frameClock.start();
       const double cpuStart = threadCpuMs();
@@ -276,7 +335,32 @@ void BM_PanVectorMap(benchmark::State& state) {
         layer.paint(painter);
       });
       const double frameMs = double(frameClock.nsecsElapsed()) / 1e6;
-      (moving ? movingCpu : stillCpu).push_back(threadCpuMs() - cpuStart);
+      const double cpuMs = threadCpuMs() - cpuStart;
+      (moving ? movingCpu : stillCpu).push_back(cpuMs);
+      if (zoom) {
+        zoomFrames.push_back({cpuMs, FrameSections::total("VT background"), FrameSections::total("VT tile images"),
+                              FrameSections::total("VT labels"), FrameSections::total("VT render pump")});
+      } else if (moving) {
+        panCpu.push_back(cpuMs);
+      }
+      if (moving) (zoom ? zoomFrame : panFrame).push_back(frameMs);
+      const auto& sections = FrameSections::closed;
+      if (const double pump = FrameSections::total("VT render pump"); pump > 0) {
+        (moving ? movingPumpSection : stillPumpSection).push_back(pump);
+      }
+      for (std::size_t i = 1; i < sections.size(); ++i) {
+        if (std::string_view(sections[i].name) != "VT render pump") continue;
+        const double line = moving ? 4 : 12;
+        if (sections[i].ms < line + 0.5) break;
+        // The pump's last step, and the part of it that closed last.
+        std::string name = sections[i - 1].name;
+        if (i >= 2 && sections[i - 2].depth > sections[i - 1].depth) name += std::string(" / ") + sections[i - 2].name;
+        auto& [count, over, step] = crossings[name + (moving ? " (moving)" : " (still)")];
+        ++count;
+        over += sections[i].ms - line;
+        step += sections[i - 1].ms;
+        break;
+      }
       if (pumpMs) (moving ? movingPump : stillPump).push_back(*pumpMs);
       (moving ? movingFrame : stillFrame).push_back(frameMs);
     };
@@ -304,7 +388,7 @@ void BM_PanVectorMap(benchmark::State& state) {
     }
     for (int i = 0; i < 60; ++i) {
       camera.zoom = i < 30 ? 16 + 1.5 * (i + 1) / 30 : 17.5 - 1.5 * (i - 29) / 30;
-      frame(true);
+      frame(true, true);
     }
     camera.zoom = 16;
     layer.build(camera);
@@ -321,6 +405,37 @@ void BM_PanVectorMap(benchmark::State& state) {
         layer.paint(painter);
       });
       settledCpu.push_back(threadCpuMs() - cpuStart);
+    }
+  }
+  tilevane::setTimelineRecorder(previousRecorder);
+  std::vector<double> zoomCpu;
+  for (const ZoomFrame& z : zoomFrames) zoomCpu.push_back(z.cpu);
+  const double zoomTail = percentile(zoomCpu, 0.9);
+  ZoomFrame tail{0, 0, 0, 0, 0};
+  int tailFrames = 0;
+  for (const ZoomFrame& z : zoomFrames) {
+    if (z.cpu < zoomTail) continue;
+    ++tailFrames;
+    tail = {tail.cpu + z.cpu, tail.background + z.background, tail.tiles + z.tiles, tail.labels + z.labels,
+            tail.pump + z.pump};
+  }
+  const double perTail = tailFrames > 0 ? 1.0 / tailFrames : 0;
+  state.counters["frame_pan_p95_ms"] = percentile(panFrame, 0.95);
+  state.counters["frame_zoom_p95_ms"] = percentile(zoomFrame, 0.95);
+  state.counters["frame_zoom_cpu_p95_ms"] = percentile(zoomCpu, 0.95);
+  state.counters["frame_pan_cpu_p95_ms"] = percentile(panCpu, 0.95);
+  state.counters["pump_section_moving_cpu_p95_ms"] = percentile(movingPumpSection, 0.95);
+  state.counters["pump_section_still_cpu_p95_ms"] = percentile(stillPumpSection, 0.95);
+  // The mean zoom frame of the slowest tenth, part by part.
+  state.counters["zoom_tail_background_ms"] = tail.background * perTail;
+  state.counters["zoom_tail_tiles_ms"] = tail.tiles * perTail;
+  state.counters["zoom_tail_labels_ms"] = tail.labels * perTail;
+  state.counters["zoom_tail_pump_ms"] = tail.pump * perTail;
+  if (qEnvironmentVariableIsSet("ORVANTA_BENCH_CROSSINGS")) {
+    for (const auto& [name, entry] : crossings) {
+      const auto& [count, over, step] = entry;
+      std::fprintf(stderr, "crossed by %s: %d pumps, %.2f ms past the line, the step %.2f ms (means)\n",
+                   name.c_str(), count, over / count, step / count);
     }
   }
   state.counters["pump_moving_p95_ms"] = percentile(movingPump, 0.95);

@@ -4,7 +4,9 @@
 
 #include "tilevane/core/timeline.h"
 #include "tilevane/render/canvas/raster_canvas.h"
+#include "tilevane/render/rasterizer/tile_image_buffers.h"
 #include "tilevane/render/rasterizer/tile_rasterizer.h"
+#include "tilevane/render/rasterizer/tile_transform.h"
 
 namespace tilevane {
 
@@ -106,11 +108,11 @@ bool TileRenderer::pump() {
     return !queue_.isEmpty();
   }
   const TimelineSection section("VT render pump");
-  const auto start = stopwatch_();
-  const auto limit = budget();
-  bool ran = false;
+  pumpStart_ = lastRead_ = stopwatch_();
+  pumpLimit_ = budget();
+  stepTaken_ = stepLeft_ = false;
   while (!queue_.isEmpty()) {
-    if (ran && stopwatch_() - start >= limit) break;
+    if (stepTaken_ && lastRead_ - pumpStart_ >= pumpLimit_) break;
     auto popped = queue_.pop();
     DisplayTile& tile = *popped->tile;
     JobPtr job = std::move(popped->job);
@@ -118,15 +120,14 @@ bool TileRenderer::pump() {
       job->dispose();
       continue;
     }
-    ran = true;
     if (popped->phase == RenderPhase::raster) {
-      if (rasterize(tile, *job, start)) {
+      if (rasterize(tile, *job)) {
         job->dispose();
       } else {
         queue_.enqueueRaster(&tile, job->priority, job, true);
       }
     } else {
-      switch (runSymbols(tile, job, start)) {
+      switch (runSymbols(tile, job)) {
         case SymbolsOutcome::parked:
           break;
         case SymbolsOutcome::outOfTick:
@@ -137,16 +138,44 @@ bool TileRenderer::pump() {
           break;
       }
     }
+    if (stepLeft_) break;
   }
-  lastPumpTime_ = stopwatch_() - start;
+  lastPumpTime_ = stopwatch_() - pumpStart_;
   if (queue_.isEmpty()) host_.stopRenderTicker();
   return !queue_.isEmpty();
 }
 
-bool TileRenderer::rasterize(DisplayTile& tile, RenderJob& job, std::chrono::nanoseconds start) {
+bool TileRenderer::beginStep(RenderStep kind) {
+  const auto elapsed = lastRead_ - pumpStart_;
+  if (stepTaken_ && (elapsed >= pumpLimit_ || elapsed + stepCosts_.expected(kind) > pumpLimit_)) {
+    stepLeft_ = true;
+    return false;
+  }
+  stepKind_ = kind;
+  stepFrom_ = stretchFrom_ = lastRead_;
+  longestStretch_ = std::chrono::nanoseconds(0);
+  stretches_ = 0;
+  return true;
+}
+
+bool TileRenderer::budgetSpent() {
+  lastRead_ = stopwatch_();
+  longestStretch_ = std::max(longestStretch_, lastRead_ - stretchFrom_);
+  stretchFrom_ = lastRead_;
+  ++stretches_;
+  // The step's own pieces so far tell before the estimate has seen its kind.
+  const auto piece = std::max(stepCosts_.expectedPiece(stepKind_), (lastRead_ - stepFrom_) / stretches_);
+  return lastRead_ - pumpStart_ + piece >= pumpLimit_;
+}
+
+void TileRenderer::endStep(RenderStep kind) {
+  budgetSpent();
+  stepCosts_.record(kind, longestStretch_, (lastRead_ - stepFrom_) / stretches_);
+  stepTaken_ = true;
+}
+
+bool TileRenderer::rasterize(DisplayTile& tile, RenderJob& job) {
   const TimelineSection section("VT rasterize");
-  const double styleZoom = host_.styleZoomOf(tile.key().z());
-  const DisplayTileData data = tileDataOf(tile, job, host_.demEncodings());
   const double ratio = host_.devicePixelRatio();
   if (job.recordingRatio != ratio) {
     job.underImage = QImage();
@@ -159,29 +188,49 @@ bool TileRenderer::rasterize(DisplayTile& tile, RenderJob& job, std::chrono::nan
   }
   const Theme& theme = host_.theme();
   const int layerCount = static_cast<int>(theme.layers().size());
+  // A job whose layers are all drawn only has its finishing step left (it
+  // was left for this frame).
+  const bool drawing = job.nextLayer < layerCount;
   const int cut = std::clamp(host_.overCut(), 0, layerCount);
-  const auto limit = budget();
-  const auto yield = [&] { return stopwatch_() - start >= limit; };
-  for (;;) {
-    // Below the over-cut slices end at it and draw into the image; from it on
-    // they draw into the over image (with extrusions flat the cut is the end).
-    const bool under = job.nextLayer < cut;
-    const int end = under ? cut : layerCount;
-    QImage& target = under ? job.underImage : job.overImage;
-    if (target.isNull()) target = TileRasterizer::blankImage(ratio);
-    DrawnSlice slice;
-    {
-      RasterCanvas canvas(target);
-      slice = TileRasterizer::drawSlice(canvas, data, end, true, job.nextLayer, job.nextFeature, job.nextPiece, yield,
-                                        host_.patternResolver(), ratio, styleZoom, theme);
-    }
-    if (slice.drew) (under ? job.underDrawn : job.overDrawn) = true;
-    job.nextFeature = slice.nextFeature;
-    job.nextPiece = slice.nextPiece;
-    job.nextLayer = std::max(slice.nextLayer, job.nextLayer);
-    if (job.nextLayer >= layerCount) break;
-    if (job.nextLayer < cut || yield()) return false;
+  const int side = tilePixelSize(ratio);
+  const bool newImage = (job.nextLayer < cut ? job.underImage : job.overImage).isNull();
+  RenderStep kind = RenderStep::rasterFinish;
+  if (drawing) {
+    kind = newImage && !TileImageBuffers::hasKept(side, side) ? RenderStep::rasterSlicesOnNewBuffer
+                                                              : RenderStep::rasterSlices;
   }
+  if (!beginStep(kind)) return false;
+  const double styleZoom = host_.styleZoomOf(tile.key().z());
+  const DisplayTileData data = tileDataOf(tile, job, host_.demEncodings());
+  if (drawing) {
+    const auto yield = [this] { return budgetSpent(); };
+    for (;;) {
+      // Below the over-cut slices end at it and draw into the image; from it on
+      // they draw into the over image (with extrusions flat the cut is the end).
+      const bool under = job.nextLayer < cut;
+      const int end = under ? cut : layerCount;
+      QImage& target = under ? job.underImage : job.overImage;
+      if (target.isNull()) target = TileRasterizer::blankImage(ratio);
+      DrawnSlice slice;
+      {
+        RasterCanvas canvas(target);
+        slice = TileRasterizer::drawSlice(canvas, data, end, true, job.nextLayer, job.nextFeature, job.nextPiece,
+                                          yield, host_.patternResolver(), ratio, styleZoom, theme);
+      }
+      if (slice.drew) (under ? job.underDrawn : job.overDrawn) = true;
+      job.nextFeature = slice.nextFeature;
+      job.nextPiece = slice.nextPiece;
+      job.nextLayer = std::max(slice.nextLayer, job.nextLayer);
+      if (job.nextLayer >= layerCount) break;
+      if (job.nextLayer < cut || yield()) {
+        endStep(kind);
+        return false;
+      }
+    }
+    endStep(kind);
+    if (!beginStep(RenderStep::rasterFinish)) return false;
+  }
+  const TimelineSection finishing("VT raster finish");
   const bool follow = symbolsFollow(tile, job.sources);
   QImage image = job.underDrawn ? std::move(job.underImage) : QImage();
   QImage overImage = job.overDrawn ? std::move(job.overImage) : QImage();
@@ -206,6 +255,7 @@ bool TileRenderer::rasterize(DisplayTile& tile, RenderJob& job, std::chrono::nan
     cacheResult(tile, job, nullptr);
   }
   finished(tile);
+  endStep(RenderStep::rasterFinish);
   return true;
 }
 
@@ -216,17 +266,19 @@ void TileRenderer::finished(DisplayTile&) {
   host_.releaseRetainedIfReady();
 }
 
-SymbolsOutcome TileRenderer::runSymbols(DisplayTile& tile, const JobPtr& job, std::chrono::nanoseconds start) {
+SymbolsOutcome TileRenderer::runSymbols(DisplayTile& tile, const JobPtr& job) {
   const TimelineSection section("VT symbols");
   const double styleZoom = host_.styleZoomOf(tile.key().z());
-  const auto limit = budget();
-  const auto spent = [&] { return stopwatch_() - start >= limit; };
+  const auto spent = [this] { return budgetSpent(); };
   if (!job->symbols) {
+    if (!beginStep(RenderStep::symbolsLayout)) return SymbolsOutcome::outOfTick;
+    const TimelineSection laying("VT symbols layout");
     DisplayTileData data;
     data.key = tile.key();
     data.sources = job->sources;
     // A tile with many labels is laid out over several ticks.
     auto laid = host_.layoutSymbols(data, styleZoom, job->layoutSteps, spent);
+    endStep(RenderStep::symbolsLayout);
     if (!laid) return SymbolsOutcome::outOfTick;
     job->symbols = std::move(*laid);
     job->layoutSteps.reset();
@@ -239,12 +291,22 @@ SymbolsOutcome TileRenderer::runSymbols(DisplayTile& tile, const JobPtr& job, st
     }
     job->glyphsReady = true;
   }
-  job->prewarmIndex = host_.prewarm(symbols, job->prewarmIndex, spent, styleZoom);
-  if (job->prewarmIndex < host_.symbolCount(symbols)) return SymbolsOutcome::outOfTick;
+  if (job->prewarmIndex < host_.symbolCount(symbols)) {
+    if (!beginStep(RenderStep::symbolsPrewarm)) return SymbolsOutcome::outOfTick;
+    {
+      const TimelineSection prewarming("VT symbols prewarm");
+      job->prewarmIndex = host_.prewarm(symbols, job->prewarmIndex, spent, styleZoom);
+    }
+    endStep(RenderStep::symbolsPrewarm);
+    if (job->prewarmIndex < host_.symbolCount(symbols)) return SymbolsOutcome::outOfTick;
+  }
+  if (!beginStep(RenderStep::symbolsFinish)) return SymbolsOutcome::outOfTick;
+  const TimelineSection finishing("VT symbols finish");
   setTileSymbols(tile, symbols, job->provisional);
   cacheResult(tile, *job, symbols);
   host_.mirror(symbols);
   finished(tile);
+  endStep(RenderStep::symbolsFinish);
   return SymbolsOutcome::done;
 }
 

@@ -2,8 +2,12 @@
 // Turns the data of display tiles into what the painter shows, on the UI
 // thread, in a per-frame time budget: a pump run once per frame executes
 // render jobs (render_job.h) from the queue (render_job_queue.h) until 4 ms
-// (camera moving) or 12 ms (camera still) are spent, always at least one job,
-// and long jobs resume where they stopped in a later frame. A raster job
+// (camera moving) or 12 ms (camera still) are spent, and long jobs resume
+// where they stopped in a later frame. Jobs run in steps (drawing, finishing
+// a tile, laying out, measuring, handing over labels); a frame's first step
+// always runs, a later one only when the longest stretch it is expected to
+// run without looking at the clock (step_costs.h, measured here) ends by the
+// frame's line: else it is left for the next frame. A raster job
 // draws a few style layers at a time straight into the tile's images through
 // TileRasterizer (a layer is the smallest step); a symbols job follows when labels draw at the tile's
 // zoom, waiting at most 5 s for missing glyphs (parked meanwhile). Labels of
@@ -33,6 +37,7 @@
 #include "tilevane/jobs/display_tile.h"
 #include "tilevane/jobs/render_job.h"
 #include "tilevane/jobs/render_job_queue.h"
+#include "tilevane/jobs/step_costs.h"
 #include "tilevane/pipeline/tile_result_cache.h"
 #include "tilevane/render/tile/display_tile_data.h"
 #include "tilevane/style/dem_encoding.h"
@@ -173,10 +178,18 @@ class TileRenderer {
   std::uint64_t extrusionVersion() const { return extrusionVersion_; }
   // Time the last pump spent on jobs (benchmarks).
   std::chrono::nanoseconds lastPumpTime() const { return lastPumpTime_; }
+  const StepCosts& stepCosts() const { return stepCosts_; }
 
  private:
-  bool rasterize(DisplayTile& tile, RenderJob& job, std::chrono::nanoseconds start);
-  SymbolsOutcome runSymbols(DisplayTile& tile, const JobPtr& job, std::chrono::nanoseconds start);
+  bool rasterize(DisplayTile& tile, RenderJob& job);
+  SymbolsOutcome runSymbols(DisplayTile& tile, const JobPtr& job);
+  // Whether a step of `kind` starts now (else it is left for the next pump).
+  bool beginStep(RenderStep kind);
+  // The yield callback of steps: reads the clock, noting how long the step
+  // ran since it last looked; whether the frame's budget is spent or its
+  // next piece would likely end past the line.
+  bool budgetSpent();
+  void endStep(RenderStep kind);
   void parkForGlyphs(DisplayTile& tile, const JobPtr& job, SharedFuture<bool> glyphs);
   void resumeParked(DisplayTile* tile, const JobPtr& job);
   std::chrono::nanoseconds budget() const;
@@ -194,6 +207,19 @@ class TileRenderer {
   std::uint64_t heatmapVersion_ = 0;
   std::uint64_t extrusionVersion_ = 0;
   std::chrono::nanoseconds lastPumpTime_{0};
+  // The current pump: when it started, its budget, the stopwatch when last
+  // read, and the running step's last look at the clock and longest stretch.
+  std::chrono::nanoseconds pumpStart_{0};
+  std::chrono::nanoseconds pumpLimit_{0};
+  std::chrono::nanoseconds lastRead_{0};
+  std::chrono::nanoseconds stepFrom_{0};
+  std::chrono::nanoseconds stretchFrom_{0};
+  std::chrono::nanoseconds longestStretch_{0};
+  int stretches_ = 0;
+  RenderStep stepKind_ = RenderStep::rasterSlices;
+  bool stepTaken_ = false;
+  bool stepLeft_ = false;
+  StepCosts stepCosts_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -81,6 +82,7 @@ void VectorTileLayerState::paint(QPainter& painter) {
   const QSizeF size(camera.width, camera.height);
 
   if (auto colour = options_.theme->backgroundColor(styleZoom); colour && colour->a > 0) {
+    const TimelineSection section("VT background");
     painter.fillRect(QRectF(QPointF(0, 0), size),
                      QColor::fromRgbF(static_cast<float>(colour->r), static_cast<float>(colour->g),
                                       static_cast<float>(colour->b), static_cast<float>(colour->a)));
@@ -100,6 +102,7 @@ void VectorTileLayerState::paint(QPainter& painter) {
     painter.rotate(camera.rotationDegrees);
     painter.translate(-centre);
   }
+  std::optional<TimelineSection> tilesSection(std::in_place, "VT tile images");
   std::vector<const DisplayTile*> retained;
   for (const auto& [key, tile] : retained_) retained.push_back(tile.get());
   std::stable_sort(retained.begin(), retained.end(),
@@ -130,6 +133,7 @@ void VectorTileLayerState::paint(QPainter& painter) {
       }
     }
   }
+  tilesSection.reset();
   painter.restore();
   paintOverlays(painter, styleZoom, origin);
   paintLabels(painter, size, centre, origin, styleZoom);

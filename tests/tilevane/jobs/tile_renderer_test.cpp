@@ -1,7 +1,8 @@
 // Render jobs on a scripted host and a hand-stepped stopwatch: the queue's
 // order, provisional renders, time slicing (a long job over several frames
-// draws what one run draws), labels following images, parking for glyphs and
-// ghost labels.
+// draws what one run draws), steps left for the next frame when they would
+// cross its line, labels following images, parking for glyphs and ghost
+// labels.
 #include "tilevane/jobs/tile_renderer.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,12 @@ class FakeHost final : public RenderHost {
   std::size_t symbolsPerTile = 3;
   std::optional<SharedPromise<bool>> glyphs;  // set: glyphs are loading
   std::size_t prewarmStep = 1000;             // symbols measured per call at most
+  // Time the steps spend on the stopwatch (set: it moves by these).
+  std::shared_ptr<std::chrono::nanoseconds> stopwatch;
+  std::chrono::nanoseconds finishCost{0}, layoutCost{0}, mirrorCost{0}, symbolCost{0};
+  void spend(std::chrono::nanoseconds cost) const {
+    if (stopwatch) *stopwatch += cost;
+  }
   std::shared_ptr<TileResultCache> cache;
   int repaints = 0, fadeTickers = 0, releases = 0, mirrors = 0, candidateChanges = 0;
   bool ticker = false;
@@ -61,6 +68,7 @@ class FakeHost final : public RenderHost {
                                           std::shared_ptr<labels::SymbolLayoutSteps>& steps,
                                           const std::function<bool()>&) override {
     ++layoutCalls;
+    spend(layoutCost);
     if (!steps) steps = std::make_shared<labels::SymbolLayoutSteps>();
     if (++steps->feature < layoutCallsPerTile) return std::nullopt;
     return fakeSymbols(symbolsPerTile);
@@ -75,6 +83,7 @@ class FakeHost final : public RenderHost {
     const std::size_t end = symbolCount(symbols);
     while (i < end && i < start + prewarmStep) {
       if (i > start && yield()) break;
+      spend(symbolCost);
       ++i;
     }
     return i;
@@ -82,14 +91,20 @@ class FakeHost final : public RenderHost {
   std::size_t symbolCount(const SymbolsPtr& symbols) const override {
     return symbols ? *reinterpret_cast<const std::size_t*>(symbols.get()) : 0;
   }
-  void mirror(const SymbolsPtr&) override { ++mirrors; }
+  void mirror(const SymbolsPtr&) override {
+    ++mirrors;
+    spend(mirrorCost);
+  }
   LabelIdsPtr assignLabelIds(const TileKey&, const SymbolsPtr& symbols, const LabelIdsPtr&) override {
     auto ids = std::make_shared<LabelIds>();
     for (std::size_t i = 0; i < symbolCount(symbols); ++i) ids->push_back(static_cast<std::int32_t>(i + 1));
     return ids;
   }
   void releaseLabelIds(const TileKey& key, const LabelIdsPtr& ids) override { released.emplace_back(key, ids->size()); }
-  std::optional<HeatmapList> layoutHeatmap(const DisplayTileData&, double) override { return HeatmapList{}; }
+  std::optional<HeatmapList> layoutHeatmap(const DisplayTileData&, double) override {
+    spend(finishCost);
+    return HeatmapList{};
+  }
   std::optional<ExtrusionList> layoutExtrusions(const DisplayTileData&, double) override { return ExtrusionList{}; }
   std::int64_t overlayBytes(const HeatmapList&, const ExtrusionList&) const override { return 0; }
   std::shared_ptr<TileResultCache> resultCache() override { return cache; }
@@ -149,6 +164,7 @@ struct Harness {
   explicit Harness(int layers = 2) {
     host.themeValue = layeredTheme(layers);
     renderer = std::make_unique<TileRenderer>(host, time, time, stopwatch.function());
+    host.stopwatch = stopwatch.now;
   }
   DisplayTile& tile(TileKey key = TileKey(4, 3, 5)) {
     tiles.push_back(std::make_unique<DisplayTile>(key, time, time));
@@ -222,16 +238,103 @@ TEST(TileRenderer, AJobOfFortyLayersOverSeveralFramesDrawsWhatOneRunDraws) {
   EXPECT_EQ(again.image().width(), 512) << "a new pixel ratio restarts the recording";
 }
 
-TEST(TileRenderer, AFrameStopsAfterTheJobThatSpentItsBudget) {
+TEST(TileRenderer, AFrameStopsOnceItsBudgetIsSpent) {
   Harness h;
-  h.stopwatch.step = 3ms;  // each job reads the stopwatch at least once
-  for (int i = 0; i < 4; ++i) h.renderer->enqueueRaster(h.tile(), h.request(i));
+  h.stopwatch.step = 1ms;  // each look at the clock
+  for (int i = 0; i < 8; ++i) h.renderer->enqueueRaster(h.tile(), h.request(i));
   EXPECT_TRUE(h.host.ticker);
   h.renderer->pump();
-  EXPECT_EQ(h.renderer->queue().size(), 3u) << "one job: 4 ms were spent after it";
+  const std::size_t moving = 8 - h.renderer->queue().size();
+  EXPECT_GE(moving, 1u);
+  EXPECT_LT(moving, 8u) << "4 ms while the camera moves";
   h.host.still = true;
   h.renderer->pump();
-  EXPECT_LE(h.renderer->queue().size(), 1u) << "12 ms while the camera is still";
+  EXPECT_GT(8 - h.renderer->queue().size() - moving, moving) << "12 ms while the camera is still";
+}
+
+// Each kind of step that runs without looking at the clock, 3 ms long: the
+// frame never starts one that would carry it past its 4 ms, yet every tile
+// gets its image and labels.
+TEST(TileRenderer, AStepExpectedToCrossTheLineIsLeftForTheNextFrame) {
+  struct Case {
+    const char* name;
+    std::chrono::nanoseconds FakeHost::*cost;
+  };
+  const Case cases[] = {
+      {"finishing a tile", &FakeHost::finishCost},
+      {"a label layout", &FakeHost::layoutCost},
+      {"handing labels over", &FakeHost::mirrorCost},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.host.symbolLayers = true;
+    h.host.*c.cost = 3ms;
+    std::vector<DisplayTile*> tiles;
+    for (int i = 0; i < 4; ++i) {
+      tiles.push_back(&h.tile());
+      h.renderer->enqueueRaster(*tiles.back(), h.request(i));
+    }
+    int frames = 0;
+    for (bool more = true; more && frames < 100;) {
+      more = h.renderer->pump();
+      ++frames;
+      // The first one is not known before it has run.
+      if (frames > 1) EXPECT_LE(h.renderer->lastPumpTime(), 4ms) << c.name << ", frame " << frames;
+    }
+    EXPECT_GE(frames, 4) << c.name << ": one such step a frame";
+    for (DisplayTile* tile : tiles) {
+      EXPECT_TRUE(tile->hasImage()) << c.name;
+      EXPECT_TRUE(tile->hasLabels()) << c.name;
+    }
+  }
+}
+
+TEST(TileRenderer, AStepThatLooksAtTheClockStopsBeforeAPieceThatWouldCrossTheLine) {
+  Harness h;
+  h.host.symbolLayers = true;
+  h.host.symbolsPerTile = 9;
+  h.host.symbolCost = 1500us;
+  DisplayTile& tile = h.tile();
+  h.renderer->enqueueRaster(tile, h.request());
+  int frames = 0;
+  for (bool more = true; more && frames < 100;) {
+    more = h.renderer->pump();
+    ++frames;
+    EXPECT_LE(h.renderer->lastPumpTime(), 4ms) << "frame " << frames << ": a third symbol would end at 4.5 ms";
+  }
+  EXPECT_EQ(frames, 5) << "two symbols a frame";
+  EXPECT_TRUE(tile.hasLabels());
+}
+
+TEST(TileRenderer, AFramesFirstStepAlwaysRunsAndEstimatesFollowTheSteps) {
+  Harness h;
+  h.host.finishCost = 10ms;  // more than a moving frame's whole budget
+  std::vector<DisplayTile*> tiles;
+  for (int i = 0; i < 3; ++i) {
+    tiles.push_back(&h.tile());
+    h.renderer->enqueueRaster(*tiles.back(), h.request(i));
+  }
+  h.renderer->pump();
+  EXPECT_TRUE(tiles[0]->hasImage()) << "not known yet: it ran";
+  EXPECT_EQ(h.renderer->stepCosts().expected(RenderStep::rasterFinish), 10ms);
+  h.renderer->pump();
+  EXPECT_FALSE(tiles[1]->hasImage()) << "drawn, then its finishing was left";
+  h.renderer->pump();
+  EXPECT_TRUE(tiles[1]->hasImage()) << "the frame's first step, though expected to cross";
+
+  // Cheaper steps bring the estimate down until finishing fits after drawing again.
+  h.host.finishCost = 1ms;
+  int frames = 0;
+  for (int i = 3; i < 12; ++i) h.renderer->enqueueRaster(h.tile(), h.request(i));
+  std::size_t before = h.renderer->queue().size();
+  std::size_t lastFrameDone = 0;
+  while (h.renderer->pump() && frames < 40) {
+    ++frames;
+    lastFrameDone = before - h.renderer->queue().size();
+    before = h.renderer->queue().size();
+  }
+  EXPECT_LT(h.renderer->stepCosts().expected(RenderStep::rasterFinish), 3ms);
+  EXPECT_GE(lastFrameDone, 2u) << "a frame finishes several tiles again";
 }
 
 TEST(TileRenderer, ProvisionalRendersGiveWayToRealContent) {
@@ -286,7 +389,9 @@ TEST(TileRenderer, LabelsFollowTheImageAndAreLaidOutAndMeasuredOverSeveralFrames
   DisplayTile& tile = h.tile();
   h.renderer->enqueueRaster(tile, h.request());
   h.renderer->pump();
-  EXPECT_TRUE(tile.hasImage());
+  EXPECT_FALSE(tile.hasImage());
+  h.renderer->pump();
+  EXPECT_TRUE(tile.hasImage()) << "handed over first in the next frame";
   EXPECT_TRUE(tile.symbolsPending());
   EXPECT_EQ(tile.state(), TileState::ready);
   ASSERT_NE(h.renderer->queue().pendingSymbols(&tile), nullptr);
@@ -312,8 +417,11 @@ TEST(TileRenderer, AFrameAndEachOfItsJobsAreTimelineSections) {
       setTimelineRecorder([](const char* name, bool opens) { timeline.push_back((opens ? "+" : "-") + std::string(name)); });
   h.pumpUntilIdle();
   setTimelineRecorder(previous);
-  EXPECT_EQ(timeline, (std::vector<std::string>{"+VT render pump", "+VT rasterize", "-VT rasterize", "+VT symbols",
-                                                "-VT symbols", "-VT render pump"}));
+  EXPECT_EQ(timeline, (std::vector<std::string>{
+                          "+VT render pump", "+VT rasterize", "+VT raster finish", "-VT raster finish",
+                          "-VT rasterize", "+VT symbols", "+VT symbols layout", "-VT symbols layout",
+                          "+VT symbols prewarm", "-VT symbols prewarm", "+VT symbols finish", "-VT symbols finish",
+                          "-VT symbols", "-VT render pump"}));
 }
 
 TEST(TileRenderer, ASymbolsJobWaitsForGlyphsAtMostFiveSeconds) {

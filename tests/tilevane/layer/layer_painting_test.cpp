@@ -146,29 +146,33 @@ TEST(VectorLayerImageDrawing, PutsDownThePixelsOfQtsSmoothDraw) {
       {"enlarged", 1, {-7.25, 3.5, 351.4, 300.2}, {-7.25, 3.5, 351.4, 300.2}, {}},
       {"reduced at ratio 2", 2, {5.3, -2.1, 101.7, 180.9}, {5.3, -2.1, 101.7, 180.9}, {}},
       {"enlarged at ratio 2 under a translation", 2, {1, 2, 190.5, 201.3}, {1, 2, 190.5, 201.3}, {0.3, 0.6}},
+      // A zoom frame's tile: enlarged by less than two, partly off the view.
+      {"enlarged at ratio 2 past the edges", 2, {-20.4, 133.7, 157.4, 157.4}, {-20.4, 133.7, 157.4, 157.4}, {}},
   };
-  for (const Case& c : cases) {
-    const QImage image = patterned(int(c.ratio * 128));
-    QImage drawn = canvasAt(c.ratio);
-    QImage expected = canvasAt(c.ratio);
-    {
-      QPainter painter(&drawn);
-      painter.translate(c.translation);
-      painter.setRenderHint(QPainter::SmoothPixmapTransform);
-      painter.setOpacity(0.7);
-      drawLayerImage(painter, image, c.target);
-      // The painter is left as it was found: no clip, the smooth hint on.
-      EXPECT_FALSE(painter.hasClipping()) << c.name;
-      EXPECT_TRUE(painter.testRenderHint(QPainter::SmoothPixmapTransform)) << c.name;
+  for (const double opacity : {0.7, 1.0}) {
+    for (const Case& c : cases) {
+      const QImage image = patterned(int(c.ratio * 128));
+      QImage drawn = canvasAt(c.ratio);
+      QImage expected = canvasAt(c.ratio);
+      {
+        QPainter painter(&drawn);
+        painter.translate(c.translation);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(opacity);
+        drawLayerImage(painter, image, c.target);
+        // The painter is left as it was found: no clip, the smooth hint on.
+        EXPECT_FALSE(painter.hasClipping()) << c.name;
+        EXPECT_TRUE(painter.testRenderHint(QPainter::SmoothPixmapTransform)) << c.name;
+      }
+      {
+        QPainter painter(&expected);
+        painter.translate(c.translation);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(opacity);
+        painter.drawImage(c.reference, image);
+      }
+      EXPECT_EQ(differingPixels(drawn, expected), 0) << c.name << " at opacity " << opacity;
     }
-    {
-      QPainter painter(&expected);
-      painter.translate(c.translation);
-      painter.setRenderHint(QPainter::SmoothPixmapTransform);
-      painter.setOpacity(0.7);
-      painter.drawImage(c.reference, image);
-    }
-    EXPECT_EQ(differingPixels(drawn, expected), 0) << c.name;
   }
 }
 

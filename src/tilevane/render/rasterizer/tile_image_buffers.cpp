@@ -137,6 +137,13 @@ QImage TileImageBuffers::take(int width, int height) {
                 &giveBack, buffer);
 }
 
+bool TileImageBuffers::hasKept(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  Kept& k = kept();
+  const std::lock_guard lock(k.mutex);
+  return k.readyOf(static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(height)) > 0;
+}
+
 std::size_t TileImageBuffers::keptBytes() {
   Kept& k = kept();
   const std::lock_guard lock(k.mutex);

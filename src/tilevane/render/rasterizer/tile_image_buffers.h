@@ -26,6 +26,8 @@ class TileImageBuffers {
   static QImage take(int width, int height);
   // Bytes of buffers waiting for an image.
   static std::size_t keptBytes();
+  // Whether a width × height image would find a buffer mapped in already.
+  static bool hasKept(int width, int height);
 };
 
 }  // namespace tilevane
