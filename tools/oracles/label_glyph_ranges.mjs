@@ -29,6 +29,36 @@ class CanvasSdf extends TinySDF {
   _createCanvas(size) {
     return createCanvas(size, size);
   }
+
+  // tiny-sdf draws every glyph with its pen at the bitmap's left edge and
+  // sizes the box from there, so ink left of the pen (the hook of a "j", the
+  // tail of a "J") is cut off, and with it as much on the right. Such a glyph
+  // is drawn with its pen moved right by the overhang in whole pixels, in a
+  // box from the overhang to the ink's right edge, and keeps the overhang as
+  // its (negative) left bearing.
+  draw(char) {
+    const metrics = this.ctx.measureText(char);
+    const overhang = Math.ceil(metrics.actualBoundingBoxLeft);
+    if (!(overhang > 0)) return super.draw(char);
+    const ctx = this.ctx;
+    this.ctx = {
+      measureText: () => ({
+        width: metrics.width,
+        actualBoundingBoxAscent: metrics.actualBoundingBoxAscent,
+        actualBoundingBoxDescent: metrics.actualBoundingBoxDescent,
+        actualBoundingBoxLeft: 0,
+        actualBoundingBoxRight: metrics.actualBoundingBoxRight + overhang,
+      }),
+      clearRect: (...args) => ctx.clearRect(...args),
+      fillText: (text, x, y) => ctx.fillText(text, x + overhang, y),
+      getImageData: (...args) => ctx.getImageData(...args),
+    };
+    try {
+      return { ...super.draw(char), glyphLeft: -overhang };
+    } finally {
+      this.ctx = ctx;
+    }
+  }
 }
 
 // The glyphs of one range as plain records.

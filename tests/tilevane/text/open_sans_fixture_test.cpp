@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QRawFont>
 #include <nlohmann/json.hpp>
 
+#include "tests/tilevane/paragraph/paragraph_test_support.h"
 #include "tilevane/text/glyph_pbf.h"
 #include "tilevane/text/glyph_range.h"
 
@@ -58,6 +61,42 @@ TEST(GlyphPbfReference, AnOpenSansRangeDecodesAsTheReferenceReadsIt) {
     EXPECT_EQ(qAlpha(range->image().pixel(a.atlasX + c, a.atlasY + row)),
               a.bitmap[static_cast<std::size_t>(row * a.bitmapWidth() + c)]);
   }
+}
+
+// Every glyph's ink, as its distance field and left bearing place it, spans
+// the font's own outline across: a generator that keeps only what lies right
+// of the pen loses the hook of a "j" (drawn left of the pen) and half its
+// stem with it.
+TEST(GlyphPbfReference, OpenSansGlyphsKeepTheirInkAcrossTheWholeOutline) {
+  const QString fontFile = QStringLiteral("/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf");
+  labels::testing::ensureLabelFonts();  // a GUI application, which fonts need
+  const QRawFont font(fontFile, 24, QFont::PreferNoHinting);
+  ASSERT_TRUE(font.isValid()) << "Open Sans is missing: run scripts/setup (fonts-open-sans)";
+  const auto body = fixtureBytes("open_sans_0-255.pbf");
+  int checked = 0;
+  for (const SdfGlyph& g : decodeGlyphPbf(body)) {
+    if (!g.hasBitmap()) continue;
+    // Pixels at least half inside the outline: the field's edge value.
+    int first = g.bitmapWidth(), last = -1;
+    for (int row = 0; row < g.bitmapHeight(); ++row) {
+      for (int c = 0; c < g.bitmapWidth(); ++c) {
+        if (g.bitmap[static_cast<std::size_t>(row * g.bitmapWidth() + c)] < 192) continue;
+        first = std::min(first, c);
+        last = std::max(last, c);
+      }
+    }
+    ASSERT_LE(first, last) << g.id << " has no ink";
+    const double inkLeft = g.left + first - glyph_pbf::kBorder, inkRight = g.left + last + 1 - glyph_pbf::kBorder;
+    const QString text(QChar(static_cast<char16_t>(g.id)));
+    const auto indexes = font.glyphIndexesForString(text);
+    ASSERT_EQ(indexes.size(), 1) << g.id;
+    // The outline's box comes in whole pixels, rounded outwards.
+    const QRectF outline = font.boundingRect(indexes[0]);
+    EXPECT_NEAR(inkLeft, outline.left(), 1.5) << g.id << " '" << text.toStdString() << "'";
+    EXPECT_NEAR(inkRight, outline.right(), 1.5) << g.id << " '" << text.toStdString() << "'";
+    ++checked;
+  }
+  EXPECT_GT(checked, 60);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // How one drawing command fills or strokes: the canvas's paint. Colours are
 // straight sRGB (as style colours are); the canvas premultiplies them.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -71,6 +73,19 @@ struct Paint {
 
   friend bool operator==(const Paint&, const Paint&) = default;
 };
+
+// How far the outline of a stroke drawn with `paint` reaches beyond its
+// path, in the path's units, before anti-aliasing: half the width, the
+// corner of a square cap (half the width times the square root of 2), or
+// the tip of a miter, which lies at most the miter limit times half the
+// width from its join point (a longer miter is bevelled); 0 for a fill.
+// Callers add the margin their anti-aliased edges need.
+inline double strokeReach(const Paint& paint) {
+  if (paint.style != PaintStyle::stroke) return 0;
+  double factor = paint.cap == StrokeCap::square ? std::sqrt(2.0) : 1.0;
+  if (paint.join == StrokeJoin::miter) factor = std::max(factor, paint.miterLimit);
+  return std::max(paint.strokeWidth, 0.0) / 2 * std::max(factor, 1.0);
+}
 
 // A rotation and scale with a translation: x' = scos·x − ssin·y + tx,
 // y' = ssin·x + scos·y + ty.

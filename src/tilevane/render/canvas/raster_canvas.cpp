@@ -90,15 +90,6 @@ constexpr double kWholePixel = 1.0 / 1024;
 
 bool nearWhole(double value) { return std::abs(value - std::round(value)) < kWholePixel; }
 
-// How far a stroke reaches beyond its path, in local units.
-double strokeReach(const Paint& paint) {
-  if (paint.style != PaintStyle::stroke) return 0;
-  const double half = std::max(paint.strokeWidth, 0.0) / 2;
-  double factor = paint.cap == StrokeCap::square ? std::sqrt(2.0) : 1.0;
-  if (paint.join == StrokeJoin::miter) factor = std::max(factor, paint.miterLimit);
-  return half * std::max(factor, 1.0) + 1;
-}
-
 }  // namespace
 
 double qtMiterLimit(double miterLimit) { return std::max(0.0, miterLimit); }
@@ -318,7 +309,8 @@ void RasterCanvas::drawPath(const QPainterPath& path, const Paint& paint) {
   QPainterPath filled = path;
   filled.setFillRule(Qt::WindingFill);
   if ((paint.blurSigma && *paint.blurSigma > 0) || paint.blendMode == BlendMode::modulate) {
-    const double reach = strokeReach(paint);
+    // The stroke's outline and a unit more for its anti-aliased edge.
+    const double reach = paint.style == PaintStyle::stroke ? strokeReach(paint) + 1 : 0;
     const auto shape = [&](QPainter& p) { p.drawPath(filled); };
     drawOffscreen(filled.boundingRect().adjusted(-reach, -reach, reach, reach), paint, shape, shape);
     return;

@@ -123,11 +123,9 @@ bool strokeInBands(Canvas& canvas, const QPainterPath& path, const Paint& paint,
   if (rows != std::floor(rows)) return false;
   std::vector<Contour> contours = contoursOf(path);
   if (contours.size() < kBandedContours) return false;
-  // How far a contour's stroke reaches from its points (a miter up to its
-  // limit times the whole width), and more for the anti-aliased edge.
-  double factor = paint.cap == StrokeCap::square ? std::sqrt(2.0) : 1.0;
-  if (paint.join == StrokeJoin::miter) factor = std::max(factor, 2 * paint.miterLimit);
-  const double reach = std::max(paint.strokeWidth, 0.0) / 2 * factor + 2 / s;
+  // How far a contour's stroke reaches from its points, and two device
+  // pixels more for the anti-aliased edge.
+  const double reach = strokeReach(paint) + 2 / s;
   // Contours that reach over several bands would be stroked again in each.
   if (!(reach < kBandHeight)) return false;
   bool drewOne = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "rasterizer_test_support.h"
+#include "tilevane/render/canvas/raster_canvas.h"
 #include "tilevane/render/canvas/pixel_filters.h"
 #include "tilevane/render/rasterizer/area_painter.h"
 #include "tilevane/render/rasterizer/circle_raster_painter.h"
@@ -288,6 +289,55 @@ TEST(RenderLinePainter, DashesAndPolygonOutlines) {
       "paint": {"line-pattern": "nope"}}])", {line({0, 0, 10, 0})}, 1, &resolver));
   ASSERT_EQ(fallback.size(), 1u);
   EXPECT_EQ(fallback[0].paint.color, (Color{0, 0, 0, 1}));
+}
+
+TEST(RenderLinePainter, MiterJoinedDenseStrokesInBandsAreTheStrokesDrawnWhole) {
+  // Narrow V-shaped contours with their joins 9 units from the edges between
+  // bands of rows (every 16 units), pointing across them: at width 6 and a
+  // miter limit of 4 each miter (3.5 times the width across the join) is
+  // kept, and its tip lies 10.5 units from its join, 1.5 into the next band.
+  // That band must stroke the contour too, though none of its points lie
+  // there. One feature of all the contours is stroked in bands; each
+  // contour on its own is one feature stroked whole, the reference.
+  const auto theme = themeOf(R"([{"id": "l", "type": "line", "source": "s", "source-layer": "l",
+      "layout": {"line-join": "miter", "line-miter-limit": 4}, "paint": {"line-width": 6}}])");
+  const float arm = 2, rise = std::sqrt(45.0f);  // a 7-unit arm, sin(half the angle) = 1 / 3.5
+  GeometryParts contours;
+  // Every other edge, so that no two contours overlap: stroked apart they
+  // would blend where one stroke of both covers once.
+  for (int edge = 32; edge < 256; edge += 32) {
+    for (float x = 10; x < 250; x += 28) {
+      const auto y = static_cast<float>(edge);
+      contours.push_back({x - arm, y - 9 - rise, x, y - 9, x + arm, y - 9 - rise});                // tip down
+      contours.push_back({x + 14 - arm, y + 9 + rise, x + 14, y + 9, x + 14 + arm, y + 9 + rise});  // tip up
+    }
+  }
+  std::vector<PreparedFeature> apart;
+  for (const auto& contour : contours) apart.push_back(makeFeature(PreparedGeomType::line, {contour}));
+  const DisplayTileData dense = dataOf(kKey, tileOf(kKey, {makeFeature(PreparedGeomType::line, contours)}));
+  const DisplayTileData whole = dataOf(kKey, tileOf(kKey, std::move(apart)));
+  for (const double ratio : {1.0, 2.0}) {
+    // Stopping after every band when `stop` says so; the bands cut counted.
+    const auto drawn = [&](const DisplayTileData& data, bool stop, int& cuts) {
+      QImage image = TileRasterizer::blankImage(ratio);
+      DrawnSlice slice;
+      do {
+        RasterCanvas canvas(image);
+        slice = TileRasterizer::drawSlice(canvas, data, 1, true, slice.nextLayer, slice.nextFeature, slice.nextPiece,
+                                          [stop] { return stop; }, nullptr, ratio, 7, *theme);
+        cuts += slice.nextPiece > 0 ? 1 : 0;
+      } while (slice.nextLayer < 1);
+      return image;
+    };
+    int cuts = 0, none = 0;
+    const QImage steps = drawn(dense, true, cuts);
+    const QImage atOnce = drawn(dense, false, none);
+    const QImage reference = drawn(whole, false, none);
+    EXPECT_GT(cuts, 10) << ratio << ": stroked in bands";
+    EXPECT_EQ(none, 0) << ratio;
+    EXPECT_TRUE(steps == atOnce) << ratio;
+    EXPECT_TRUE(atOnce == reference) << ratio;
+  }
 }
 
 TEST(RenderCirclePainter, StrokesAndFillRadii) {
