@@ -7,11 +7,13 @@
 // a tile, laying out, measuring, handing over labels); a frame's first step
 // always runs, a later one only when the stretch it is expected to run
 // before it first looks at the clock (step_costs.h, measured here) ends by
-// the frame's line: else it is left for the next frame. A raster job
-// draws a few style layers at a time straight into the tile's images through
-// TileRasterizer (a layer is the smallest step); a symbols job follows when labels draw at the tile's
-// zoom, waiting at most 5 s for missing glyphs (parked meanwhile). Labels of
-// tiles that leave the screen fade out as ghost labels.
+// the frame's line: else it is left for the next frame; a step that looks
+// at the clock stops once its next piece would likely end past the line. A
+// raster job draws a few style layers at a time straight into the tile's
+// images through TileRasterizer (stopping between layers or features); a
+// symbols job follows when labels draw at the tile's zoom, waiting at most
+// 5 s for missing glyphs (parked meanwhile). Labels of tiles that leave the
+// screen fade out as ghost labels.
 //
 // What depends on the layer (its theme and options, the label and drawing
 // subsystems, repaints, tickers, the result cache) comes through RenderHost.
