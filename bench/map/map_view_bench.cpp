@@ -274,6 +274,8 @@ void BM_PanVectorMap(benchmark::State& state) {
   };
   std::vector<ZoomFrame> zoomFrames;
   std::vector<double> panCpu;
+  // Their wall-clock times apart as well (the pans' and the zooms' tails differ).
+  std::vector<double> panFrame, zoomFrame;
   // The pump's own processor time (its timeline section), without the other
   // tickers of the frame.
   std::vector<double> movingPumpSection, stillPumpSection;
@@ -340,6 +342,7 @@ void BM_PanVectorMap(benchmark::State& state) {
       } else if (moving) {
         panCpu.push_back(cpuMs);
       }
+      if (moving) (zoom ? zoomFrame : panFrame).push_back(frameMs);
       const auto& sections = FrameSections::closed;
       if (const double pump = FrameSections::total("VT render pump"); pump > 0) {
         (moving ? movingPumpSection : stillPumpSection).push_back(pump);
@@ -403,6 +406,8 @@ void BM_PanVectorMap(benchmark::State& state) {
             tail.pump + z.pump};
   }
   const double perTail = tailFrames > 0 ? 1.0 / tailFrames : 0;
+  state.counters["frame_pan_p95_ms"] = percentile(panFrame, 0.95);
+  state.counters["frame_zoom_p95_ms"] = percentile(zoomFrame, 0.95);
   state.counters["frame_zoom_cpu_p95_ms"] = percentile(zoomCpu, 0.95);
   state.counters["frame_pan_cpu_p95_ms"] = percentile(panCpu, 0.95);
   state.counters["pump_section_moving_cpu_p95_ms"] = percentile(movingPumpSection, 0.95);

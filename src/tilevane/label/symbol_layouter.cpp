@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "tilevane/core/timeline.h"
 #include "tilevane/render/tile/matched_features.h"
 #include "tilevane/style/label_case.h"
 
@@ -322,6 +323,7 @@ std::vector<SymbolInstance> SymbolLayouter::layout(const DisplayTileData& tileDa
 
 bool SymbolLayouter::layoutSome(const DisplayTileData& tileData, bool tileLabels, const Theme& theme, double zoom,
                                 SymbolLayoutSteps& steps, const std::function<bool()>& stop) {
+  const TimelineSection section("VT label layout");
   const auto& layers = theme.layers();
   bool progressed = false;
   for (; steps.layer < layers.size(); ++steps.layer, steps.feature = 0) {

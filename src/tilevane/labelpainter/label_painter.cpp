@@ -345,6 +345,7 @@ std::optional<SharedFuture<bool>> LabelPainter::glyphsPending(const SymbolsPtr& 
 
 std::size_t LabelPainter::prewarm(const SymbolsPtr& symbols, std::size_t start,
                                   const std::function<bool()>& shouldYield, double zoom) {
+  const TimelineSection section("VT label prewarm");
   if (!symbols) return 0;
   const double evalZoom = placementZoom(zoom);
   for (std::size_t i = start; i < symbols->size(); ++i) {
@@ -379,6 +380,7 @@ std::size_t LabelPainter::prewarm(const SymbolsPtr& symbols, std::size_t start,
 }
 
 void LabelPainter::mirror(const SymbolsPtr& symbols) {
+  const TimelineSection section("VT label mirror");
   if (!worker || worker->disposed() || worker->failed() || !symbols || symbols->empty()) return;
   worker->mirror(symbols, [this, &symbols] {
     return mirrorOf(*symbols, [this](const SymbolInstance& s, bool withClusters) {

@@ -160,47 +160,70 @@ void VectorTileLayerState::paintOverlays(QPainter& painter, double styleZoom, QP
   const bool heatmaps = HeatmapLayouter::any(theme);
   const bool extrusions = perspectiveExtrusions();
   if (!heatmaps && !extrusions) return;
+  const TimelineSection section("VT overlays");
   // The overlay painters draw on a canvas of their own, centred on the view
   // and turned with the map, put down over the tiles in one piece. A lone
   // heatmap layer gives the same pixels drawn straight into the frame (one
   // blend over transparent pixels, then that put down, is the blend itself),
   // which saves clearing and composing a view's worth of pixels.
   const double ratio = devicePixelRatio();
-  QImage direct;
-  if (!extrusions && heatmapLayersAt(theme, styleZoom) == 1) direct = frameForDrawingInPlace(painter, ratio);
-  if (!direct.isNull()) overlayImage_ = QImage();
-  QImage& layer = direct.isNull() ? clearViewImage(overlayImage_, ratio) : direct;
-  {
-    RasterCanvas canvas(layer);
+  const double rotation = camera_.rotationRadians();
+  const QSizeF size(camera_.width, camera_.height);
+  const ExtrusionFrame frame{origin, camera_.latitude, rotation, styleZoom, size, camera_.zoom};
+  const HeatmapView view{size, camera_.zoom, ratio, rotation, styleZoom, origin};
+  // The painters catch up with the tiles and the camera every frame (a
+  // heatmap pass may be due); what they draw may not have changed.
+  if (extrusions) {
+    extrusionPainter_.update(static_cast<std::int64_t>(renderer_->extrusionVersion()), extrusionLayers(),
+                             [this] { return extrusionOffers(); },
+                             options_.theme->light() ? &*options_.theme->light() : nullptr, frame);
+  }
+  if (heatmaps) {
+    if (!heatmapPainter_) {
+      const std::weak_ptr<bool> alive = alive_;
+      heatmapPainter_ = std::make_unique<HeatmapPainter>(
+          [this, alive] {
+            if (!alive.expired()) repaint();
+          },
+          *timers_, *clock_,
+          environment_.heatmapThreads ? *environment_.heatmapThreads : WorkerThreadStarter::standard());
+    }
+    heatmapPainter_->update(static_cast<std::int64_t>(renderer_->heatmapVersion()), theme,
+                            [this] { return heatmapOffers(); }, view);
+  }
+  const auto drawOverlays = [&](QImage& target) {
+    RasterCanvas canvas(target);
     canvas.scale(ratio, ratio);
     canvas.translate(camera_.width / 2, camera_.height / 2);
-    const double rotation = camera_.rotationRadians();
     if (rotation != 0) canvas.rotate(rotation);
-    const QSizeF size(camera_.width, camera_.height);
-    if (extrusions) {
-      const ExtrusionFrame frame{origin, camera_.latitude, rotation, styleZoom, size, camera_.zoom};
-      extrusionPainter_.paint(canvas, static_cast<std::int64_t>(renderer_->extrusionVersion()), extrusionLayers(),
-                              [this] { return extrusionOffers(); },
-                              options_.theme->light() ? &*options_.theme->light() : nullptr, frame);
-    }
-    if (heatmaps) {
-      if (!heatmapPainter_) {
-        const std::weak_ptr<bool> alive = alive_;
-        heatmapPainter_ = std::make_unique<HeatmapPainter>(
-            [this, alive] {
-              if (!alive.expired()) repaint();
-            },
-            *timers_, *clock_,
-            environment_.heatmapThreads ? *environment_.heatmapThreads : WorkerThreadStarter::standard());
-      }
-      const HeatmapView view{size, camera_.zoom, ratio, rotation, styleZoom, origin};
-      heatmapPainter_->paint(canvas, static_cast<std::int64_t>(renderer_->heatmapVersion()), theme,
-                             [this] { return heatmapOffers(); }, view);
-    }
+    if (extrusions) extrusionPainter_.draw(canvas);
+    if (heatmaps) heatmapPainter_->draw(canvas, theme, view);
+  };
+  QImage direct;
+  if (!extrusions && heatmapLayersAt(theme, styleZoom) == 1) direct = frameForDrawingInPlace(painter, ratio);
+  if (!direct.isNull()) {
+    overlayImage_ = QImage();
+    drawOverlays(direct);
+    return;
   }
-  if (!direct.isNull()) return;
-  layer.setDevicePixelRatio(ratio);
-  drawLayerImage(painter, layer, QRectF(0, 0, camera_.width, camera_.height));
+  // A still view draws the same overlays frame after frame: the last image
+  // is put down again while nothing it was drawn from changed (the
+  // extrusions scan-converted afresh cost milliseconds a frame).
+  const OverlayInputs inputs{camera_,
+                             ratio,
+                             styleZoom,
+                             options_.theme.get(),
+                             extrusions ? extrusionPainter_.batchesSerial() : 0,
+                             heatmaps ? heatmapPainter_->imagesSerial() : 0,
+                             extrusions,
+                             heatmaps};
+  if (overlayImage_.isNull() || overlayInputs_ != inputs) {
+    drawOverlays(clearViewImage(overlayImage_, ratio));
+    overlayImage_.setDevicePixelRatio(ratio);
+    overlayInputs_ = inputs;
+    ++overlayDraws_;
+  }
+  drawLayerImage(painter, overlayImage_, QRectF(0, 0, camera_.width, camera_.height));
 }
 
 std::vector<HeatmapTileRecord> VectorTileLayerState::heatmapOffers() const {

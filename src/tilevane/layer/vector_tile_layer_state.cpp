@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tilevane/core/timeline.h"
 #include "tilevane/label/symbol_layouter.h"
 #include "tilevane/layer/result_signature.h"
 #include "tilevane/render/heatmap/heatmap_layouter.h"
 #include "tilevane/render/hillshade/hillshade_programs.h"
 #include "tilevane/render/rasterizer/pattern_resolver.h"
+#include "tilevane/render/rasterizer/tile_image_buffers.h"
 #include "tilevane/style/style.h"
 
 namespace tilevane {
@@ -185,6 +187,9 @@ void VectorTileLayerState::discardSuspectRasters() {
 void VectorTileLayerState::release() {
   if (!mounted_) return;
   clearTiles();
+  // The buffers kept for the next tiles are memory a hidden map has no use
+  // for; the next tile drawn starts keeping them again.
+  TileImageBuffers::releaseKept();
   repaint();
 }
 
@@ -479,11 +484,13 @@ std::optional<HeatmapList> VectorTileLayerState::layoutHeatmap(const DisplayTile
   const Theme& theme = *options_.theme;
   if (!HeatmapLayouter::any(theme)) return HeatmapList{};
   if (!HeatmapLayouter::hasSource(theme, data)) return std::nullopt;
+  const TimelineSection section("VT heatmap layout");
   return HeatmapLayouter::layout(data, theme, styleZoom);
 }
 
 std::optional<ExtrusionList> VectorTileLayerState::layoutExtrusions(const DisplayTileData& data, double styleZoom) {
   if (!perspectiveExtrusions()) return ExtrusionList{};
+  const TimelineSection section("VT extrusion layout");
   return ExtrusionLayouter::layout(data, *extrusionLayers(), styleZoom);
 }
 

@@ -153,6 +153,9 @@ class VectorTileLayerState final : private RenderHost {
   std::vector<HeatmapTileRecord> heatmapOffers() const;
   std::vector<ExtrusionTileRecord> extrusionOffers() const;
   const HeatmapPainter* heatmapPainter() const { return heatmapPainter_.get(); }
+  // Times the overlays were drawn into their view image (not counting the
+  // frames that put the last one down again).
+  std::int64_t overlayDraws() const { return overlayDraws_; }
 
   // Process-wide: the background periods seen so far, and whether the
   // application is in one now. Every layer discards the images made before a
@@ -277,6 +280,20 @@ class VectorTileLayerState final : private RenderHost {
   // from frame to frame (dropped with the tiles); the labels' one only while
   // they cannot be drawn straight into the frame (see frameForDrawingInPlace).
   QImage overlayImage_;
+  // What the overlay image was drawn from.
+  struct OverlayInputs {
+    LayerCamera camera;
+    double ratio = 1;
+    double styleZoom = 0;
+    const Theme* theme = nullptr;
+    std::uint64_t extrusionBatches = 0;
+    std::uint64_t heatmapImages = 0;
+    bool extrusions = false;
+    bool heatmaps = false;
+    bool operator==(const OverlayInputs&) const = default;
+  };
+  std::optional<OverlayInputs> overlayInputs_;
+  std::int64_t overlayDraws_ = 0;
   QImage labelImage_;
   labels::LabelIdentityIndex labelIdentities_;
   std::unique_ptr<PatternResolver> patternResolver_;

@@ -8,6 +8,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include "tilevane/paragraph/glyph_outlines.h"
+
 namespace tilevane::labels {
 
 namespace {
@@ -95,8 +97,10 @@ ParagraphLayout::ParagraphLayout(std::u16string text, const ParagraphStyle& styl
       const QRawFont font = run.rawFont();
       const QList<quint32> glyphs = run.glyphIndexes();
       const QList<QPointF> positions = run.positions();
+      if (glyphs.isEmpty()) continue;
+      const GlyphOutlines::Font face = GlyphOutlines::fontOf(font);
       for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-        QPainterPath glyph = font.pathForGlyph(glyphs[i]);
+        QPainterPath glyph = GlyphOutlines::outline(face, font, glyphs[i]);
         if (glyph.isEmpty()) continue;
         glyph.translate(positions[i] + shift);
         outline_.addPath(glyph);

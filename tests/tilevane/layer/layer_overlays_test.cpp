@@ -149,6 +149,53 @@ TEST(VectorLayerOverlays, BuildingsStandInPerspectiveAndLieFlatOtherwise) {
   }
 }
 
+// A still view puts the last overlay image down again instead of drawing
+// the buildings and the heatmap afresh; once the camera moves they are drawn
+// again, with the pixels of a layer that never showed the earlier view.
+TEST(VectorLayerOverlays, AStillViewKeepsItsOverlayImageUntilTheCameraMoves) {
+  testing::workerTestApp();
+  const auto theme = testing::themeOf(
+      R"([{"id": "bg", "type": "background", "paint": {"background-color": "#102030"}},
+          {"id": "b", "type": "fill-extrusion", "source": "s", "source-layer": "l",
+           "paint": {"fill-extrusion-color": "#ff0000", "fill-extrusion-height": 300}},
+          {"id": "heat", "type": "heatmap", "source": "s", "source-layer": "p", "paint": {"heatmap-radius": 10}}])");
+  // Lon 0, lat 0 at zoom 16 (as above): the building covers view pixels
+  // 148..208, the point is at (168, 208).
+  const auto settled = [&](const LayerCamera& camera) {
+    auto h = std::make_unique<LayerHarness>(theme);
+    h->options.extrusionMode = ExtrusionMode::perspective;
+    h->make();
+    for (std::int64_t x = 8191; x <= 8192; ++x) {
+      for (std::int64_t y = 8191; y <= 8192; ++y) {
+        const TileKey key(14, x, y);
+        auto tile = std::make_shared<PreparedTile>(
+            *testing::withExtrusionMeshes(testing::tileOf(key, {testing::square(5, 5, 20, 20)})));
+        auto points = testing::tileOf(key, {testing::makeFeature(PreparedGeomType::point, {{10, 20}})});
+        tile->layers["p"] = std::make_shared<PreparedSourceLayer>("p", 256, points->layers.at("l")->features());
+        h->store().memoryCache().put(key, tile);
+      }
+    }
+    h->layer->build(camera);
+    settleOverlays(*h);
+    return h;
+  };
+  const LayerCamera first{0, 0, 16, 0, 256, 256};
+  const LayerCamera moved{0.0005, 0.001, 16.3, 20, 256, 256};
+
+  auto h = settled(first);
+  const std::int64_t draws = h->layer->overlayDraws();
+  const QImage still = h->frame();
+  EXPECT_EQ(h->layer->overlayDraws(), draws);
+  EXPECT_TRUE(still == h->frame());
+
+  h->layer->cameraMoved();
+  h->layer->build(moved);
+  const QImage after = settleOverlays(*h);
+  EXPECT_GT(h->layer->overlayDraws(), draws);
+  EXPECT_FALSE(after == still);
+  EXPECT_TRUE(after == settled(moved)->frame());
+}
+
 // While a new zoom level loads, tiles that stand in with an ancestor's
 // content, and the coarser tiles kept underneath, offer only what the tiles
 // with their own content do not draw, and each data tile's layout once.

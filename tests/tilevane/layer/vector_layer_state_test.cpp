@@ -6,6 +6,7 @@
 
 #include "support/event_loop.h"
 #include "tilevane/layer/layer_test_support.h"
+#include "tilevane/render/rasterizer/tile_image_buffers.h"
 
 namespace tilevane {
 namespace {
@@ -244,6 +245,33 @@ TEST(VectorLayerResultCache, ARestoreFadesInOnlyOverRetainedContent) {
   ASSERT_TRUE(tile);
   ASSERT_TRUE(tile->fadeStart()) << "over retained content it fades in";
   EXPECT_EQ(*tile->fadeStart(), h.time->now());
+}
+
+TEST(VectorLayerResultCache, AHiddenMapKeepsNoSpareTileBuffersAndDrawsAgainWhenShown) {
+  LayerHarness h;
+  auto& layer = h.make();
+  h.seedZoom(1);
+  settle(h);
+  // A tile image let go while the map is shown waits for the next tile.
+  QImage spare = TileImageBuffers::take(256, 256);
+  spare = QImage();
+  ASSERT_GT(TileImageBuffers::keptBytes(), 0u);
+
+  layer.release();  // the map is hidden
+  EXPECT_EQ(TileImageBuffers::keptBytes(), 0u);
+  // Images let go while it is hidden (the result cache dropping its
+  // entries) are not kept either.
+  TileResultCache::clearAll();
+  EXPECT_EQ(TileImageBuffers::keptBytes(), 0u);
+
+  // Shown again: the tiles are drawn anew.
+  settle(h);
+  ASSERT_FALSE(layer.currentTiles().empty());
+  for (const auto& [key, tile] : layer.currentTiles()) {
+    EXPECT_EQ(tile->state(), TileState::ready) << key.toString();
+    EXPECT_FALSE(tile->image().isNull()) << key.toString();
+  }
+  EXPECT_EQ(h.frame().pixel(128, 128), qRgba(255, 0, 0, 255));
 }
 
 // A theme whose fill reads a global-state value, and a variant of it that

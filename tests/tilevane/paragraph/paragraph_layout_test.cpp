@@ -7,6 +7,7 @@
 #include <QTextLayout>
 
 #include "paragraph_test_support.h"
+#include "tilevane/paragraph/glyph_outlines.h"
 #include "tilevane/paragraph/paragraph_layout.h"
 
 namespace tilevane::labels {
@@ -111,6 +112,50 @@ std::vector<std::pair<quint32, quint32>> formsOf(const std::u16string& word) {
     forms.emplace_back(glyphOf(text, i), glyphOf(QString(text[i]), 0));
   }
   return forms;
+}
+
+// Element for element: the kept outlines must give the very path the font
+// gives, not merely one that compares fuzzily equal.
+bool samePath(const QPainterPath& a, const QPainterPath& b) {
+  if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule()) return false;
+  for (int i = 0; i < a.elementCount(); ++i) {
+    const QPainterPath::Element x = a.elementAt(i), y = b.elementAt(i);
+    if (x.type != y.type || x.x != y.x || x.y != y.y) return false;
+  }
+  return true;
+}
+
+TEST_F(ParagraphLayoutTest, KeptGlyphOutlinesDrawWhatEachFontDrawsWhateverWasLaidOutBefore) {
+  // Faces that share glyph indices: the same family at other weights, a
+  // slanted and a letter-spaced form, and whatever the fallback picks.
+  std::vector<ParagraphStyle> styles(5, fixedStyle());
+  styles[1].weight = 700;
+  styles[2].weight = 300;
+  styles[3].italic = true;
+  styles[4].letterSpacing = 2;
+  const std::vector<std::u16string> texts = {u"Azadi Tower 7", u"خیابان ولی\u200Cعصر"};
+  std::vector<QPainterPath> fresh;
+  for (const ParagraphStyle& style : styles) {
+    for (const std::u16string& text : texts) {
+      GlyphOutlines::clear();
+      fresh.push_back(ParagraphLayout(text, style, TextAlign::center, 160, 4).outline());
+    }
+  }
+  GlyphOutlines::clear();
+  for (int round = 0; round < 2; ++round) {
+    std::size_t i = 0;
+    for (const ParagraphStyle& style : styles) {
+      for (const std::u16string& text : texts) {
+        const QPainterPath outline = ParagraphLayout(text, style, TextAlign::center, 160, 4).outline();
+        EXPECT_TRUE(samePath(outline, fresh[i])) << "round " << round << ", weight " << style.weight << ", "
+                                                 << testing::utf8(text);
+        ++i;
+      }
+    }
+  }
+  EXPECT_GT(GlyphOutlines::size(), 0u);
+  // The faces' outlines differ, so a mix-up would have shown.
+  EXPECT_FALSE(samePath(fresh[0], fresh[2]));
 }
 
 TEST_F(ParagraphLayoutTest, PersianLettersJoinExceptAcrossZwnjAndNonJoiningLetters) {

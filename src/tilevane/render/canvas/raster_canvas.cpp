@@ -157,16 +157,18 @@ void RasterCanvas::putDownLayer(Surface layer) {
     modulateSurface(layer.origin - parent.origin, *layer.image, layer.paint.color.a, nullptr);
     return;
   }
-  QPainter& p = *parent.painter;
+  putDownImage(*layer.image, layer.origin, layer.paint.color.a, layer.paint.blendMode);
+}
+
+void RasterCanvas::putDownImage(const QImage& image, QPoint at, double opacity, BlendMode mode) {
+  Surface& top = surface();
+  QPainter& p = *top.painter;
   p.save();
   p.resetTransform();
-  p.setClipRect(state().clip.translated(-parent.origin), Qt::ReplaceClip);
-  // Whole pixels onto whole pixels: without the smoothing hint Qt blends
-  // the rows itself rather than through its thread pool (same pixels).
-  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  p.setOpacity(std::clamp(layer.paint.color.a, 0.0, 1.0));
-  p.setCompositionMode(compositionOf(layer.paint.blendMode));
-  p.drawImage(layer.origin - parent.origin, *layer.image);
+  p.setClipRect(state().clip.translated(-top.origin), Qt::ReplaceClip);
+  p.setOpacity(std::clamp(opacity, 0.0, 1.0));
+  p.setCompositionMode(compositionOf(mode));
+  drawImagePixelForPixel(p, at - top.origin, image, image.rect());
   p.restore();
   dirty_ = true;
 }
@@ -294,15 +296,8 @@ void RasterCanvas::drawOffscreen(const QRectF& localBounds, const Paint& paint, 
     modulateSurface(region.topLeft() - top.origin, mask, 1, &coverage);
     return;
   }
-  QPainter& p = *top.painter;
-  p.save();
-  p.resetTransform();
-  p.setRenderHint(QPainter::SmoothPixmapTransform, false);  // pixel for pixel, as in putDownLayer
-  p.setClipRect(state().clip.translated(-top.origin), Qt::ReplaceClip);
-  p.setCompositionMode(compositionOf(paint.blendMode));
-  p.drawImage(region.topLeft() - top.origin, mask);
-  p.restore();
-  dirty_ = true;
+  // The mask holds the paint's alpha already.
+  putDownImage(mask, region.topLeft(), 1, paint.blendMode);
 }
 
 void RasterCanvas::drawPath(const QPainterPath& path, const Paint& paint) {

@@ -93,6 +93,10 @@ class RasterCanvas final : public Canvas {
   // Multiplies the top surface's pixels (within the clip) as modulate does.
   void modulateSurface(QPoint at, const QImage& colour, double colourScale, const QImage* coverage);
   void putDownLayer(Surface layer);
+  // Puts `image` down on the top surface one pixel onto one, its corner at
+  // `at` (target pixels), within the clip, at `opacity` (set here: a draw
+  // before may have left its own on the painter) with `mode`.
+  void putDownImage(const QImage& image, QPoint at, double opacity, BlendMode mode);
   void noteOffscreen(const QSize& size) {
     largestOffscreen_ = std::max<std::int64_t>(largestOffscreen_, std::int64_t{size.width()} * size.height());
   }

@@ -39,6 +39,16 @@ double ExtrusionPainter::pixelsPerMetre(double zoom, double latitude) {
 
 void ExtrusionPainter::paint(Canvas& canvas, std::int64_t generation, const std::shared_ptr<const ExtrusionLayers>& layers,
                              const Records& records, const StyleLight* styleLight, const ExtrusionFrame& frame) {
+  update(generation, layers, records, styleLight, frame);
+  draw(canvas);
+}
+
+void ExtrusionPainter::draw(Canvas& canvas) const {
+  for (const auto& order : orders_) order->redraw(canvas);
+}
+
+void ExtrusionPainter::update(std::int64_t generation, const std::shared_ptr<const ExtrusionLayers>& layers,
+                              const Records& records, const StyleLight* styleLight, const ExtrusionFrame& frame) {
   if (layers != layers_) {
     layers_ = layers;
     disposeLast();
@@ -64,10 +74,7 @@ void ExtrusionPainter::paint(Canvas& canvas, std::int64_t generation, const std:
 
   const ExtrusionLight light = ExtrusionLight::of(styleLight, frame.styleZoom);
   const FrameKey key{frame, light};
-  if (frame_ && *frame_ == key) {
-    for (const auto& order : orders_) order->redraw(canvas);
-    return;
-  }
+  if (frame_ && *frame_ == key) return;
   disposeLast();
   frame_ = key;
   ++builds_;
@@ -103,7 +110,6 @@ void ExtrusionPainter::paint(Canvas& canvas, std::int64_t generation, const std:
     order->cull(frame.centre, frame.cameraZoom, hw, hh);
     order->opacity = opacity;
     drawLayer(*order, frame.styleZoom, 1.5 * height, perMetre, 1.5 * height - height / 50, hw, hh);
-    order->redraw(canvas);
   }
 }
 
@@ -119,6 +125,7 @@ void ExtrusionPainter::reset() {
 }
 
 void ExtrusionPainter::disposeLast() {
+  ++batchesSerial_;
   frame_.reset();
   for (const auto& order : orders_) order->vertices.clear();
 }

@@ -9,6 +9,8 @@
 //   ExtrusionPainter painter(clock);
 //   // every frame, the canvas translated to the view centre and rotated:
 //   painter.paint(canvas, layoutGeneration, layers, tileRecords, theme.light(), frame);
+//   // or update() every frame and draw() only when batchesSerial() changed
+//   // (or the frame did), keeping what the last draw() drew.
 //
 // UI thread only; nothing here fails.
 #include <array>
@@ -46,8 +48,17 @@ class ExtrusionPainter {
 
   // `layers` is compared by identity (the same list object while the style
   // is the same); `records` is called only when the generation changed.
+  // paint() is update() then draw().
   void paint(Canvas& canvas, std::int64_t generation, const std::shared_ptr<const ExtrusionLayers>& layers,
              const Records& records, const StyleLight* light, const ExtrusionFrame& frame);
+  // Brings the batches up to date with the frame; draws nothing.
+  void update(std::int64_t generation, const std::shared_ptr<const ExtrusionLayers>& layers, const Records& records,
+              const StyleLight* light, const ExtrusionFrame& frame);
+  // Draws the batches as the last update left them.
+  void draw(Canvas& canvas) const;
+  // Changes whenever the batches may have changed: while it stays the same,
+  // draw() draws the same thing (the canvas's transform aside).
+  std::uint64_t batchesSerial() const { return batchesSerial_; }
   // Releases the batches and forgets the orders, tiles, layers and lights.
   void reset();
 
@@ -100,6 +111,7 @@ class ExtrusionPainter {
   std::size_t indexCount_ = 0;
   std::int64_t sorts_ = 0;
   std::int64_t builds_ = 0;
+  std::uint64_t batchesSerial_ = 0;
 };
 
 }  // namespace tilevane

@@ -31,17 +31,31 @@ std::pair<double, double> HeatmapPainter::halfExtents(QSizeF size, double bearin
   return {(size.width() * c + size.height() * s) / 2, (size.width() * s + size.height() * c) / 2};
 }
 
-void HeatmapPainter::paint(Canvas& canvas, std::int64_t contentGeneration, const Theme& theme,
-                           const TileRecords& tiles, const HeatmapView& view) {
-  if (disposed_) return;
+std::vector<std::shared_ptr<HeatmapThemeLayer>> HeatmapPainter::visibleLayers(const Theme& theme, double styleZoom) {
   std::vector<std::shared_ptr<HeatmapThemeLayer>> visible;
   for (const auto& layer : theme.layers()) {
-    if (!layer || layer->type() != ThemeLayerType::heatmap || !layer->visibleAt(view.styleZoom)) continue;
+    if (!layer || layer->type() != ThemeLayerType::heatmap || !layer->visibleAt(styleZoom)) continue;
     visible.emplace_back(layer, layer->as<HeatmapThemeLayer>());
   }
-  if (visible.empty()) return;
-  maybePass(visible, contentGeneration, tiles, view);
+  return visible;
+}
 
+void HeatmapPainter::paint(Canvas& canvas, std::int64_t contentGeneration, const Theme& theme,
+                           const TileRecords& tiles, const HeatmapView& view) {
+  update(contentGeneration, theme, tiles, view);
+  draw(canvas, theme, view);
+}
+
+void HeatmapPainter::update(std::int64_t contentGeneration, const Theme& theme, const TileRecords& tiles,
+                            const HeatmapView& view) {
+  if (disposed_) return;
+  const auto visible = visibleLayers(theme, view.styleZoom);
+  if (!visible.empty()) maybePass(visible, contentGeneration, tiles, view);
+}
+
+void HeatmapPainter::draw(Canvas& canvas, const Theme& theme, const HeatmapView& view) const {
+  if (disposed_) return;
+  const auto visible = visibleLayers(theme, view.styleZoom);
   const EvalContext context = layerContext(view.styleZoom);
   for (const auto& layer : visible) {
     const auto it = images_.find(serialOf(*layer));
@@ -123,6 +137,7 @@ void HeatmapPainter::pass(const std::vector<std::shared_ptr<HeatmapThemeLayer>>&
   for (auto it = images_.begin(); it != images_.end();) {
     const bool shown = std::any_of(visible.begin(), visible.end(),
                                    [&](const auto& layer) { return serialOf(*layer) == it->first; });
+    if (!shown) ++imagesSerial_;
     it = shown ? std::next(it) : images_.erase(it);
   }
 }
@@ -183,6 +198,7 @@ void HeatmapPainter::complete(const std::shared_ptr<HeatmapThemeLayer>& layer, s
                               std::optional<HeatmapImage> result) {
   --inFlight_;
   if (!disposed_ && passNumber == generation_) {
+    ++imagesSerial_;
     images_.erase(serialOf(*layer));
     if (result && !result->image.isNull()) {
       images_[serialOf(*layer)] =
@@ -199,6 +215,7 @@ void HeatmapPainter::complete(const std::shared_ptr<HeatmapThemeLayer>& layer, s
 
 void HeatmapPainter::reset() {
   ++generation_;
+  ++imagesSerial_;
   images_.clear();
   ramps_ = WeakSideTable<std::vector<std::uint32_t>>();
   lastPass_.reset();

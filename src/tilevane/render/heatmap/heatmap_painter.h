@@ -73,9 +73,17 @@ class HeatmapPainter {
   HeatmapPainter(const HeatmapPainter&) = delete;
   HeatmapPainter& operator=(const HeatmapPainter&) = delete;
 
-  // `tiles` is called only when a pass starts.
+  // `tiles` is called only when a pass starts. paint() is update() then
+  // draw().
   void paint(Canvas& canvas, std::int64_t contentGeneration, const Theme& theme, const TileRecords& tiles,
              const HeatmapView& view);
+  // Starts a pass when one is due; draws nothing.
+  void update(std::int64_t contentGeneration, const Theme& theme, const TileRecords& tiles, const HeatmapView& view);
+  // Draws the images the passes so far left.
+  void draw(Canvas& canvas, const Theme& theme, const HeatmapView& view) const;
+  // Changes whenever the images may have changed: while it stays the same,
+  // draw() draws the same thing for the same theme and view.
+  std::uint64_t imagesSerial() const { return imagesSerial_; }
   // Forgets every image and the last pass; results in flight are dropped
   // when they arrive.
   void reset();
@@ -103,6 +111,7 @@ class HeatmapPainter {
     QRectF world;  // at `zoom`
   };
 
+  static std::vector<std::shared_ptr<HeatmapThemeLayer>> visibleLayers(const Theme& theme, double styleZoom);
   void maybePass(const std::vector<std::shared_ptr<HeatmapThemeLayer>>& visible, std::int64_t contentGeneration,
                  const TileRecords& tiles, const HeatmapView& view);
   void pass(const std::vector<std::shared_ptr<HeatmapThemeLayer>>& visible, const TileRecords& tiles,
@@ -127,6 +136,7 @@ class HeatmapPainter {
   std::int64_t generation_ = 0;
   int inFlight_ = 0;
   std::int64_t passes_ = 0;
+  std::uint64_t imagesSerial_ = 0;
   orvanta::TimerHandle timer_;
   bool disposed_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -152,10 +152,10 @@ bool strokeInBands(Canvas& canvas, const QPainterPath& path, const Paint& paint,
   return true;
 }
 
+// The outer stroke drawn, the gap is cleared out of it; both go into a layer
+// of their own so that the clearing leaves what lies below alone.
 void drawCasing(Canvas& canvas, const QPainterPath& path, const LineStyle& style, double s) {
   const double w = style.width, g = style.gapWidth, m = style.miterLimit, b = style.blur;
-  const double grow = std::max(m / 2, 2.0) * (2 * w + g);
-  canvas.saveLayer(path.boundingRect().adjusted(-grow, -grow, grow, grow), Paint{});
   Paint outer = style.paint;
   outer.blurSigma.reset();
   outer.strokeWidth = 2 * w + g;
@@ -174,6 +174,13 @@ void drawCasing(Canvas& canvas, const QPainterPath& path, const LineStyle& style
     inner.strokeWidth = std::max(0.0, g - (h - 1 / s));
     if (inner.cap == StrokeCap::butt) inner.cap = StrokeCap::square;
   }
+  // The layer holds the outer stroke: its outline, the canvas's margin for
+  // a blur (three sigmas and a device pixel, rounded up) and its
+  // anti-aliased edge. The gap's stroke only clears, so where it reaches
+  // beyond the outer one there is nothing to clear.
+  const double blurMargin = outer.blurSigma ? 3 * *outer.blurSigma + 1 / s : 0;
+  const double grow = strokeReach(outer) + blurMargin + 2 / s;
+  canvas.saveLayer(path.boundingRect().adjusted(-grow, -grow, grow, grow), Paint{});
   drawStroke(canvas, path, outer);
   if (inner.strokeWidth > 0) canvas.drawPath(path, inner);
   canvas.restore();

@@ -136,11 +136,13 @@ bool paintBackground(Canvas& canvas, BackgroundThemeLayer& layer, const TileKey&
                      PatternResolver* resolver);
 // Fill and line layers draw feature by feature and take a span (nullptr for
 // all the features); a layer that must be drawn in one piece (a flat
-// extrusion, blurred lines drawn as one path) ignores it.
+// extrusion with a group opacity, blurred lines drawn as one path) ignores
+// it. A flat extrusion of one colour counts its groups of footprints that
+// may touch as the span's features.
 bool paintFill(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
                double zoom, double pixelScale, FeatureSpan* span = nullptr);
 bool paintExtrusion(Canvas& canvas, FillThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
-                    double zoom);
+                    double zoom, double pixelScale, FeatureSpan* span = nullptr);
 bool paintLine(Canvas& canvas, LineThemeLayer& layer, const DisplayTileData& data, PatternResolver* resolver,
                double zoom, double pixelScale, FeatureSpan* span = nullptr);
 bool paintCircle(Canvas& canvas, CircleThemeLayer& layer, const DisplayTileData& data, double zoom, double pixelScale);

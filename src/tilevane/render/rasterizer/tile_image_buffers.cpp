@@ -29,8 +29,11 @@ struct Kept {
   std::condition_variable wanted;
   std::vector<void*> buffers;
   std::size_t bytes = 0;
-  // The size the next tiles want (0 before the first).
+  // The size the next tiles want (0 before the first and after a release).
   std::size_t wantedSize = 0;
+  // False from a release until the next take: buffers let go meanwhile go
+  // back to the system.
+  bool keeping = true;
   bool fillerStarted = false;
 
   std::size_t readyOf(std::size_t size) const {
@@ -67,7 +70,7 @@ void fill(Kept& k) {
     if (buffer) std::memset(static_cast<char*>(buffer) + kHeader, 0, size);
     lock.lock();
     if (!buffer) return;
-    if (k.bytes + size <= TileImageBuffers::kKeptBytes) {
+    if (k.keeping && k.bytes + size <= TileImageBuffers::kKeptBytes) {
       k.buffers.insert(k.buffers.begin(), buffer);
       k.bytes += size;
     } else {
@@ -84,7 +87,7 @@ void giveBack(void* buffer) {
     Kept& k = kept();
     const std::lock_guard lock(k.mutex);
     const std::size_t size = sizeOf(buffer);
-    if (size > TileImageBuffers::kKeptBytes) {
+    if (!k.keeping || size > TileImageBuffers::kKeptBytes) {
       dropped.push_back(buffer);
     } else {
       std::size_t oldest = 0;
@@ -112,6 +115,7 @@ void* keptBuffer(std::size_t size) {
     }
   }
   k.wantedSize = size;
+  k.keeping = true;
   void* found = nullptr;
   for (auto it = k.buffers.rbegin(); it != k.buffers.rend(); ++it) {
     if (sizeOf(*it) != size) continue;
@@ -148,6 +152,19 @@ std::size_t TileImageBuffers::keptBytes() {
   Kept& k = kept();
   const std::lock_guard lock(k.mutex);
   return k.bytes;
+}
+
+void TileImageBuffers::releaseKept() {
+  std::vector<void*> dropped;
+  {
+    Kept& k = kept();
+    const std::lock_guard lock(k.mutex);
+    dropped.swap(k.buffers);
+    k.bytes = 0;
+    k.wantedSize = 0;
+    k.keeping = false;
+  }
+  for (void* b : dropped) std::free(b);
 }
 
 }  // namespace tilevane

@@ -7,9 +7,10 @@
 // about 3 ms a tile on a virtual machine, most of a moving frame's budget.
 // A buffer that was a tile image before is mapped already: clearing it is a
 // memset. The last kKeptBytes of let-go buffers wait here for the next
-// tile; older ones go back to the system. When too few of the size last
-// asked for are waiting (a zoom starts many tiles while the old level's
-// images are still shown), a thread of their own maps a few more in ahead.
+// tile; older ones go back to the system, and all of them once a map is
+// hidden (releaseKept). When too few of the size last asked for are waiting
+// (a zoom starts many tiles while the old level's images are still shown),
+// a thread of their own maps a few more in ahead.
 #include <cstddef>
 
 #include <QImage>
@@ -28,6 +29,10 @@ class TileImageBuffers {
   static std::size_t keptBytes();
   // Whether a width × height image would find a buffer mapped in already.
   static bool hasKept(int width, int height);
+  // For a map that is hidden: every waiting buffer goes back to the system,
+  // and so does every buffer let go from now until the next take(); no more
+  // are mapped in ahead until then.
+  static void releaseKept();
 };
 
 }  // namespace tilevane

@@ -115,6 +115,21 @@ TEST(CanvasRaster, OffscreenImagesStayWithinTheClip) {
   EXPECT_LE(canvas.largestOffscreenPixels(), (32 + 2 * 64) * (32 + 2 * 64));
 }
 
+// The mask of a blurred shape is made from beyond the clip too (so that it
+// does not fade at the edge), but only the clip is drawn.
+TEST(CanvasRaster, ABlurredShapeStopsAtTheClip) {
+  QImage image = blank(64);
+  {
+    RasterCanvas canvas(image);
+    canvas.clipRect(QRectF(0, 0, 32, 64));
+    Paint p = fill(kBlue);
+    p.blurSigma = 2;
+    canvas.drawRect(QRectF(10, 10, 40, 40), p);
+  }
+  EXPECT_EQ(qAlpha(image.pixel(31, 30)), 255) << "no fading at the clip's edge";
+  for (int x = 32; x < 64; ++x) EXPECT_EQ(qAlpha(image.pixel(x, 30)), 0) << x;
+}
+
 TEST(CanvasRaster, BlurMaskSoftensTheEdgeInDevicePixels) {
   QImage image = blank(80);
   {
@@ -381,4 +396,24 @@ TEST(CanvasRaster, AnImageCopyAtAnOpacityLooksLikeItThroughALayer) {
       }
     }
   }
+}
+
+// A translucent image leaves its opacity on the surface's painter; a blurred
+// shape drawn next is put down through the same painter and must still be
+// opaque.
+TEST(CanvasRaster, ABlurredShapeAfterATranslucentImageKeepsItsOwnOpacity) {
+  QImage image = blank(64);
+  {
+    RasterCanvas canvas(image);
+    QImage stamp(8, 8, QImage::Format_ARGB32_Premultiplied);
+    stamp.fill(qRgba(0, 255, 0, 255));
+    Paint half;
+    half.color.a = 0.5;
+    canvas.drawImageRect(stamp, QRectF(0, 0, 8, 8), QRectF(0, 0, 8, 8), half);
+    Paint blurred = fill(kRed);
+    blurred.blurSigma = 1;
+    canvas.drawRect(QRectF(20, 20, 30, 30), blurred);
+  }
+  EXPECT_NEAR(qAlpha(image.pixel(2, 2)), 128, 1);
+  EXPECT_EQ(image.pixel(35, 35), qRgba(255, 0, 0, 255));
 }

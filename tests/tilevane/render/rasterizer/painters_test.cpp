@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "rasterizer_test_support.h"
+#include "render_fixtures.h"
 #include "tilevane/render/canvas/raster_canvas.h"
+#include "tilevane/render/rasterizer/rasterizer_internal.h"
 #include "tilevane/render/canvas/pixel_filters.h"
 #include "tilevane/render/rasterizer/area_painter.h"
 #include "tilevane/render/rasterizer/circle_raster_painter.h"
@@ -169,6 +171,88 @@ TEST(RenderAreaPainter, FlatExtrusionsBlendOverlapsOnce) {
   EXPECT_DOUBLE_EQ(one[0].paint.color.a, 0.6);
 }
 
+namespace {
+
+// Every footprint of a uniform flat extrusion in one non-zero path, drawn
+// once: the pixels that drawing the footprints apart must keep.
+QImage onePathOfEveryFootprint(const Theme& theme, const DisplayTileData& data, double zoom, double ratio) {
+  auto& layer = *theme.layers()[0]->as<FillThemeLayer>();
+  const EvalContext context(zoom, emptyMap(), u"", ExprValue());
+  QPainterPath shared;
+  shared.setFillRule(Qt::WindingFill);
+  raster::eachFeature(layer, data, PreparedGeomType::polygon, QPointF(), zoom, nullptr,
+                      [&](const PreparedFeature& feature, const EvalContext&, const TileTransform& transform,
+                          const ClipRect* clip) { addPolygon(shared, feature, transform, clip); });
+  Paint paint;
+  paint.color = layer.color.eval(context);
+  paint.color.a = std::clamp(layer.opacity.eval(context), 0.0, 1.0);
+  QImage image = TileRasterizer::blankImage(ratio);
+  RasterCanvas canvas(image);
+  const double c = tilePixelSize(ratio);
+  canvas.clipRect(QRectF(0, 0, c, c));
+  canvas.scale(pixelScaleFor(ratio), pixelScaleFor(ratio));
+  canvas.drawPath(shared, paint);
+  return image;
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST(RenderAreaPainter, FlatExtrusionsDrawnInGroupsOrStepsKeepTheOnePathsPixels) {
+  // Footprints apart are drawn apart, ones that may share a pixel together:
+  // a chain of overlapping squares is one path, however far its ends are.
+  const std::string uniform = R"j([{"id": "x", "type": "fill-extrusion", "source": "s", "source-layer": "l",
+      "paint": {"fill-extrusion-color": "#d8cfc4", "fill-extrusion-opacity": 0.6}}])j";
+  const auto chain = commandsOf<cmd::DrawPath>(
+      draw(uniform, {square(0, 0, 10, 10), square(100, 100, 110, 110), square(9, 0, 20, 10), square(19.5, 5, 30, 30),
+                     square(35, 0, 40, 10), square(120, 0, 130, 10)}));
+  EXPECT_EQ(chain.size(), 4u);  // the chain of three, the square 5 units from its end, and the two far ones
+
+  // The San Francisco block's middle tile: buildings wall to wall, at its
+  // own zoom and overzoomed, opaque and see-through, at both ratios, drawn
+  // at once and in steps.
+  const PreparedTilePtr tile = renderFixtureTile("real/sanfrancisco-15-5238-12666.mvt", TileKey(15, 5238, 12666));
+  const struct {
+    TileKey display;
+    const char* opacity;
+  } cases[] = {{TileKey(15, 5238, 12666), "0.6"}, {TileKey(16, 10477, 25333), "1"}, {TileKey(17, 20953, 50666), "0.6"}};
+  for (const auto& c : cases) {
+    const auto theme = themeOf(std::string(R"j([{"id": "x", "type": "fill-extrusion", "source": "s",
+        "source-layer": "building", "paint": {"fill-extrusion-color": "#d8cfc4", "fill-extrusion-opacity": )j") +
+                               c.opacity + "}}]");
+    const DisplayTileData data = dataOf(c.display, tile);
+    const double zoom = static_cast<double>(c.display.z());
+    for (const double ratio : {1.0, 2.0}) {
+      SCOPED_TRACE("tile at " + std::to_string(c.display.z()) + ", ratio " + std::to_string(ratio));
+      const auto picture = recordAll(*theme, data, zoom, ratio);
+      ASSERT_GT(commandsOf<cmd::DrawPath>(picture).size(), 10u);
+      // As the render pump draws it, in steps of a few groups on one image.
+      QImage drawn = TileRasterizer::blankImage(ratio);
+      int layer = 0, steps = 0, asks = 0;
+      std::size_t group = 0;
+      while (layer < 1 && steps++ < 10000) {
+        RasterCanvas canvas(drawn);
+        const DrawnSlice slice = TileRasterizer::drawSlice(
+            canvas, data, 1, true, layer, group, 0, [&asks] { return ++asks % 8 == 0; }, nullptr, ratio, zoom, *theme);
+        layer = slice.nextLayer;
+        group = slice.nextFeature;
+      }
+      EXPECT_GT(steps, 3);
+      const QImage expected = onePathOfEveryFootprint(*theme, data, zoom, ratio);
+      EXPECT_EQ(differingPixels(drawn, expected), 0);
+      EXPECT_EQ(differingPixels(TileRasterizer::toImage(picture, ratio), expected), 0);
+    }
+  }
+}
+
 TEST(RenderLinePainter, StylesFollowWidthOpacityMiterAndBlur) {
   const auto miter = commandsOf<cmd::DrawPath>(
       draw(R"([{"id": "l", "type": "line", "source": "s", "source-layer": "l"}])", {line({0, 0, 50, 50})}));
@@ -249,6 +333,57 @@ TEST(RenderLinePainter, CasingsClearTheirGap) {
   const auto blurred = commandsOf<cmd::DrawPath>(draw(R"([{"id": "l", "type": "line", "source": "s", "source-layer": "l",
       "paint": {"line-width": 2, "line-gap-width": 4, "line-blur": 1}}])", {line({0, 50, 100, 50})}));
   EXPECT_EQ(blurred.at(1).paint.cap, StrokeCap::square);
+}
+
+namespace {
+
+// The same picture with every layer as large as the clip allows.
+PicturePtr withUnboundedLayers(const PicturePtr& picture) {
+  std::vector<DrawCommand> commands = picture->commands();
+  for (auto& c : commands) {
+    if (auto* layer = std::get_if<cmd::SaveLayer>(&c)) layer->bounds.reset();
+    if (auto* nested = std::get_if<cmd::DrawPicture>(&c)) nested->picture = withUnboundedLayers(nested->picture);
+  }
+  return std::make_shared<Picture>(std::move(commands));
+}
+
+}  // namespace
+
+TEST(RenderLinePainter, ACasingsLayerHoldsEveryPixelOfItsStroke) {
+  // Each casing (width 4 on both sides of a gap of 6: 14 wide) reaches far
+  // beyond its path's bounds; drawn in its bounded layer it must be the
+  // casing drawn in a layer the size of the tile. A V with
+  // sin(half the angle) = 1/8 under a miter limit of 10 keeps its miter,
+  // whose tip lies 8 half-widths (56 units) below the join; a square cap
+  // at the end of a diagonal reaches 7√2 across from it.
+  const float arm = 24, half = std::asin(1.0f / 8);
+  const PreparedFeature v = line({128 - arm * std::sin(half), 60 - arm * std::cos(half), 128, 60,
+                                  128 + arm * std::sin(half), 60 - arm * std::cos(half)});
+  const PreparedFeature diagonal = line({100, 100, 150, 150});
+  struct Case {
+    const char* layout;
+    const char* blur;
+    PreparedFeature feature;
+  };
+  const std::vector<Case> cases = {
+      {R"({"line-join": "miter", "line-miter-limit": 10})", "0", v},
+      {R"({"line-join": "miter", "line-miter-limit": 10})", "3", v},
+      {R"({"line-join": "bevel", "line-cap": "square"})", "0", diagonal},
+      {R"({"line-join": "bevel", "line-cap": "square"})", "2", diagonal},
+  };
+  for (const Case& c : cases) {
+    const std::string layers = std::string(R"([{"id": "l", "type": "line", "source": "s", "source-layer": "l",
+        "layout": )") + c.layout + R"(, "paint": {"line-width": 4, "line-gap-width": 6, "line-blur": )" + c.blur + "}}]";
+    for (const double ratio : {1.0, 2.0}) {
+      const auto picture = draw(layers, {c.feature}, ratio);
+      const auto bounds = commandsOf<cmd::SaveLayer>(picture).at(0).bounds;
+      ASSERT_TRUE(bounds);
+      EXPECT_LT(bounds->width(), 200) << c.layout << " blur " << c.blur << " at " << ratio << ": a bounded layer";
+      const QImage bounded = TileRasterizer::toImage(picture, ratio);
+      const QImage whole = TileRasterizer::toImage(withUnboundedLayers(picture), ratio);
+      EXPECT_TRUE(bounded == whole) << c.layout << " blur " << c.blur << " at " << ratio;
+    }
+  }
 }
 
 TEST(RenderLinePainter, DashesAndPolygonOutlines) {

@@ -108,6 +108,23 @@ TEST(RenderTileRasterizer, ABlankImageTakesTheBufferOfATileLetGoOnlyOnceAllItsCo
   EXPECT_EQ(TileRasterizer::blankImage(2).constBits(), buffer);
 }
 
+TEST(RenderTileRasterizer, ReleasedBuffersGoBackToTheSystemUntilTheNextTileIsTaken) {
+  QImage kept = TileRasterizer::blankImage(1);
+  QImage lateImage = TileRasterizer::blankImage(1);
+  kept = QImage();
+  ASSERT_GT(TileImageBuffers::keptBytes(), 0u);
+  TileImageBuffers::releaseKept();
+  EXPECT_EQ(TileImageBuffers::keptBytes(), 0u);
+  lateImage = QImage();  // let go after the release
+  EXPECT_EQ(TileImageBuffers::keptBytes(), 0u);
+  // The next tile keeps buffers again.
+  QImage next = TileRasterizer::blankImage(1);
+  const uchar* buffer = next.constBits();
+  next = QImage();
+  EXPECT_GT(TileImageBuffers::keptBytes(), 0u);
+  EXPECT_EQ(TileRasterizer::blankImage(1).constBits(), buffer);
+}
+
 TEST(RenderTileRasterizer, ZoomRangesIncludeMinzoomAndExcludeMaxzoom) {
   const auto theme = themeOf(kThreeFills);
   const auto data = dataOf(TileKey(7, 0, 0), tileOf(TileKey(7, 0, 0), {square(10, 10, 50, 50)}));
