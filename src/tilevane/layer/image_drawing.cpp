@@ -14,8 +14,8 @@ namespace {
 
 bool nearlyEqual(double a, double b) { return std::abs(a - b) < 1e-6; }
 
-// The image the painter's raster engine writes straight into, when an
-// enlargement can be blended into it beside the engine: an unshared
+// The image the painter's raster engine writes straight into, when a
+// scaled image can be blended into it beside the engine: an unshared
 // premultiplied image, painted with smooth scaling and aliased edges, source
 // over and no clip. Null otherwise.
 QImage* blendableFrame(QPainter& painter) {
@@ -48,8 +48,9 @@ void drawLayerImage(QPainter& painter, const QImage& image, const QRectF& target
     drawImagePixelForPixel(painter, corner, image, image.rect());
     return;
   }
-  // An enlargement (a zoom frame's tiles) is blended on this thread with the
-  // engine's own pixels, a good deal faster than the engine's generic path.
+  // An enlargement or a shrink to no less than half (a zoom frame's tiles)
+  // is blended on this thread with the engine's own pixels, a good deal
+  // faster than the engine's generic path.
   if (QImage* frame = blendableFrame(painter);
       frame && blendUpscaled(*frame, frame->rect(), device, target, image, QRectF(image.rect()), painter.opacity())) {
     return;

@@ -148,6 +148,10 @@ TEST(VectorLayerImageDrawing, PutsDownThePixelsOfQtsSmoothDraw) {
       {"enlarged at ratio 2 under a translation", 2, {1, 2, 190.5, 201.3}, {1, 2, 190.5, 201.3}, {0.3, 0.6}},
       // A zoom frame's tile: enlarged by less than two, partly off the view.
       {"enlarged at ratio 2 past the edges", 2, {-20.4, 133.7, 157.4, 157.4}, {-20.4, 133.7, 157.4, 157.4}, {}},
+      // A zoom-out frame's tiles: shrunk, by as much as a half.
+      {"shrunk past the left edge", 1, {-30.2, 150.3, 80.1, 80.1}, {-30.2, 150.3, 80.1, 80.1}, {}},
+      {"shrunk to just over half at ratio 2 under a translation", 2, {200.1, 7.3, 64.5, 70.2},
+       {200.1, 7.3, 64.5, 70.2}, {0.3, 0.6}},
   };
   for (const double opacity : {0.7, 1.0}) {
     for (const Case& c : cases) {

@@ -393,7 +393,8 @@ void RasterCanvas::drawImage(QPainter& p, const QRectF& target, const QImage& im
   }
   const QRectF clip = state().clip.translated(-surface().origin);
   // A smooth enlargement (an overlay drawn at a fraction of the view's
-  // resolution) is blended on this thread with the engine's own pixels.
+  // resolution) or a mild shrink is blended on this thread with the
+  // engine's own pixels.
   // The painter writes straight into the image, so it can be written under
   // it as long as no copy shares the pixels.
   QImage* pixels = surface().pixels;

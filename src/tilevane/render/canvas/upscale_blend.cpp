@@ -319,8 +319,11 @@ bool blendUpscaled(QImage& destination, const QRect& clip, const QTransform& tra
         std::abs(dy) < 1e4)) {
     return false;
   }
+  // The engine mixes rows first and then columns for any step up to two
+  // source pixels (a shrink to no less than half); one to one across it
+  // leaves to other paths, and steeper shrinks use coarser weights.
   const int step = static_cast<int>(m11 * kFixedOne);
-  if (step <= 0 || step >= kFixedOne) return false;  // one to one or shrinking across: other paths
+  if (step <= 0 || step == kFixedOne || step > 2 * kFixedOne) return false;
   if (filled.isEmpty()) return true;
   // Every fixed-point position stays an int.
   const double corners[] = {(m11 * (filled.left() + 0.5) + dx) * kFixedOne,

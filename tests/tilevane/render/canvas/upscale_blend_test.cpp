@@ -70,7 +70,8 @@ std::pair<int, int> difference(const QImage& a, const QImage& b) {
 // opacities, clips cutting every edge, sources partly off the destination,
 // odd sizes, fractional origins, a sub-rectangle of the source and rows
 // longer than the engine's 2048-pixel pieces (where a step of a third
-// drifts), and opaque images, which replace what is under them.
+// drifts), shrinks down to half, and opaque images, which replace what is
+// under them.
 TEST(UpscaleBlend, GivesThePixelsOfOnePlainSmoothQtDraw) {
   struct Case {
     std::string name;
@@ -110,6 +111,25 @@ TEST(UpscaleBlend, GivesThePixelsOfOnePlainSmoothQtDraw) {
                    {-40, -1, 2250, 15}, 0.8, {7, 0, 2190, 12}});
   cases.push_back({"x4 vertically only x2", ratio1, {200, 150}, {40, 30}, {0, 0, 40, 30},
                    {-40, -30, 160, 60}, 1, {}});
+  // Shrinks to no less than half (an old level's tiles in a zoom-out frame).
+  for (const double factor : {0.5, 0.6, 0.75, 0.9, 0.99}) {
+    const std::string f = " x" + std::to_string(factor).substr(0, 4);
+    cases.push_back({"shrunk" + f + " ratio 1, clipped", ratio1, {300, 200}, {97, 61}, {0, 0, 97, 61},
+                     {-37.3, -28.71, 97 * factor, 61 * factor}, 0.8, {5, 3, 97, 57}});
+    cases.push_back({"shrunk" + f + " ratio 2 (device)", ratio2, {300, 200}, {97, 61}, {0, 0, 97, 61},
+                     {-1.2, 7.4, 48.5 * factor, 30.5 * factor}, 1, {}, QImage::Format_ARGB32_Premultiplied});
+    cases.push_back({"opaque shrunk" + f + " ratio 2, translucent", ratio2, {300, 200}, {128, 128},
+                     {0, 0, 128, 128}, {-10.3, 20.6, 64 * factor, 64 * factor}, 0.6, {},
+                     QImage::Format_ARGB32_Premultiplied, true});
+  }
+  cases.push_back({"shrunk x0.75 from a sub-rectangle, vertically x1.5", ratio1, {200, 150}, {80, 60},
+                   {7, 5, 61, 41}, {-30.4, -20.25, 45.75, 61.5}, 0.65, {}});
+  // Longer than half a piece (the engine fetches it in two halves) and than
+  // a whole piece.
+  cases.push_back({"shrunk x0.7 over rows longer than a piece", QTransform(), {2200, 12}, {3100, 9},
+                   {0, 0, 3100, 9}, {-40.4, -0.6, 2170, 6.3}, 0.8, {3, 0, 2190, 12}});
+  cases.push_back({"opaque shrunk x0.9 over rows of 1500", QTransform(), {1600, 10}, {1700, 12},
+                   {0, 0, 1700, 12}, {-20.2, -0.3, 1530, 10.7}, 1, {}, QImage::Format_RGBA8888_Premultiplied, true});
   for (const double opacity : {1.0, 0.6}) {
     const std::string o = opacity == 1 ? "" : ", translucent";
     cases.push_back({"opaque x1.3 ratio 2" + o, ratio2, {300, 200}, {64, 64}, {0, 0, 64, 64},
@@ -152,7 +172,7 @@ TEST(UpscaleBlend, LeavesToQtWhatItDoesNotCover) {
   const std::vector<Case> cases = {
       {"turned", QTransform().rotate(10), image, whole, {0, 0, 80, 40}},
       {"mirrored", QTransform::fromScale(-1, 1), image, whole, {-80, 0, 80, 40}},
-      {"shrunk across", QTransform(), image, whole, {0, 0, 10, 40}},
+      {"shrunk across to under half", QTransform(), image, whole, {0, 0, 9.5, 40}},
       {"one to one across", QTransform::fromScale(2, 2), image, whole, {0, 0, 10, 20}},
       {"a one-pixel source", QTransform(), image, {3, 3, 1, 1}, {0, 0, 8, 8}},
       {"a source off whole pixels", QTransform(), image, {0.5, 0, 19, 10}, {0, 0, 76, 40}},
@@ -218,7 +238,7 @@ TEST(UpscaleBlend, ACanvasLayerGetsThePixelsOfQtsDraw) {
 TEST(UpscaleBlend, OverTransparentThenPutDownIsTheBlendItself) {
   const QImage image = pattern(45, 31, QImage::Format_RGBA8888_Premultiplied);
   for (const double opacity : {1.0, 0.8, 0.37}) {
-    for (const double factor : {3.0, 4.0, 5.5}) {
+    for (const double factor : {3.0, 4.0, 5.5, 0.7}) {
       const QRectF target(-7.25, -5.75, 45 * factor, 31 * factor);
       QImage direct = background(220, 150);
       QImage composed = direct.copy();
