@@ -135,31 +135,45 @@ int blendRowSse2(std::uint32_t* out, int count, const std::uint32_t* mixed, cons
 
 #if defined(TILEVANE_UPSCALE_AVX2)
 // Groups of four destination columns whose eight samples lie within four
-// neighbouring source columns (any enlargement by two or more): one load of
-// those columns and two byte shuffles give every pixel's left and right
-// sample, with no load per pixel.
+// neighbouring source columns (any enlargement by two or more), or within
+// eight (any scale down to a half): one load of those columns and a byte
+// shuffle or a lane permutation give every pixel's left and right sample,
+// with no load per pixel.
 struct Quads {
+  bool wide = false;                     // eight columns a group
   std::vector<int> base;                 // the group's first source column
-  std::vector<std::uint8_t> pick;        // 16 bytes left, 16 bytes right
+  // Narrow: 16 bytes left, 16 bytes right; wide: 4 columns left, 4 right.
+  std::vector<std::uint32_t> pick;
   std::vector<std::uint16_t> weights;    // 16 lanes left, 16 lanes right
 };
 
 std::optional<Quads> quadsOf(const Columns& columns) {
   const std::size_t count = columns.index.size() / 4;
   Quads quads;
+  for (std::size_t q = 0; q < count; ++q) {
+    const int span = columns.index[q * 4 + 3] + 1 - columns.index[q * 4];
+    if (span > 7) return std::nullopt;
+    quads.wide = quads.wide || span > 3;
+  }
   quads.base.resize(count);
-  quads.pick.resize(count * 32);
+  quads.pick.resize(count * 8);
   quads.weights.resize(count * 32);
   for (std::size_t q = 0; q < count; ++q) {
     const int base = columns.index[q * 4];
-    if (columns.index[q * 4 + 3] + 1 - base > 3) return std::nullopt;
     quads.base[q] = base;
+    auto* bytes = reinterpret_cast<std::uint8_t*>(quads.pick.data() + q * 8);
     for (std::size_t j = 0; j < 4; ++j) {
-      const auto at = static_cast<std::uint8_t>((columns.index[q * 4 + j] - base) * 4);
+      const auto at = static_cast<std::uint32_t>(columns.index[q * 4 + j] - base);
       const std::uint16_t w = columns.weight[q * 4 + j];
+      if (quads.wide) {
+        quads.pick[q * 8 + j] = at;
+        quads.pick[q * 8 + 4 + j] = at + 1;
+      }
       for (std::size_t c = 0; c < 4; ++c) {
-        quads.pick[q * 32 + j * 4 + c] = static_cast<std::uint8_t>(at + c);
-        quads.pick[q * 32 + 16 + j * 4 + c] = static_cast<std::uint8_t>(at + 4 + c);
+        if (!quads.wide) {
+          bytes[j * 4 + c] = static_cast<std::uint8_t>(at * 4 + c);
+          bytes[16 + j * 4 + c] = static_cast<std::uint8_t>(at * 4 + 4 + c);
+        }
         quads.weights[q * 32 + j * 4 + c] = static_cast<std::uint16_t>(256 - w);
         quads.weights[q * 32 + 16 + j * 4 + c] = w;
       }
@@ -175,6 +189,7 @@ __attribute__((target("avx2"))) inline __m256i byteMulAvx2(__m256i x, __m256i a)
 }
 
 // The same arithmetic as blendRowSse2 on four pixels at a time.
+template <bool wide>
 __attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* out, std::size_t count,
                                                   const std::uint32_t* mixed, const Quads& quads,
                                                   std::uint32_t alpha) {
@@ -183,10 +198,20 @@ __attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* out, std::size_
   const auto* pick = reinterpret_cast<const __m128i*>(quads.pick.data());
   const auto* weights = reinterpret_cast<const __m256i*>(quads.weights.data());
   for (std::size_t q = 0; q < count; ++q) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + quads.base[q]));
-    if (_mm_testz_si128(v, v)) continue;  // a transparent stretch (most of a sparse heatmap)
-    const __m256i left = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(v, _mm_loadu_si128(pick + 2 * q)));
-    const __m256i right = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(v, _mm_loadu_si128(pick + 2 * q + 1)));
+    __m256i left, right;
+    if constexpr (wide) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mixed + quads.base[q]));
+      if (_mm256_testz_si256(v, v)) continue;
+      const __m256i picked =
+          _mm256_permutevar8x32_epi32(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pick + 2 * q)));
+      left = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(picked));
+      right = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(picked, 1));
+    } else {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + quads.base[q]));
+      if (_mm_testz_si128(v, v)) continue;  // a transparent stretch (most of a sparse heatmap)
+      left = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(v, _mm_loadu_si128(pick + 2 * q)));
+      right = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(v, _mm_loadu_si128(pick + 2 * q + 1)));
+    }
     __m256i s = _mm256_add_epi16(_mm256_mullo_epi16(left, _mm256_loadu_si256(weights + 2 * q)),
                                  _mm256_mullo_epi16(right, _mm256_loadu_si256(weights + 2 * q + 1)));
     s = _mm256_srli_epi16(s, 8);
@@ -371,8 +396,8 @@ bool blendUpscaled(QImage& destination, const QRect& clip, const QTransform& tra
 #endif
   const int left = from.left(), right = from.right(), top = from.top(), bottom = from.bottom();
   // One row of columns mixed vertically, edges repeated past the source.
-  // (Three more at the end for the four-column loads.)
-  std::vector<std::uint32_t> mixed(static_cast<std::size_t>(columns.last - columns.first + 5));
+  // (Seven more at the end for the eight-column loads.)
+  std::vector<std::uint32_t> mixed(static_cast<std::size_t>(columns.last - columns.first + 9));
   const auto alphaU = static_cast<std::uint32_t>(alpha);
   const double cx = filled.left() + 0.5;
   for (int y = filled.top(); y <= filled.bottom(); ++y) {
@@ -399,7 +424,11 @@ bool blendUpscaled(QImage& destination, const QRect& clip, const QTransform& tra
     int i = 0;
 #if defined(TILEVANE_UPSCALE_AVX2)
     if (quads) {
-      blendRowAvx2(out, quads->base.size(), mixed.data(), *quads, alphaU);
+      if (quads->wide) {
+        blendRowAvx2<true>(out, quads->base.size(), mixed.data(), *quads, alphaU);
+      } else {
+        blendRowAvx2<false>(out, quads->base.size(), mixed.data(), *quads, alphaU);
+      }
       i = static_cast<int>(quads->base.size() * 4);
     }
 #endif
