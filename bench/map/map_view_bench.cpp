@@ -20,7 +20,8 @@
 // view complete within 500 ms at ratio 1 and 800 ms at ratio 2. The `cpu`
 // counters are the UI thread's own processor time for the frame: on a busy
 // machine they show a change that wall-clock times bury in waiting (the
-// parts Qt hands to its thread pool are not in them). With
+// parts Qt hands to its thread pool are not in them); the settled one is a
+// frame of the still view once nothing is left to load or draw. With
 // `overlays`, the style adds a heatmap of the block's points of interest and
 // its buildings in perspective (overlays:1; its aims are the plain ones + 1
 // ms), or as the application draws them, flat in the tiles (overlays:2).
@@ -294,7 +295,7 @@ void BM_PanVectorMap(benchmark::State& state) {
   constexpr auto kFrame = std::chrono::microseconds(16667);
 
   std::vector<double> movingPump, stillPump, movingFrame, stillFrame, movingCpu, stillCpu, movingPumpCpu,
-      stillPumpCpu;
+      stillPumpCpu, settledCpu;
   double coldStillMs = 0, finalStillMs = 0;
   // Zoom frames apart (the moving tail lies in them), with their sections.
   struct ZoomFrame {
@@ -429,6 +430,19 @@ void BM_PanVectorMap(benchmark::State& state) {
     camera.zoom = 16;
     layer.build(camera);
     finalStillMs = still();
+    // A settled still view: frames with nothing new to draw (kept out of
+    // the still counters above).
+    for (int i = 0; i < 10; ++i) {
+      std::this_thread::sleep_until(nextFrame);
+      nextFrame += kFrame;
+      QCoreApplication::processEvents();
+      const double cpuStart = threadCpuMs();
+      frames->frame([&] {
+        QPainter painter(&target);
+        layer.paint(painter);
+      });
+      settledCpu.push_back(threadCpuMs() - cpuStart);
+    }
     glyphAtlasBytes = layer.labelPainter().glyphAtlasBytes();
     textImageBytes = layer.labelPainter().textImageBytes();
   }
@@ -475,6 +489,7 @@ void BM_PanVectorMap(benchmark::State& state) {
   state.counters["frame_moving_cpu_p50_ms"] = percentile(movingCpu, 0.5);
   state.counters["frame_moving_cpu_p95_ms"] = percentile(movingCpu, 0.95);
   state.counters["frame_still_cpu_p95_ms"] = percentile(stillCpu, 0.95);
+  state.counters["frame_settled_cpu_p50_ms"] = percentile(settledCpu, 0.5);
   state.counters["still_cold_ms"] = coldStillMs;
   state.counters["still_after_ms"] = finalStillMs;
   state.counters["glyph_atlas_bytes"] = double(glyphAtlasBytes);

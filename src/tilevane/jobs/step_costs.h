@@ -1,11 +1,11 @@
 #pragma once
 // What the render pump expects a step to cost before it starts it: per kind
-// of step, a running estimate of the longest stretch such a step runs
-// without looking at the clock (the whole step when it never looks). A
-// step that looks often can be started late in a frame; one that does not
-// would carry the frame past its line. Also per kind, the usual stretch
-// between two looks: a step stops once its next piece would likely end past
-// the line.
+// of step, a running estimate of how long such a step runs before it first
+// looks at the clock (the whole step when it never looks): once started, it
+// runs at least that long. A step that looks soon can be started late in a
+// frame; one that does not would carry the frame past its line. Also per
+// kind, the usual stretch between two looks: a step stops once its next
+// piece would likely end past the line.
 //
 //   StepCosts costs;
 //   costs.record(RenderStep::rasterFinish, 3ms, 3ms);
@@ -42,14 +42,14 @@ class StepCosts {
   // The first step of a kind is taken as it came; later ones move the
   // estimate a quarter of the way, so that it follows a change of scene
   // within a few frames without one odd step ruling it.
-  void record(RenderStep kind, std::chrono::nanoseconds longestStretch, std::chrono::nanoseconds meanStretch) {
+  void record(RenderStep kind, std::chrono::nanoseconds firstStretch, std::chrono::nanoseconds meanStretch) {
     const std::size_t i = index(kind);
     if (!seen_[i]) {
-      estimates_[i] = longestStretch;
+      estimates_[i] = firstStretch;
       pieces_[i] = meanStretch;
       seen_[i] = true;
     } else {
-      estimates_[i] += (longestStretch - estimates_[i]) / 4;
+      estimates_[i] += (firstStretch - estimates_[i]) / 4;
       pieces_[i] += (meanStretch - pieces_[i]) / 4;
     }
   }

@@ -152,16 +152,15 @@ bool TileRenderer::beginStep(RenderStep kind) {
     return false;
   }
   stepKind_ = kind;
-  stepFrom_ = stretchFrom_ = lastRead_;
-  longestStretch_ = std::chrono::nanoseconds(0);
+  stepFrom_ = lastRead_;
+  firstStretch_ = std::chrono::nanoseconds(0);
   stretches_ = 0;
   return true;
 }
 
 bool TileRenderer::budgetSpent() {
   lastRead_ = stopwatch_();
-  longestStretch_ = std::max(longestStretch_, lastRead_ - stretchFrom_);
-  stretchFrom_ = lastRead_;
+  if (stretches_ == 0) firstStretch_ = lastRead_ - stepFrom_;
   ++stretches_;
   // The step's own pieces so far tell before the estimate has seen its kind.
   const auto piece = std::max(stepCosts_.expectedPiece(stepKind_), (lastRead_ - stepFrom_) / stretches_);
@@ -170,7 +169,7 @@ bool TileRenderer::budgetSpent() {
 
 void TileRenderer::endStep(RenderStep kind) {
   budgetSpent();
-  stepCosts_.record(kind, longestStretch_, (lastRead_ - stepFrom_) / stretches_);
+  stepCosts_.record(kind, firstStretch_, (lastRead_ - stepFrom_) / stretches_);
   stepTaken_ = true;
 }
 

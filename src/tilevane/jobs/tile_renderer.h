@@ -5,13 +5,15 @@
 // (camera moving) or 12 ms (camera still) are spent, and long jobs resume
 // where they stopped in a later frame. Jobs run in steps (drawing, finishing
 // a tile, laying out, measuring, handing over labels); a frame's first step
-// always runs, a later one only when the longest stretch it is expected to
-// run without looking at the clock (step_costs.h, measured here) ends by the
-// frame's line: else it is left for the next frame. A raster job
-// draws a few style layers at a time straight into the tile's images through
-// TileRasterizer (a layer is the smallest step); a symbols job follows when labels draw at the tile's
-// zoom, waiting at most 5 s for missing glyphs (parked meanwhile). Labels of
-// tiles that leave the screen fade out as ghost labels.
+// always runs, a later one only when the stretch it is expected to run
+// before it first looks at the clock (step_costs.h, measured here) ends by
+// the frame's line: else it is left for the next frame; a step that looks
+// at the clock stops once its next piece would likely end past the line. A
+// raster job draws a few style layers at a time straight into the tile's
+// images through TileRasterizer (stopping between layers or features); a
+// symbols job follows when labels draw at the tile's zoom, waiting at most
+// 5 s for missing glyphs (parked meanwhile). Labels of tiles that leave the
+// screen fade out as ghost labels.
 //
 // What depends on the layer (its theme and options, the label and drawing
 // subsystems, repaints, tickers, the result cache) comes through RenderHost.
@@ -186,8 +188,8 @@ class TileRenderer {
   // Whether a step of `kind` starts now (else it is left for the next pump).
   bool beginStep(RenderStep kind);
   // The yield callback of steps: reads the clock, noting how long the step
-  // ran since it last looked; whether the frame's budget is spent or its
-  // next piece would likely end past the line.
+  // ran before it first looked and how many looks it took; whether the
+  // frame's budget is spent or its next piece would likely end past the line.
   bool budgetSpent();
   void endStep(RenderStep kind);
   void parkForGlyphs(DisplayTile& tile, const JobPtr& job, SharedFuture<bool> glyphs);
@@ -208,13 +210,13 @@ class TileRenderer {
   std::uint64_t extrusionVersion_ = 0;
   std::chrono::nanoseconds lastPumpTime_{0};
   // The current pump: when it started, its budget, the stopwatch when last
-  // read, and the running step's last look at the clock and longest stretch.
+  // read, and the running step's start, its first stretch and its looks at
+  // the clock so far.
   std::chrono::nanoseconds pumpStart_{0};
   std::chrono::nanoseconds pumpLimit_{0};
   std::chrono::nanoseconds lastRead_{0};
   std::chrono::nanoseconds stepFrom_{0};
-  std::chrono::nanoseconds stretchFrom_{0};
-  std::chrono::nanoseconds longestStretch_{0};
+  std::chrono::nanoseconds firstStretch_{0};
   int stretches_ = 0;
   RenderStep stepKind_ = RenderStep::rasterSlices;
   bool stepTaken_ = false;

@@ -212,7 +212,7 @@ void VectorTileLayerState::paintOverlays(QPainter& painter, double styleZoom, QP
   const OverlayInputs inputs{camera_,
                              ratio,
                              styleZoom,
-                             options_.theme.get(),
+                             optionsSerial_,
                              extrusions ? extrusionPainter_.batchesSerial() : 0,
                              heatmaps ? heatmapPainter_->imagesSerial() : 0,
                              extrusions,

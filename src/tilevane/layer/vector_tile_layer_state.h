@@ -285,7 +285,7 @@ class VectorTileLayerState final : private RenderHost {
     LayerCamera camera;
     double ratio = 1;
     double styleZoom = 0;
-    const Theme* theme = nullptr;
+    std::uint64_t options = 0;
     std::uint64_t extrusionBatches = 0;
     std::uint64_t heatmapImages = 0;
     bool extrusions = false;

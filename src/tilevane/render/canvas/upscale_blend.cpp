@@ -88,6 +88,7 @@ int blendRowSse2(std::uint32_t* out, int count, const std::uint32_t* mixed, cons
   const __m128i half = _mm_set1_epi16(0x80);
   const __m128i full = _mm_set1_epi16(0xff);
   const __m128i constAlpha = _mm_set1_epi16(static_cast<short>(alpha));
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
   const int* index = columns.index.data();
   const auto* lanes = reinterpret_cast<const __m128i*>(columns.lanes.data());
   const auto pair = [&](int i) {
@@ -117,6 +118,12 @@ int blendRowSse2(std::uint32_t* out, int count, const std::uint32_t* mixed, cons
     const __m128i s = _mm_packus_epi16(s01, s23);
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xffff) continue;  // nothing over these
     __m128i* at = reinterpret_cast<__m128i*>(out + i);
+    // Opaque (an opaque tile at full opacity): the destination would be
+    // multiplied by zero, so it is not read.
+    if (alpha == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBytes), alphaBytes)) == 0xffff) {
+      _mm_storeu_si128(at, s);
+      continue;
+    }
     const __m128i d = _mm_loadu_si128(at);
     const __m128i d01 = byteMulLanes(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(alphaLanes(s01), full));
     const __m128i d23 = byteMulLanes(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(alphaLanes(s23), full));
@@ -188,6 +195,11 @@ __attribute__((target("avx2"))) void blendRowAvx2(std::uint32_t* out, std::size_
     const __m256i inverse =
         _mm256_xor_si256(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff), full);
     auto* at = reinterpret_cast<__m128i*>(out + q * 4);
+    if (alpha == 255 && _mm256_testz_si256(inverse, inverse)) {  // opaque: the destination is not read
+      _mm_storeu_si128(at, _mm256_castsi256_si128(
+                               _mm256_permute4x64_epi64(_mm256_packus_epi16(s, s), _MM_SHUFFLE(3, 1, 2, 0))));
+      continue;
+    }
     const __m256i d = byteMulAvx2(_mm256_cvtepu8_epi16(_mm_loadu_si128(at)), inverse);
     // Per 128-bit lane: [s of two pixels, d of two pixels]; put the s
     // halves together and the d halves together.

@@ -28,6 +28,15 @@ QImage pattern(int width, int height, QImage::Format format) {
   return image.convertToFormat(format);
 }
 
+// Every pixel opaque, as a tile over an opaque background is.
+QImage opaquePattern(int width, int height, QImage::Format format) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb((x * 29 + y * 3) % 256, (y * 41) % 256, (x * y) % 256));
+  }
+  return image.convertToFormat(format);
+}
+
 QImage background(int width, int height) {
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < height; ++y) {
@@ -61,7 +70,7 @@ std::pair<int, int> difference(const QImage& a, const QImage& b) {
 // opacities, clips cutting every edge, sources partly off the destination,
 // odd sizes, fractional origins, a sub-rectangle of the source and rows
 // longer than the engine's 2048-pixel pieces (where a step of a third
-// drifts).
+// drifts), and opaque images, which replace what is under them.
 TEST(UpscaleBlend, GivesThePixelsOfOnePlainSmoothQtDraw) {
   struct Case {
     std::string name;
@@ -72,6 +81,7 @@ TEST(UpscaleBlend, GivesThePixelsOfOnePlainSmoothQtDraw) {
     double opacity;
     QRect clip;  // empty: the whole destination
     QImage::Format format = QImage::Format_RGBA8888_Premultiplied;
+    bool opaque = false;
   };
   const QTransform ratio1 = QTransform::fromTranslate(40, 30);
   const QTransform ratio2 = QTransform::fromScale(2, 2) * QTransform::fromTranslate(3, 1);
@@ -100,8 +110,18 @@ TEST(UpscaleBlend, GivesThePixelsOfOnePlainSmoothQtDraw) {
                    {-40, -1, 2250, 15}, 0.8, {7, 0, 2190, 12}});
   cases.push_back({"x4 vertically only x2", ratio1, {200, 150}, {40, 30}, {0, 0, 40, 30},
                    {-40, -30, 160, 60}, 1, {}});
+  for (const double opacity : {1.0, 0.6}) {
+    const std::string o = opacity == 1 ? "" : ", translucent";
+    cases.push_back({"opaque x1.3 ratio 2" + o, ratio2, {300, 200}, {64, 64}, {0, 0, 64, 64},
+                     {-10.3, 20.6, 41.6, 41.6}, opacity, {}, QImage::Format_ARGB32_Premultiplied, true});
+    cases.push_back({"opaque x2.6 ratio 2" + o, ratio2, {300, 200}, {32, 32}, {0, 0, 32, 32},
+                     {-10.3, 20.6, 41.6, 41.6}, opacity, {}, QImage::Format_ARGB32_Premultiplied, true});
+    cases.push_back({"opaque x3, bytes R, G, B, A" + o, ratio1, {300, 200}, {37, 23}, {0, 0, 37, 23},
+                     {-30, -20, 111, 69}, opacity, {}, QImage::Format_RGBA8888_Premultiplied, true});
+  }
   for (const Case& c : cases) {
-    const QImage image = pattern(c.image.width(), c.image.height(), c.format);
+    const QImage image = c.opaque ? opaquePattern(c.image.width(), c.image.height(), c.format)
+                                  : pattern(c.image.width(), c.image.height(), c.format);
     QImage expected = background(c.destination.width(), c.destination.height());
     QImage blended = expected.copy();
     const QRect clip = c.clip.isEmpty() ? expected.rect() : c.clip;

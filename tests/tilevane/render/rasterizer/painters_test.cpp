@@ -186,6 +186,7 @@ QImage onePathOfEveryFootprint(const Theme& theme, const DisplayTileData& data, 
   Paint paint;
   paint.color = layer.color.eval(context);
   paint.color.a = std::clamp(layer.opacity.eval(context), 0.0, 1.0);
+  paint.antialias = layer.antialias;
   QImage image = TileRasterizer::blankImage(ratio);
   RasterCanvas canvas(image);
   const double c = tilePixelSize(ratio);
