@@ -29,7 +29,11 @@
 // zoom_tail counters split the slowest tenth of the zoom frames into the
 // background fill, the tile images, the labels and the pump, and with
 // ORVANTA_BENCH_CROSSINGS set the run lists the steps that carried a pump
-// more than 0.5 ms past its line.
+// more than 0.5 ms past its line. With `glyphs`, the layer has glyph ranges
+// (Open Sans 0-255), so the block's Latin labels are drawn as glyph sprites
+// from the glyph atlas rather than as laid-out text images; its aims are the
+// labels' (frame p95 at most 12 ms moving at ratio 1 and 16 ms at ratio 2).
+// glyph_atlas_bytes and text_image_bytes tell which path the labels took.
 // Run it on two cores as well as on all:
 //   taskset -c 0,1 build-bench/bench/bench_map_view --benchmark_filter=BM_PanVectorMap
 #include <benchmark/benchmark.h>
@@ -50,8 +54,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -66,6 +74,7 @@
 #include "tilevane/core/timeline.h"
 #include "tilevane/layer/vector_tile_layer_state.h"
 #include "tilevane/style/theme_reader.h"
+#include "tilevane/text/glyph_source.h"
 
 namespace {
 
@@ -250,10 +259,29 @@ QByteArray blockStyle(bool overlays) {
   return QJsonDocument(style).toJson(QJsonDocument::Compact);
 }
 
+// The one glyph range the fixtures have (Open Sans Regular, 0-255), served
+// for every Open Sans stack of bright-v9 (Italic, Semibold and Bold too, so
+// that all its Latin labels take the glyph path); other stacks and ranges
+// have none, and their labels fall back to system fonts as they would with
+// a server that lacks them.
+std::shared_ptr<const tilevane::GlyphSource> openSansRanges() {
+  std::ifstream in(std::string(ORVANTA_FIXTURES_DIR) + "/label/open_sans_0-255.pbf", std::ios::binary);
+  auto bytes = std::make_shared<const tilevane::GlyphSource::Bytes>(std::istreambuf_iterator<char>(in),
+                                                                   std::istreambuf_iterator<char>());
+  if (bytes->empty()) return nullptr;
+  return std::make_shared<tilevane::GlyphSource>(
+      [bytes](std::string fontStack, int start) -> QCoro::Task<tilevane::GlyphSource::Bytes> {
+        if (start != 0 || !fontStack.starts_with("Open Sans ")) throw std::runtime_error("no such range");
+        co_return *bytes;
+      },
+      nullptr, "bench://glyphs/{fontstack}/{range}.pbf");
+}
+
 void BM_PanVectorMap(benchmark::State& state) {
   guiApp();
   const double ratio = double(state.range(0));
   const bool overlays = state.range(1) != 0;
+  const bool glyphs = state.range(2) != 0;
   const QByteArray styleBytes = blockStyle(overlays);
   if (styleBytes.isEmpty()) {
     state.SkipWithError("the bright-v9 fixture is missing");
@@ -285,6 +313,7 @@ void BM_PanVectorMap(benchmark::State& state) {
   std::map<std::string, std::tuple<int, double, double>> crossings;
   FrameSections::thread = std::this_thread::get_id();
   const tilevane::TimelineRecorder previousRecorder = tilevane::setTimelineRecorder(&FrameSections::record);
+  std::int64_t glyphAtlasBytes = 0, textImageBytes = 0;
   for (auto _ : state) {
     tilevane::TileStore::clearMemoryCaches();
     tilevane::TileResultCache::clearAll();
@@ -297,6 +326,14 @@ void BM_PanVectorMap(benchmark::State& state) {
         tilevane::TileProviders::PromoteIds{});
     options.signatureFlag = true;
     if (state.range(1) == 1) options.extrusionMode = tilevane::ExtrusionMode::perspective;
+    if (glyphs) {
+      // A source per iteration: its ranges load afresh, like the caches.
+      options.glyphs = openSansRanges();
+      if (!options.glyphs) {
+        state.SkipWithError("the Open Sans range fixture is missing");
+        break;
+      }
+    }
     tilevane::VectorTileLayerState::Environment environment;
     environment.clock = std::make_shared<orvanta::SystemClock>();
     environment.timers = timers;
@@ -406,6 +443,8 @@ void BM_PanVectorMap(benchmark::State& state) {
       });
       settledCpu.push_back(threadCpuMs() - cpuStart);
     }
+    glyphAtlasBytes = layer.labelPainter().glyphAtlasBytes();
+    textImageBytes = layer.labelPainter().textImageBytes();
   }
   tilevane::setTimelineRecorder(previousRecorder);
   std::vector<double> zoomCpu;
@@ -453,15 +492,19 @@ void BM_PanVectorMap(benchmark::State& state) {
   state.counters["frame_settled_cpu_p50_ms"] = percentile(settledCpu, 0.5);
   state.counters["still_cold_ms"] = coldStillMs;
   state.counters["still_after_ms"] = finalStillMs;
+  state.counters["glyph_atlas_bytes"] = double(glyphAtlasBytes);
+  state.counters["text_image_bytes"] = double(textImageBytes);
 }
 BENCHMARK(BM_PanVectorMap)
-    ->ArgNames({"ratio", "overlays"})
-    ->Args({1, 0})
-    ->Args({2, 0})
-    ->Args({1, 1})
-    ->Args({2, 1})
-    ->Args({1, 2})
-    ->Args({2, 2})
+    ->ArgNames({"ratio", "overlays", "glyphs"})
+    ->Args({1, 0, 0})
+    ->Args({2, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({2, 1, 0})
+    ->Args({1, 2, 0})
+    ->Args({2, 2, 0})
+    ->Args({1, 0, 1})
+    ->Args({2, 0, 1})
     ->Iterations(3)
     ->Unit(benchmark::kSecond);
 

@@ -234,12 +234,23 @@ void multiplyPixels(QImage& image, const Color& color) {
   const std::uint32_t fg = factorOf(std::clamp(color.g, 0.0, 1.0) * a);
   const std::uint32_t fb = factorOf(std::clamp(color.b, 0.0, 1.0) * a);
   const std::uint32_t fa = factorOf(a);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
+  const int width = image.width(), height = image.height();
+  uchar* const bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+    // Tinted sheets are mostly clear pixels and runs of one value (glyph
+    // masks: clear around, opaque inside): a repeat takes the last result.
+    // Clear stays clear, so the run starts there.
+    QRgb last = 0, lastOut = 0;
+    for (int x = 0; x < width; ++x) {
       const QRgb p = row[x];
-      row[x] = qRgba(static_cast<int>(scaleByte(qRed(p), fr)), static_cast<int>(scaleByte(qGreen(p), fg)),
-                     static_cast<int>(scaleByte(qBlue(p), fb)), static_cast<int>(scaleByte(qAlpha(p), fa)));
+      if (p != last) {
+        last = p;
+        lastOut = qRgba(static_cast<int>(scaleByte(qRed(p), fr)), static_cast<int>(scaleByte(qGreen(p), fg)),
+                        static_cast<int>(scaleByte(qBlue(p), fb)), static_cast<int>(scaleByte(qAlpha(p), fa)));
+      }
+      row[x] = lastOut;
     }
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "tilevane/render/canvas/pixel_filters.h"
 
@@ -72,4 +73,36 @@ TEST(CanvasPixelFilters, ColourMatricesComposeAndApplyToStraightColours) {
   EXPECT_NEAR(qRed(out.pixel(0, 0)), std::lround(199.2 / 3 * 128 / 255), 1);
   EXPECT_EQ(qRed(out.pixel(0, 0)), qGreen(out.pixel(0, 0)));
   EXPECT_EQ(applyColorMatrix(kIdentity, image).pixel(0, 0), image.pixel(0, 0));
+}
+
+TEST(CanvasPixelFilters, MultiplyingGivesEachPixelWhatItGivesAlone) {
+  // Rows of clear pixels, runs of one value and single values, as glyph
+  // masks and tinted sheets have them; a row starts on a run of the row above.
+  const QRgb half = qRgba(64, 64, 64, 128), full = qRgba(255, 255, 255, 255), odd = qRgba(10, 200, 30, 201);
+  const std::vector<std::vector<QRgb>> rows = {
+      {0, 0, half, half, half, full, full, 0, odd, 0},
+      {full, full, 0, half, 0, 0, odd, odd, half, full},
+      {odd, half, full, half, odd, 0, full, 0, 0, 0},
+  };
+  QImage image(10, 3, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 10; ++x) image.setPixel(x, y, rows[y][x]);
+  }
+  for (const Color& color : {Color{0.4, 0.2, 1, 0.5}, Color{0.2, 0.2, 0.2, 1}, Color{1, 0, 0, 0}}) {
+    QImage out = image;
+    multiplyPixels(out, color);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 10; ++x) {
+        QImage alone(1, 1, QImage::Format_ARGB32_Premultiplied);
+        alone.setPixel(0, 0, rows[y][x]);
+        multiplyPixels(alone, color);
+        EXPECT_EQ(out.pixel(x, y), alone.pixel(0, 0)) << x << "," << y << " alpha " << color.a;
+      }
+    }
+  }
+  // Clear stays clear; opaque white takes the premultiplied colour.
+  QImage white(1, 1, QImage::Format_ARGB32_Premultiplied);
+  white.setPixel(0, 0, full);
+  multiplyPixels(white, Color{0.4, 0.2, 1, 0.5});
+  EXPECT_EQ(white.pixel(0, 0), qRgba(51, 26, 128, 128));
 }
