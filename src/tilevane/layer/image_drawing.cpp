@@ -6,7 +6,7 @@
 #include <QPaintEngine>
 
 #include "tilevane/render/canvas/image_draws.h"
-#include "tilevane/render/canvas/upscale_blend.h"
+#include "tilevane/render/canvas/scaled_blend.h"
 
 namespace tilevane {
 
@@ -52,7 +52,7 @@ void drawLayerImage(QPainter& painter, const QImage& image, const QRectF& target
   // is blended on this thread with the engine's own pixels, a good deal
   // faster than the engine's generic path.
   if (QImage* frame = blendableFrame(painter);
-      frame && blendUpscaled(*frame, frame->rect(), device, target, image, QRectF(image.rect()), painter.opacity())) {
+      frame && blendScaled(*frame, frame->rect(), device, target, image, QRectF(image.rect()), painter.opacity())) {
     return;
   }
   if (painter.hasClipping()) {

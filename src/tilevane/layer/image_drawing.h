@@ -6,7 +6,7 @@
 //     pixels (it resamples nothing either way);
 //   - an enlarged image, or one shrunk to no less than half (a zoom frame's
 //     tiles), is blended into the painter's image on this thread where the
-//     painter allows it (render/canvas/upscale_blend.h);
+//     painter allows it (render/canvas/scaled_blend.h);
 //   - any other scaled image is drawn in bands of device rows.
 // Turned and sheared painters and painters that already clip get Qt's plain
 // draw.

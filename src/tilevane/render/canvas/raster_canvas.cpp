@@ -10,7 +10,7 @@
 #include "tilevane/render/canvas/image_draws.h"
 #include "tilevane/render/canvas/picture.h"
 #include "tilevane/render/canvas/pixel_filters.h"
-#include "tilevane/render/canvas/upscale_blend.h"
+#include "tilevane/render/canvas/scaled_blend.h"
 
 namespace tilevane {
 
@@ -403,7 +403,7 @@ void RasterCanvas::drawImage(QPainter& p, const QRectF& target, const QImage& im
     if (!onHalf(clip.left()) && !onHalf(clip.top()) && !onHalf(clip.right()) && !onHalf(clip.bottom())) {
       const QRect pixelClip(QPoint(qRound(clip.left()), qRound(clip.top())),
                             QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1));
-      if (blendUpscaled(*pixels, pixelClip, t, target, image, source, p.opacity())) return;
+      if (blendScaled(*pixels, pixelClip, t, target, image, source, p.opacity())) return;
     }
   }
   // An aliased convex shape, turned or only scaled, has one span a row.

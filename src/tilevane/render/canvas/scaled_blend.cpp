@@ -1,4 +1,4 @@
-#include "tilevane/render/canvas/upscale_blend.h"
+#include "tilevane/render/canvas/scaled_blend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 // Four pixels in one 256-bit register where the processor has it. (Not on
 // Windows: its GCC does not align 32-byte values on the stack.)
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
-#define TILEVANE_UPSCALE_AVX2 1
+#define TILEVANE_SCALED_BLEND_AVX2 1
 #include <immintrin.h>
 #endif
 
@@ -133,7 +133,7 @@ int blendRowSse2(std::uint32_t* out, int count, const std::uint32_t* mixed, cons
 }
 #endif
 
-#if defined(TILEVANE_UPSCALE_AVX2)
+#if defined(TILEVANE_SCALED_BLEND_AVX2)
 // Groups of four destination columns whose eight samples lie within four
 // neighbouring source columns (any enlargement by two or more), or within
 // eight (any scale down to a half): one load of those columns and a byte
@@ -277,7 +277,7 @@ bool mixColumns(const std::uint32_t* upper, const std::uint32_t* lower, std::uin
                 std::uint32_t d, bool rgba) {
   bool any = false;
   int i = 0;
-#if defined(TILEVANE_UPSCALE_AVX2)
+#if defined(TILEVANE_SCALED_BLEND_AVX2)
   if (hasAvx2()) i = mixColumnsAvx2(upper, lower, out, count, d, rgba, any);
 #endif
   for (; i < count; ++i) {
@@ -294,8 +294,8 @@ bool mixColumns(const std::uint32_t* upper, const std::uint32_t* lower, std::uin
 
 }  // namespace
 
-bool blendUpscaled(QImage& destination, const QRect& clip, const QTransform& transform, const QRectF& target,
-                   const QImage& image, const QRectF& source, double opacity) {
+bool blendScaled(QImage& destination, const QRect& clip, const QTransform& transform, const QRectF& target,
+                 const QImage& image, const QRectF& source, double opacity) {
   const bool rgba = image.format() == QImage::Format_RGBA8888_Premultiplied;
   if (destination.format() != QImage::Format_ARGB32_Premultiplied ||
       (!rgba && image.format() != QImage::Format_ARGB32_Premultiplied) || !(opacity > 0) || opacity > 1) {
@@ -391,7 +391,7 @@ bool blendUpscaled(QImage& destination, const QRect& clip, const QTransform& tra
       std::fill_n(columns.lanes.begin() + static_cast<std::ptrdiff_t>(i * 8 + 4), 4, columns.weight[i]);
     }
   }
-#if defined(TILEVANE_UPSCALE_AVX2)
+#if defined(TILEVANE_SCALED_BLEND_AVX2)
   const std::optional<Quads> quads = hasAvx2() ? quadsOf(columns) : std::nullopt;
 #endif
   const int left = from.left(), right = from.right(), top = from.top(), bottom = from.bottom();
@@ -422,7 +422,7 @@ bool blendUpscaled(QImage& destination, const QRect& clip, const QTransform& tra
               run[inLast - inFirst]);
     auto* out = reinterpret_cast<std::uint32_t*>(destination.scanLine(y)) + filled.left();
     int i = 0;
-#if defined(TILEVANE_UPSCALE_AVX2)
+#if defined(TILEVANE_SCALED_BLEND_AVX2)
     if (quads) {
       if (quads->wide) {
         blendRowAvx2<true>(out, quads->base.size(), mixed.data(), *quads, alphaU);

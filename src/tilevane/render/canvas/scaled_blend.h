@@ -22,7 +22,7 @@ namespace tilevane {
 // scale of one or under a half (the engine weighs steeper shrinks more
 // coarsely), an opacity outside [0, 1], or coordinates past the engine's
 // fixed-point range.
-bool blendUpscaled(QImage& destination, const QRect& clip, const QTransform& transform, const QRectF& target,
-                   const QImage& image, const QRectF& source, double opacity);
+bool blendScaled(QImage& destination, const QRect& clip, const QTransform& transform, const QRectF& target,
+                 const QImage& image, const QRectF& source, double opacity);
 
 }  // namespace tilevane

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "tilevane/render/canvas/raster_canvas.h"
-#include "tilevane/render/canvas/upscale_blend.h"
+#include "tilevane/render/canvas/scaled_blend.h"
 
 using namespace tilevane;
 
@@ -72,7 +72,7 @@ std::pair<int, int> difference(const QImage& a, const QImage& b) {
 // longer than the engine's 2048-pixel pieces (where a step of a third
 // drifts), shrinks down to half, and opaque images, which replace what is
 // under them.
-TEST(UpscaleBlend, GivesThePixelsOfOnePlainSmoothQtDraw) {
+TEST(ScaledBlend, GivesThePixelsOfOnePlainSmoothQtDraw) {
   struct Case {
     std::string name;
     QTransform transform;
@@ -153,13 +153,13 @@ TEST(UpscaleBlend, GivesThePixelsOfOnePlainSmoothQtDraw) {
       p.setOpacity(c.opacity);
       p.drawImage(c.target, image, c.source);
     }
-    ASSERT_TRUE(blendUpscaled(blended, clip, c.transform, c.target, image, c.source, c.opacity)) << c.name;
+    ASSERT_TRUE(blendScaled(blended, clip, c.transform, c.target, image, c.source, c.opacity)) << c.name;
     const auto [largest, pixels] = difference(blended, expected);
     EXPECT_EQ(largest, 0) << c.name << ": " << pixels << " pixels differ";
   }
 }
 
-TEST(UpscaleBlend, LeavesToQtWhatItDoesNotCover) {
+TEST(ScaledBlend, LeavesToQtWhatItDoesNotCover) {
   const QImage image = pattern(20, 10, QImage::Format_ARGB32_Premultiplied);
   const QRectF whole(0, 0, 20, 10);
   struct Case {
@@ -185,7 +185,7 @@ TEST(UpscaleBlend, LeavesToQtWhatItDoesNotCover) {
   for (const Case& c : cases) {
     QImage destination = background(100, 60);
     const QImage before = destination.copy();
-    EXPECT_FALSE(blendUpscaled(destination, destination.rect(), c.transform, c.to, c.source, c.from, c.opacity)) << c.name;
+    EXPECT_FALSE(blendScaled(destination, destination.rect(), c.transform, c.to, c.source, c.from, c.opacity)) << c.name;
     EXPECT_EQ(destination, before) << c.name;
   }
 }
@@ -193,7 +193,7 @@ TEST(UpscaleBlend, LeavesToQtWhatItDoesNotCover) {
 // Through the canvas, inside a layer cut to the clip (so drawn at an offset
 // into the layer's own image): the pixels of Qt drawing into a transparent
 // image and putting that down.
-TEST(UpscaleBlend, ACanvasLayerGetsThePixelsOfQtsDraw) {
+TEST(ScaledBlend, ACanvasLayerGetsThePixelsOfQtsDraw) {
   const QImage image = pattern(45, 30, QImage::Format_RGBA8888_Premultiplied);
   const QRectF clip(17, 11, 150, 97);
   const QRectF target(-3.25, -2.5, 180, 120);
@@ -235,18 +235,18 @@ TEST(UpscaleBlend, ACanvasLayerGetsThePixelsOfQtsDraw) {
 // What lets a lone overlay be drawn straight into the frame: blending over
 // transparent pixels and putting those down pixel for pixel gives the very
 // pixels of blending over the frame itself.
-TEST(UpscaleBlend, OverTransparentThenPutDownIsTheBlendItself) {
+TEST(ScaledBlend, OverTransparentThenPutDownIsTheBlendItself) {
   const QImage image = pattern(45, 31, QImage::Format_RGBA8888_Premultiplied);
   for (const double opacity : {1.0, 0.8, 0.37}) {
     for (const double factor : {3.0, 4.0, 5.5, 0.7}) {
       const QRectF target(-7.25, -5.75, 45 * factor, 31 * factor);
       QImage direct = background(220, 150);
       QImage composed = direct.copy();
-      ASSERT_TRUE(blendUpscaled(direct, direct.rect(), QTransform(), target, image, QRectF(image.rect()), opacity));
+      ASSERT_TRUE(blendScaled(direct, direct.rect(), QTransform(), target, image, QRectF(image.rect()), opacity));
       QImage overlay(direct.size(), QImage::Format_ARGB32_Premultiplied);
       overlay.fill(Qt::transparent);
       ASSERT_TRUE(
-          blendUpscaled(overlay, overlay.rect(), QTransform(), target, image, QRectF(image.rect()), opacity));
+          blendScaled(overlay, overlay.rect(), QTransform(), target, image, QRectF(image.rect()), opacity));
       QPainter(&composed).drawImage(0, 0, overlay);
       const auto [largest, pixels] = difference(direct, composed);
       EXPECT_EQ(largest, 0) << "opacity " << opacity << " factor " << factor << ": " << pixels << " pixels differ";
