@@ -271,14 +271,50 @@ __attribute__((target("avx2"))) int mixColumnsAvx2(const std::uint32_t* upper, c
 }
 #endif
 
+// The path a test has asked this thread's blends to take.
+thread_local ScaledBlendPath forcedPath = ScaledBlendPath::automatic;
+
+bool available(ScaledBlendPath path) {
+  switch (path) {
+    case ScaledBlendPath::avx2:
+#if defined(TILEVANE_SCALED_BLEND_AVX2)
+      return hasAvx2();
+#else
+      return false;
+#endif
+    case ScaledBlendPath::sse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case ScaledBlendPath::plain:
+      return true;
+    case ScaledBlendPath::automatic:
+      break;
+  }
+  return false;
+}
+
+// The path taken: the one asked for, or the next slower one available.
+ScaledBlendPath pathTaken() {
+  constexpr ScaledBlendPath fastestFirst[] = {ScaledBlendPath::avx2, ScaledBlendPath::sse2, ScaledBlendPath::plain};
+  bool reached = forcedPath == ScaledBlendPath::automatic;
+  for (const ScaledBlendPath path : fastestFirst) {
+    reached = reached || path == forcedPath;
+    if (reached && available(path)) return path;
+  }
+  return ScaledBlendPath::plain;
+}
+
 // `count` columns of two rows mixed: `upper`·(256 − d) + `lower`·d. Returns
 // whether any mixed pixel is not transparent.
 bool mixColumns(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t* out, int count,
-                std::uint32_t d, bool rgba) {
+                std::uint32_t d, bool rgba, [[maybe_unused]] bool avx2) {
   bool any = false;
   int i = 0;
 #if defined(TILEVANE_SCALED_BLEND_AVX2)
-  if (hasAvx2()) i = mixColumnsAvx2(upper, lower, out, count, d, rgba, any);
+  if (avx2) i = mixColumnsAvx2(upper, lower, out, count, d, rgba, any);
 #endif
   for (; i < count; ++i) {
     std::uint32_t u = upper[i], l = lower[i];
@@ -293,6 +329,18 @@ bool mixColumns(const std::uint32_t* upper, const std::uint32_t* lower, std::uin
 }
 
 }  // namespace
+
+std::vector<ScaledBlendPath> availableScaledBlendPaths() {
+  std::vector<ScaledBlendPath> paths;
+  for (const ScaledBlendPath path : {ScaledBlendPath::avx2, ScaledBlendPath::sse2, ScaledBlendPath::plain}) {
+    if (available(path)) paths.push_back(path);
+  }
+  return paths;
+}
+
+ScopedScaledBlendPath::ScopedScaledBlendPath(ScaledBlendPath path) : previous_(forcedPath) { forcedPath = path; }
+
+ScopedScaledBlendPath::~ScopedScaledBlendPath() { forcedPath = previous_; }
 
 bool blendScaled(QImage& destination, const QRect& clip, const QTransform& transform, const QRectF& target,
                  const QImage& image, const QRectF& source, double opacity) {
@@ -391,8 +439,11 @@ bool blendScaled(QImage& destination, const QRect& clip, const QTransform& trans
       std::fill_n(columns.lanes.begin() + static_cast<std::ptrdiff_t>(i * 8 + 4), 4, columns.weight[i]);
     }
   }
+  const ScaledBlendPath path = pathTaken();
+  const bool avx2 = path == ScaledBlendPath::avx2;
+  [[maybe_unused]] const bool sse2 = avx2 || path == ScaledBlendPath::sse2;
 #if defined(TILEVANE_SCALED_BLEND_AVX2)
-  const std::optional<Quads> quads = hasAvx2() ? quadsOf(columns) : std::nullopt;
+  const std::optional<Quads> quads = avx2 ? quadsOf(columns) : std::nullopt;
 #endif
   const int left = from.left(), right = from.right(), top = from.top(), bottom = from.bottom();
   // One row of columns mixed vertically, edges repeated past the source.
@@ -416,7 +467,7 @@ bool blendScaled(QImage& destination, const QRect& clip, const QTransform& trans
     // repeating the edge's.
     const int inFirst = std::clamp(columns.first, left, right), inLast = std::clamp(columns.last, left, right);
     std::uint32_t* run = mixed.data() + (inFirst - columns.first);
-    if (!mixColumns(upper + inFirst, lower + inFirst, run, inLast - inFirst + 1, d, rgba)) continue;
+    if (!mixColumns(upper + inFirst, lower + inFirst, run, inLast - inFirst + 1, d, rgba, avx2)) continue;
     std::fill(mixed.begin(), mixed.begin() + (inFirst - columns.first), run[0]);
     std::fill(mixed.begin() + (inLast - columns.first + 1), mixed.begin() + (columns.last - columns.first + 1),
               run[inLast - inFirst]);
@@ -433,7 +484,7 @@ bool blendScaled(QImage& destination, const QRect& clip, const QTransform& trans
     }
 #endif
 #if defined(__SSE2__)
-    if (i == 0) i = blendRowSse2(out, width, mixed.data(), columns, alphaU);
+    if (i == 0 && sse2) i = blendRowSse2(out, width, mixed.data(), columns, alphaU);
 #endif
     for (; i < width; ++i) {
       const int k = columns.index[static_cast<std::size_t>(i)];

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QTransform>
+#include <vector>
 
 namespace tilevane {
 
@@ -24,5 +25,27 @@ namespace tilevane {
 // fixed-point range.
 bool blendScaled(QImage& destination, const QRect& clip, const QTransform& transform, const QRectF& target,
                  const QImage& image, const QRectF& source, double opacity);
+
+// The processor paths the blend can take. Every path gives the same pixels;
+// the blend picks the fastest the processor has (`automatic`).
+enum class ScaledBlendPath { automatic, avx2, sse2, plain };
+
+// The paths this build can take on this processor, fastest first (plain is
+// always there; `automatic` is not listed).
+std::vector<ScaledBlendPath> availableScaledBlendPaths();
+
+// For tests only: makes the blends on this thread take `path` while it
+// lives, so that a machine with AVX2 still checks the paths of processors
+// without it. A path that is not available falls to the next slower one.
+class ScopedScaledBlendPath {
+ public:
+  explicit ScopedScaledBlendPath(ScaledBlendPath path);
+  ~ScopedScaledBlendPath();
+  ScopedScaledBlendPath(const ScopedScaledBlendPath&) = delete;
+  ScopedScaledBlendPath& operator=(const ScopedScaledBlendPath&) = delete;
+
+ private:
+  ScaledBlendPath previous_;
+};
 
 }  // namespace tilevane

@@ -63,7 +63,28 @@ std::pair<int, int> difference(const QImage& a, const QImage& b) {
   return {largest, pixels};
 }
 
+const char* nameOf(ScaledBlendPath path) {
+  switch (path) {
+    case ScaledBlendPath::avx2:
+      return "avx2";
+    case ScaledBlendPath::sse2:
+      return "sse2";
+    case ScaledBlendPath::plain:
+      return "plain";
+    case ScaledBlendPath::automatic:
+      break;
+  }
+  return "automatic";
+}
+
 }  // namespace
+
+// The exactness tests run once on every processor path this machine has, so
+// that the paths other processors take are checked here too.
+class ScaledBlendOnEveryPath : public testing::TestWithParam<ScaledBlendPath> {
+ protected:
+  ScopedScaledBlendPath forced_{GetParam()};
+};
 
 // The blend gives the very pixels of one plain smooth QPainter draw (the
 // tolerance is zero): whole and fractional factors, both source byte orders,
@@ -72,7 +93,7 @@ std::pair<int, int> difference(const QImage& a, const QImage& b) {
 // longer than the engine's 2048-pixel pieces (where a step of a third
 // drifts), shrinks down to half, and opaque images, which replace what is
 // under them.
-TEST(ScaledBlend, GivesThePixelsOfOnePlainSmoothQtDraw) {
+TEST_P(ScaledBlendOnEveryPath, GivesThePixelsOfOnePlainSmoothQtDraw) {
   struct Case {
     std::string name;
     QTransform transform;
@@ -235,7 +256,7 @@ TEST(ScaledBlend, ACanvasLayerGetsThePixelsOfQtsDraw) {
 // What lets a lone overlay be drawn straight into the frame: blending over
 // transparent pixels and putting those down pixel for pixel gives the very
 // pixels of blending over the frame itself.
-TEST(ScaledBlend, OverTransparentThenPutDownIsTheBlendItself) {
+TEST_P(ScaledBlendOnEveryPath, OverTransparentThenPutDownIsTheBlendItself) {
   const QImage image = pattern(45, 31, QImage::Format_RGBA8888_Premultiplied);
   for (const double opacity : {1.0, 0.8, 0.37}) {
     for (const double factor : {3.0, 4.0, 5.5, 0.7}) {
@@ -253,3 +274,6 @@ TEST(ScaledBlend, OverTransparentThenPutDownIsTheBlendItself) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, ScaledBlendOnEveryPath, testing::ValuesIn(availableScaledBlendPaths()),
+                         [](const testing::TestParamInfo<ScaledBlendPath>& info) { return nameOf(info.param); });
