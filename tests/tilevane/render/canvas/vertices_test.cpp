@@ -82,7 +82,9 @@ TEST(Vertices, TrianglesSharingAnEdgeCoverEachPixelCentreOnce) {
       const bool inside = along > 1e-6 && along < 1 - 1e-6 && py > lineY + 1e-6 && py < lineY + thickness - 1e-6;
       const QRgb pixel = sliver.pixel(x, y);
       EXPECT_TRUE(pixel == 0 || pixel == once) << x << "," << y;
-      if (inside) EXPECT_EQ(pixel, once) << x << "," << y;
+      if (inside) {
+        EXPECT_EQ(pixel, once) << x << "," << y;
+      }
     }
   }
 }

@@ -37,8 +37,17 @@ PicturePtr draw(const std::string& layers, std::vector<PreparedFeature> features
 std::shared_ptr<SpriteAtlas> sheet(double ratio) {
   QImage image(64, 32, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::blue);
-  SpriteMap sprites{{"dots", Sprite{0, 0, 32, 32, ratio}}, {"thin", Sprite{32, 0, 0.4, 8, ratio}},
-                    {"overhang", Sprite{48, 16, 32, 32, ratio}}, {"huge", Sprite{0, 0, 5000, 8, ratio}}};
+  const auto sprite = [ratio](double x, double y, double width, double height) {
+    Sprite sprite;
+    sprite.x = x;
+    sprite.y = y;
+    sprite.width = width;
+    sprite.height = height;
+    sprite.pixelRatio = ratio;
+    return sprite;
+  };
+  SpriteMap sprites{{"dots", sprite(0, 0, 32, 32)}, {"thin", sprite(32, 0, 0.4, 8)},
+                    {"overhang", sprite(48, 16, 32, 32)}, {"huge", sprite(0, 0, 5000, 8)}};
   return std::make_shared<SpriteAtlas>(image, sprites, ratio, "");
 }
 
