@@ -67,7 +67,9 @@ TEST(VectorLayerGrid, NewTilesLoadCentreOutAndPanningLoadsOnlyTheNewKeys) {
   // One tile to the east: the zoom-4 world is 4096 px, so 22.5° is 256 px.
   layer.build({0, 22.5, 4, 0, 256, 256});
   for (const auto& [key, tile] : layer.currentTiles()) {
-    if (before.count(key)) EXPECT_EQ(before[key], tile.get()) << key.toString() << " stays untouched";
+    if (before.count(key)) {
+      EXPECT_EQ(before[key], tile.get()) << key.toString() << " stays untouched";
+    }
   }
   std::vector<TileKey> added;
   for (std::size_t i = calls; i < h.provider->calls.size(); ++i) added.push_back(h.provider->calls[i]->key);
