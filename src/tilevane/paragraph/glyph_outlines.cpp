@@ -33,16 +33,24 @@ Store& store() {
 }  // namespace
 
 GlyphOutlines::Font GlyphOutlines::fontOf(const QRawFont& font) {
-  // The checksum of the face file's "head" table: two files that share a
-  // family and style name (an application font beside a system one) differ.
+  if (!font.isValid()) return {};
+  // The family is told by the face's "name" table, not `familyName()`: Qt's
+  // fallback engines for a script no font covers have no family, and asking
+  // theirs reads an empty list's first entry. The checksum of the face
+  // file's "head" table tells two files that share their names apart (an
+  // application font beside a system one).
+  const QByteArray names = font.fontTable("name");
   const QByteArray head = font.fontTable("head");
   const QByteArray checksum = head.size() >= 12 ? head.mid(8, 4).toHex() : QByteArray();
-  return {font.familyName() + u'\x1f' + font.styleName() + u'\x1f' + QString::number(font.weight()) + u'\x1f' +
-          QString::number(int(font.style())) + u'\x1f' + QString::number(font.pixelSize(), 'g', 17) + u'\x1f' +
-          QString::number(int(font.hintingPreference())) + u'\x1f' + QString::fromLatin1(checksum)};
+  return {QString::number(qHash(names), 16) + u'\x1f' + QString::number(names.size()) + u'\x1f' + font.styleName() +
+          u'\x1f' + QString::number(font.weight()) + u'\x1f' + QString::number(int(font.style())) + u'\x1f' +
+          QString::number(font.pixelSize(), 'g', 17) + u'\x1f' + QString::number(int(font.hintingPreference())) +
+          u'\x1f' + QString::fromLatin1(checksum)};
 }
 
 QPainterPath GlyphOutlines::outline(const Font& key, const QRawFont& font, quint32 glyph) {
+  if (!font.isValid()) return {};
+  if (key.key.isEmpty()) return font.pathForGlyph(glyph);
   Store& s = store();
   GlyphKey k{key.key, glyph};
   {

@@ -171,5 +171,18 @@ TEST_F(ParagraphLayoutTest, PersianLettersJoinExceptAcrossZwnjAndNonJoiningLette
   EXPECT_NE(formsOf(u"سیوسه")[2].first, formsOf(u"سیوسه")[2].second);
 }
 
+TEST_F(ParagraphLayoutTest, TextOfScriptsNoFontCoversIsLaidOutAndInvalidFontsKeepNothing) {
+  // Devanagari, Thai and symbols beyond the test fonts: Qt falls back to
+  // engines that may have no family name at all.
+  const std::u16string text = u"\u0928\u094D\u0924\u0947 \u0E23\u0E38\u0E07\u0E40\u0E17\u0E1E "
+                              u"\U0001F64F\U0001F3FD \u0001\uFFFF";
+  const ParagraphLayout layout(text, fixedStyle(), TextAlign::center, 80, 4);
+  EXPECT_GE(layout.lineCount(), 1);
+
+  const GlyphOutlines::Font none = GlyphOutlines::fontOf(QRawFont());
+  EXPECT_TRUE(none.key.isEmpty());
+  EXPECT_TRUE(GlyphOutlines::outline(none, QRawFont(), 1).isEmpty());
+}
+
 }  // namespace
 }  // namespace tilevane::labels
