@@ -279,7 +279,9 @@ TEST(TileRenderer, AStepExpectedToCrossTheLineIsLeftForTheNextFrame) {
       more = h.renderer->pump();
       ++frames;
       // The first one is not known before it has run.
-      if (frames > 1) EXPECT_LE(h.renderer->lastPumpTime(), 4ms) << c.name << ", frame " << frames;
+      if (frames > 1) {
+        EXPECT_LE(h.renderer->lastPumpTime(), 4ms) << c.name << ", frame " << frames;
+      }
     }
     EXPECT_GE(frames, 4) << c.name << ": one such step a frame";
     for (DisplayTile* tile : tiles) {
