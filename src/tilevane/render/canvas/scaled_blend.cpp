@@ -349,7 +349,6 @@ bool blendScaled(QImage& destination, const QRect& clip, const QTransform& trans
       (!rgba && image.format() != QImage::Format_ARGB32_Premultiplied) || !(opacity > 0) || opacity > 1) {
     return false;
   }
-  if (!(opacity >= 0 && opacity <= 1)) return false;
   if (transform.type() > QTransform::TxScale || !(transform.m11() > 0) || !(transform.m22() > 0)) return false;
   if (!(source.width() > 0 && source.height() > 0 && source.left() >= 0 && source.top() >= 0 &&
         source.right() <= image.width() && source.bottom() <= image.height())) {
